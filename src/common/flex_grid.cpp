@@ -1,0 +1,136 @@
+#include "flex_grid.h"
+
+#include <QHeaderView>
+
+#include "colors.h"
+#include "twips.h"
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    horizontalHeader()->setDefaultSectionSize(Twips::toPixelsX(1000, this));
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    setBackColor(0xFFFFFF);
+    styleHeadingRow();
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        m_row = row;
+        m_col = col;
+        emit cellClickedAt(row, col);
+    });
+}
+
+void FlexGrid::setRows(int rows) {
+    setRowCount(qMax(1, rows));
+    styleHeadingRow();
+}
+
+void FlexGrid::setCols(int cols) {
+    setColumnCount(qMax(1, cols));
+    styleHeadingRow();
+}
+
+QTableWidgetItem* FlexGrid::cell(int row, int col) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
+    QTableWidgetItem* it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (row == 0) {
+            QFont f = font();
+            f.setBold(true);
+            it->setFont(f);
+        }
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+void FlexGrid::styleHeadingRow() {
+    // The heading row looks like a fixed row: bold on the button face colour.
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem* it = cell(0, c);
+        if (it && !it->data(Qt::BackgroundRole).isValid())
+            it->setBackground(palette().color(QPalette::Button));
+    }
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    if (QTableWidgetItem* it = cell(row, col)) it->setText(text);
+}
+
+qint32 FlexGrid::cellBackColor(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    if (!it) return -1;
+    const QVariant v = it->data(Qt::BackgroundRole);
+    return v.isValid() ? valueFromColor(v.value<QBrush>().color()) : -1;
+}
+
+void FlexGrid::setCellBackColor(int row, int col, qint32 color) {
+    if (QTableWidgetItem* it = cell(row, col)) it->setBackground(colorFromValue(color));
+}
+
+void FlexGrid::clearCellBackColor(int row, int col) {
+    if (QTableWidgetItem* it = item(row, col)) it->setData(Qt::BackgroundRole, QVariant());
+}
+
+qint32 FlexGrid::cellForeColor(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    if (!it) return -1;
+    const QVariant v = it->data(Qt::ForegroundRole);
+    return v.isValid() ? valueFromColor(v.value<QBrush>().color()) : -1;
+}
+
+void FlexGrid::setCellForeColor(int row, int col, qint32 color) {
+    if (QTableWidgetItem* it = cell(row, col)) it->setForeground(colorFromValue(color));
+}
+
+Qt::Alignment FlexGrid::cellAlignment(int row, int col) const {
+    const QTableWidgetItem* it = item(row, col);
+    return it ? Qt::Alignment(it->textAlignment()) : (Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment) {
+    if (QTableWidgetItem* it = cell(row, col)) it->setTextAlignment(alignment);
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
+    for (int r = 0; r < rowCount(); ++r) setCellAlignment(r, col, alignment);
+}
+
+void FlexGrid::setBackColor(qint32 color) {
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colorFromValue(color));
+    setPalette(p);
+}
+
+void FlexGrid::setRedraw(bool on) {
+    m_redraw = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+int FlexGrid::ColWidth(int col) const { return Twips::fromPixelsX(columnWidth(col), this); }
+
+void FlexGrid::setColWidth(int col, int twips) { setColumnWidth(col, Twips::toPixelsX(twips, this)); }
+
+int FlexGrid::textWidth(const QString& text) const {
+    return Twips::fromPixelsX(fontMetrics().horizontalAdvance(text), this);
+}
+
+void FlexGrid::fitColumns(int extraTwips) {
+    for (int c = 0; c < columnCount(); ++c) {
+        int widest = ColWidth(c);
+        for (int r = 0; r < rowCount(); ++r) widest = qMax(widest, textWidth(TextMatrix(r, c)) + extraTwips);
+        if (widest > ColWidth(c)) setColWidth(c, widest);
+    }
+}

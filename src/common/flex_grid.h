@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QTableWidget>
+
+// A grid of text cells whose row 0 is the heading row, kept as an ordinary row
+// so that row numbers in the code are the screens' own (data rows from 1).
+// Colours are numbers (red + 256 * green + 65536 * blue); widths are twips.
+// A new grid has the heading row only and two columns.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int Rows() const { return rowCount(); }
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    // The current cell, through which single cells are read and painted.
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    void setRow(int row) { m_row = row; }
+    void setCol(int col) { m_col = col; }
+
+    // A cell's own background and text colour; -1 when it has none.
+    qint32 cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, qint32 color);
+    void clearCellBackColor(int row, int col);
+    qint32 cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, qint32 color);
+    Qt::Alignment cellAlignment(int row, int col) const;
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
+    void setColAlignment(int col, Qt::Alignment alignment);
+
+    // The colour a cell without one of its own shows.
+    qint32 BackColor() const { return m_backColor; }
+    void setBackColor(qint32 color);
+
+    // While redraw is off the grid is not painted.
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    int ColWidth(int col) const;  // twips
+    void setColWidth(int col, int twips);
+    // The width of a text in the grid's font, in twips.
+    int textWidth(const QString& text) const;
+
+    // Column widening after a fill: each column takes the widest text of its
+    // cells plus extraTwips when that is wider than it is. Columns never shrink.
+    void fitColumns(int extraTwips = 400);
+
+    // Back to the heading row only, keeping the headings and columns.
+    void clearData() { setRows(1); }
+
+signals:
+    // A click on a cell, after the current cell has moved to it.
+    void cellClickedAt(int row, int col);
+
+private:
+    QTableWidgetItem* cell(int row, int col);
+    void styleHeadingRow();
+
+    int m_row = 0;
+    int m_col = 0;
+    qint32 m_backColor = 0xFFFFFF;
+    bool m_redraw = true;
+};

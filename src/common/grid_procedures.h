@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class FlexGrid;
+
+// The common look of the lists and the one computation on them. Each works on
+// the grid it is given; rows from 1 are data rows.
+class GridProcedures {
+public:
+    // Banded rows: grid background lColor1, odd data rows lColor2.
+    static void pvSetColors(FlexGrid* objFlexgrid, qint32 lColor1, qint32 lColor2);
+    // One column's background over the data rows.
+    static void pvSetColorsColumns(FlexGrid* objFlexgrid, int column, qint32 lColor);
+    // Columns alternately lColor2 (column 0), lColor1, lColor2, ...
+    static void ColorsColumns(FlexGrid* objFlexgrid, qint32 lColor1, qint32 lColor2);
+    // Text colour of the negative numbers of one column.
+    static void NumbersNegative(FlexGrid* objFlexgrid, int column, qint32 color);
+    // Text colour and centring of the cells of one column that hold texto exactly.
+    static void PaintText(FlexGrid* objFlexgrid, int column, qint32 color, const QString& texto);
+    // The sum of one column's numbers, rounded once at the end (halves to even).
+    static qint64 Sum_Columns(FlexGrid* objFlexgrid, int column);
+};

@@ -1,0 +1,33 @@
+#include "input_checks.h"
+
+#include <QLineEdit>
+
+#include "formats.h"
+#include "message_service.h"
+
+QString InputChecks::Validate_Numeric(const QString& text_value) {
+    if (!text_value.isEmpty() && !Formats::parseNumber(text_value, nullptr)) {
+        MessageService::show(QStringLiteral("Solo acepta numero  "), QStringLiteral("Error!"),
+                             MessageService::Exclamation);
+        return text_value.left(text_value.size() - 1);
+    }
+    return text_value;
+}
+
+qint16 InputChecks::Validate_Emails(const QString& address) {
+    if (!address.contains(QLatin1Char('@'))) return 1;
+    static const char* const extensions[] = {".gov", ".com", ".net", ".org", ".biz", ".info",
+                                             ".name", ".us",  ".tv",  ".in",  ".cc"};
+    for (const char* ext : extensions)
+        if (address.contains(QLatin1String(ext), Qt::CaseInsensitive)) return 0;
+    return 1;
+}
+
+void InputChecks::guardNumeric(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        const QString kept = Validate_Numeric(text);
+        // Writing the shorter text back fires this handler again, so a text
+        // that is still not a number loses one more character.
+        if (kept != text) box->setText(kept);
+    });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QLineEdit;
+
+// Checks of what the user types.
+class InputChecks {
+public:
+    // The text to put back into a numeric box: unchanged when it is empty or a
+    // number in the user's locale, else without its last character (after a
+    // warning "Solo acepta numero  ").
+    static QString Validate_Numeric(const QString& text_value);
+    // 1 when the address is refused, 0 when accepted.
+    static qint16 Validate_Emails(const QString& Validate_S_Email);
+
+    // Makes a box numeric: every change of its text passes through
+    // Validate_Numeric and the result is written back, which checks again.
+    static void guardNumeric(QLineEdit* box);
+};

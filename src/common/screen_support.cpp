@@ -1,0 +1,60 @@
+#include "screen_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+
+#include "colors.h"
+#include "twips.h"
+
+namespace {
+void showLine(QLabel* line, const QString& text, qint32 color) {
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, colorFromValue(color));
+    line->setPalette(p);
+    line->setText(text);
+    line->show();
+}
+
+QMdiSubWindow* frameOf(QWidget* screen) {
+    return qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+}
+}  // namespace
+
+void ScreenSupport::showFailure(QLabel* line, const QString& text) { showLine(line, text, Palette::DarkRed); }
+
+void ScreenSupport::showSuccess(QLabel* line, const QString& text) { showLine(line, text, Palette::DarkGreen); }
+
+void ScreenSupport::resetList(QComboBox* list) {
+    list->setCurrentIndex(-1);
+    if (list->isEditable()) list->setEditText(nothingChosen());
+    else list->setPlaceholderText(nothingChosen());
+}
+
+void ScreenSupport::emptyList(QComboBox* list) {
+    list->clear();
+    if (list->isEditable()) list->setEditText(QString());
+}
+
+int ScreenSupport::listPosition(const QComboBox* list) {
+    return list->findText(list->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+bool ScreenSupport::chooseText(QComboBox* list, const QString& text) {
+    const int pos = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (pos < 0) return false;
+    list->setCurrentIndex(pos);
+    return true;
+}
+
+void ScreenSupport::setScreenHeight(QWidget* screen, int twips) {
+    const int h = Twips::toPixelsY(twips, screen);
+    screen->setFixedHeight(h);
+    if (QMdiSubWindow* frame = frameOf(screen)) frame->adjustSize();
+}
+
+void ScreenSupport::closeScreen(QWidget* screen) {
+    if (QMdiSubWindow* frame = frameOf(screen)) frame->close();
+    else screen->close();
+}

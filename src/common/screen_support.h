@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+// Small pieces that every working screen uses the same way.
+class ScreenSupport {
+public:
+    // The text of a drop-down list on which nothing is chosen.
+    static QString nothingChosen() { return QStringLiteral("Seleccione..."); }
+
+    // The general message line: dark red for a refusal or failure, dark green
+    // for a success; the line is made visible.
+    static void showFailure(QLabel* line, const QString& text);
+    static void showSuccess(QLabel* line, const QString& text);
+
+    // A list back to "Seleccione..." with no entry chosen; its entries stay.
+    static void resetList(QComboBox* list);
+    // Empties a list: its entries and its text.
+    static void emptyList(QComboBox* list);
+    // The 0-based position of the entry whose text the list shows, exactly;
+    // -1 when the text (typed or left over) is none of its entries.
+    static int listPosition(const QComboBox* list);
+    // Shows the first entry, from position 0, whose text equals text; false
+    // (and the list unchanged) when none does.
+    static bool chooseText(QComboBox* list, const QString& text);
+
+    // Screen heights are given in twips; the child window follows.
+    static void setScreenHeight(QWidget* screen, int twips);
+    // Closes the child window that holds the screen.
+    static void closeScreen(QWidget* screen);
+};

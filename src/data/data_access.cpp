@@ -1,0 +1,44 @@
+#include "data_access.h"
+
+#include "database.h"
+
+RowTable DataAccess::readTable(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                               const QString& notFoundText, ErrorReports::TimeoutHandling timeout,
+                               DbError::Kind* outcome) {
+    RowTable table;
+    DbError error;
+    if (Database::select(connectionString, sql, binds, &table, &error) && table.isEmpty())
+        error.kind = DbError::NoRow;
+    if (outcome) *outcome = error.kind;
+    if (error.failed()) {
+        ErrorReports::readError(error, notFoundText, timeout);
+        return RowTable();
+    }
+    return table;
+}
+
+qint64 DataAccess::readNumber(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                              const QString& notFoundText, ErrorReports::TimeoutHandling timeout) {
+    RowTable table;
+    DbError error;
+    if (Database::select(connectionString, sql, binds, &table, &error) && table.isEmpty())
+        error.kind = DbError::NoRow;
+    if (error.failed()) {
+        ErrorReports::readError(error, notFoundText, timeout);
+        return 0;
+    }
+    return table.value(0, 0).toLongLong();
+}
+
+QString DataAccess::write(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                          const QString& notFoundText, RowRule rule) {
+    DbError error;
+    qint64 affected = 0;
+    if (Database::exec(connectionString, sql, binds, &affected, &error) && rule == AtLeastOneRow && affected == 0)
+        error.kind = DbError::NoRow;
+    if (error.failed()) {
+        ErrorReports::writeError(error, notFoundText);
+        return QString();
+    }
+    return ok();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include "db_error.h"
+#include "error_reports.h"
+#include "row_table.h"
+
+// The three ways an operation reaches the database, each followed by its
+// error report. Every user value is a bound parameter.
+class DataAccess {
+public:
+    enum RowRule { AnyRows, AtLeastOneRow };
+
+    // Row-table read: every row, or an empty table after the read report.
+    // A query that gives no row is the not-found case. outcome, when given,
+    // receives the failure kind (None on success).
+    static RowTable readTable(const QString& connectionString, const QString& sql,
+                              const QVariantList& binds, const QString& notFoundText,
+                              ErrorReports::TimeoutHandling timeout = ErrorReports::ReportTimeout,
+                              DbError::Kind* outcome = nullptr);
+
+    // Count or identifier read: field 0 of the first row, or 0 after the read
+    // report (no row is the not-found case).
+    static qint64 readNumber(const QString& connectionString, const QString& sql,
+                             const QVariantList& binds, const QString& notFoundText,
+                             ErrorReports::TimeoutHandling timeout = ErrorReports::ReportTimeout);
+
+    // Write: "OK", or an empty text after the write report. With AtLeastOneRow
+    // a statement that changes no row is the not-found case.
+    static QString write(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                         const QString& notFoundText, RowRule rule = AnyRows);
+
+    static QString ok() { return QStringLiteral("OK"); }
+};

@@ -1,0 +1,143 @@
+#include "database.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace {
+
+QString g_openPath;
+
+DbError classify(const QSqlError& e, const QString& sql) {
+    DbError err;
+    bool ok = false;
+    err.number = e.nativeErrorCode().toInt(&ok);
+    if (!ok) err.number = -1;
+    err.description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const int primary = err.number & 0xFF;
+    if (primary == 5 || primary == 6) {  // SQLITE_BUSY, SQLITE_LOCKED
+        err.kind = DbError::Timeout;
+    } else if (err.number == 787 || err.description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive)) {
+        err.kind = sql.trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive) ? DbError::InUse
+                                                                                         : DbError::BadReference;
+    } else {
+        err.kind = DbError::Other;
+    }
+    return err;
+}
+
+DbError missingFile(const QString& path) {
+    DbError err;
+    err.kind = DbError::MissingFile;
+    err.number = 14;  // SQLITE_CANTOPEN
+    err.description = QStringLiteral("No se encuentra el archivo de la base de datos '%1'.").arg(path);
+    return err;
+}
+
+}  // namespace
+
+QString Database::dataSource(const QString& connectionString) {
+    static const QRegularExpression re(QStringLiteral("Data Source\\s*=\\s*([^;]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(connectionString);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbError* error) {
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        if (error) *error = classify(db.lastError(), QString());
+        return false;
+    }
+    QSqlQuery q(db);
+    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (!q.exec(QLatin1String(pragma))) {
+            if (error) *error = classify(q.lastError(), QString());
+            db.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::connect(const QString& connectionString, DbError* error) {
+    const QString path = dataSource(connectionString);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        // A file removed while the program runs: let go of it so that nothing
+        // can be written into a file that is gone.
+        closeAll();
+        if (error) *error = missingFile(path);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(connectionName()))
+                          ? QSqlDatabase::database(QLatin1String(connectionName()), false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(connectionName()));
+    if (db.isOpen() && g_openPath == path) return true;
+    if (db.isOpen()) db.close();
+    if (!openFile(db, path, false, error)) return false;
+    g_openPath = path;
+    return true;
+}
+
+QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(connectionName()), false); }
+
+void Database::closeAll() {
+    if (!QSqlDatabase::contains(QLatin1String(connectionName()))) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(connectionName()), false);
+        if (db.isOpen()) db.close();
+    }
+    g_openPath.clear();
+}
+
+bool Database::select(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                      RowTable* out, DbError* error) {
+    if (!connect(connectionString, error)) return false;
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error) *error = classify(q.lastError(), sql);
+        return false;
+    }
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) {
+        if (error) *error = classify(q.lastError(), sql);
+        return false;
+    }
+    const int fields = q.record().count();
+    RowTable table(fields);
+    QVector<QVariant> row(fields);
+    while (q.next()) {
+        for (int f = 0; f < fields; ++f) row[f] = q.value(f);
+        table.appendRow(row);
+    }
+    if (q.lastError().isValid()) {
+        if (error) *error = classify(q.lastError(), sql);
+        return false;
+    }
+    if (out) *out = table;
+    return true;
+}
+
+bool Database::exec(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                    qint64* rowsAffected, DbError* error) {
+    if (!connect(connectionString, error)) return false;
+    QSqlQuery q(connection());
+    if (!q.prepare(sql)) {
+        if (error) *error = classify(q.lastError(), sql);
+        return false;
+    }
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) {
+        if (error) *error = classify(q.lastError(), sql);
+        return false;
+    }
+    if (rowsAffected) *rowsAffected = q.numRowsAffected();
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include "db_error.h"
+#include "row_table.h"
+
+// The one SQLite connection, opened from either connection string. The file is
+// opened read-write and never created by opening; its presence is checked
+// before every operation.
+class Database {
+public:
+    // The file named by the "Data Source" of a connection string.
+    static QString dataSource(const QString& connectionString);
+
+    // Opens (or reuses) the connection to the file the string names.
+    static bool connect(const QString& connectionString, DbError* error);
+    static QSqlDatabase connection();
+    static void closeAll();
+
+    // Runs a SELECT with bound values and fetches every row.
+    static bool select(const QString& connectionString, const QString& sql,
+                       const QVariantList& binds, RowTable* out, DbError* error);
+    // Runs an INSERT, UPDATE or DELETE with bound values.
+    static bool exec(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                     qint64* rowsAffected, DbError* error);
+
+    static const char* connectionName() { return "velmora"; }
+
+    // Opens a file in SQLite's read-write URI mode with the connection settings
+    // every connection uses; create allows the file to be made (setup only).
+    static bool openFile(QSqlDatabase& db, const QString& path, bool create, DbError* error);
+};

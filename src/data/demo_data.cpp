@@ -1,0 +1,141 @@
+#include "demo_data.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "password_hash.h"
+
+namespace {
+
+bool run(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString* error) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+struct Party {
+    const char* name;
+    int kind;
+    const char* document;
+    const char* address;
+    const char* phone;
+    const char* email;
+    const char* notes;
+};
+
+struct Offer {
+    int provider;  // 1-based, in the order of the providers below
+    int supply;
+    const char* measure;
+    const char* description;
+    double price;
+};
+
+}  // namespace
+
+bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error) {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString hashed = PasswordHash::hash(password);
+    const QList<QVariantList> users = {
+        {1, QStringLiteral("LAURA MARCELA GÓMEZ"), QStringLiteral("52123456"), QStringLiteral("VENDEDOR"),
+         QStringLiteral("3104567890")},
+        {2, QStringLiteral("JORGE ENRIQUE PATIÑO"), QStringLiteral("79876543"), QStringLiteral("CONSULTA"),
+         QStringLiteral("3159876543")},
+        {0, QStringLiteral("ANDRÉS FELIPE ROJAS"), QStringLiteral("1020304050"), QStringLiteral("ANDRÉS"),
+         QStringLiteral("3001234567")},
+    };
+    for (const QVariantList& u : users)
+        if (!run(db,
+                 QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 u + QVariantList{hashed, today}, error))
+            return false;
+
+    const Party clients[] = {
+        {"CARLOS ALBERTO RUIZ", 0, "80123456", "CALLE 45 # 12-30", "3112223344", "CARLOS.RUIZ@CORREO.COM",
+         "COCINA INTEGRAL APARTAMENTO 502"},
+        {"MARÍA FERNANDA LÓPEZ", 0, "52987654", "CARRERA 7 # 82-15", "3205556677", "MFLOPEZ@CORREO.COM", ""},
+        {"CONSTRUCTORA EL ROBLE S.A.S.", 1, "900123456", "AV. BOYACÁ # 64-20 BODEGA 3", "6014445566",
+         "COMPRAS@ELROBLE.COM.CO", "PAGO A 30 DÍAS"},
+        {"HOTEL CASA O'NEIL", 1, "901555222", "CALLE 10 # 3-45", "6017778899", "ADMIN@CASAONEIL.COM",
+         "CLOSETS PARA 12 HABITACIONES"},
+        {"PEDRO ANTONIO SUÁREZ", 0, "1032456789", "DIAGONAL 23 SUR # 5-10", "3013334455", "", ""},
+    };
+    for (const Party& c : clients)
+        if (!run(db,
+                 QStringLiteral("INSERT INTO Client (Name, IdDocument, Documents, StreetAddress, Phone, Email, "
+                                "Observations, Id_user, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+                 {QString::fromUtf8(c.name), c.kind, QString::fromUtf8(c.document), QString::fromUtf8(c.address),
+                  QString::fromUtf8(c.phone), QString::fromUtf8(c.email), QString::fromUtf8(c.notes), today},
+                 error))
+            return false;
+
+    const Party providers[] = {
+        {"MADERAS Y TABLEROS DEL CENTRO", 1, "860001234", "CALLE 13 # 68-40", "6014123456",
+         "VENTAS@MADETABLEROS.COM", "ENTREGA EN 24 HORAS"},
+        {"FERRETERÍA LA ESCUADRA", 1, "830045678", "CARRERA 30 # 9-12", "6013217654", "PEDIDOS@LAESCUADRA.COM",
+         ""},
+        {"PINTURAS Y LACAS ANDINAS", 1, "800987321", "AUTOPISTA SUR # 60-15", "6017123987",
+         "CONTACTO@LACASANDINAS.COM", "DESCUENTO POR GALÓN"},
+        {"HERRAJES IMPORTADOS LTDA", 1, "900765432", "CALLE 80 # 24-50", "6016549870", "INFO@HERRAJES.NET", ""},
+    };
+    for (const Party& p : providers)
+        if (!run(db,
+                 QStringLiteral("INSERT INTO Provider (Name, IdDocument, Documents, StreetAddress, Phone, Email, "
+                                "Observations, Id_User, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+                 {QString::fromUtf8(p.name), p.kind, QString::fromUtf8(p.document), QString::fromUtf8(p.address),
+                  QString::fromUtf8(p.phone), QString::fromUtf8(p.email), QString::fromUtf8(p.notes), today},
+                 error))
+            return false;
+
+    const Offer offers[] = {
+        {1, 0, "15 MM 1.83 X 2.44 M", "MDF CRUDO 15 MM", 98000},
+        {1, 0, "18 MM 1.83 X 2.44 M", "MDF CRUDO 18 MM", 112000},
+        {1, 0, "9 MM 1.83 X 2.44 M", "MDF CRUDO 9 MM", 68500},
+        {1, 1, "15 MM 1.83 X 2.44 M", "MELAMINA BLANCA 15 MM", 135000},
+        {1, 1, "18 MM 1.83 X 2.44 M", "MELAMINA BLANCA 18 MM", 152000},
+        {1, 1, "18 MM 1.83 X 2.44 M", "MELAMINA ROBLE MIEL 18 MM", 168000},
+        {1, 2, "15 MM 1.22 X 2.44 M", "TRIPLEX PINO 15 MM", 89000},
+        {1, 3, "TABLA 1\" X 10\" X 3 M", "TABLA PINO CEPILLADA 1\" X 10\"", 42000},
+        {1, 3, "LISTÓN 2\" X 2\" X 3 M", "LISTÓN PINO INMUNIZADO", 14500},
+        {2, 0, "15 MM 1.83 X 2.44 M", "MDF 15 MM NACIONAL", 95500},
+        {2, 4, "CAZOLETA 35 MM RECTA", "BISAGRA CAZOLETA RECTA CIERRE LENTO", 6500},
+        {2, 4, "CAZOLETA 35 MM CURVA", "BISAGRA CAZOLETA CURVA", 4200},
+        {2, 5, "CAJA 100 UND 6 X 1\"", "TORNILLO DRYWALL 6 X 1\"", 9800},
+        {2, 5, "CAJA 100 UND 8 X 1 1/2\"", "TORNILLO AGLOMERADO 8 X 1 1/2\"", 12500},
+        {2, 6, "GALÓN", "PEGANTE PVA CARPINTERO", 38000},
+        {2, 12, "PLIEGO GRANO 120", "LIJA AGUA 120", 2300},
+        {3, 7, "GALÓN", "LACA CATALIZADA TRANSPARENTE", 96000},
+        {3, 7, "CUARTO DE GALÓN", "LACA CATALIZADA TRANSPARENTE", 27500},
+        {3, 8, "GALÓN", "SELLADOR NITRO", 64000},
+        {3, 6, "GALÓN", "PEGANTE DE CONTACTO", 52000},
+        {4, 4, "CAZOLETA 35 MM RECTA", "BISAGRA CAZOLETA RECTA IMPORTADA", 7900},
+        {4, 10, "TELESCÓPICA 45 CM PAR", "CORREDERA TELESCÓPICA 45 CM", 24000},
+        {4, 10, "TELESCÓPICA 50 CM PAR", "CORREDERA TELESCÓPICA 50 CM", 26500},
+        {4, 11, "UNIDAD", "HALADERA ALUMINIO 128 MM", 5600},
+        {4, 9, "ROLLO 22 MM X 100 M", "CANTO PVC BLANCO 22 MM", 58000},
+    };
+    for (const Offer& o : offers) {
+        QSqlQuery m(db);
+        m.prepare(QStringLiteral("SELECT Id FROM TC_Measure WHERE Id_TC_Inputs = ? AND Description = ?"));
+        m.addBindValue(o.supply);
+        m.addBindValue(QString::fromUtf8(o.measure));
+        if (!m.exec() || !m.next()) {
+            if (error) *error = QStringLiteral("Medida de ejemplo desconocida: %1").arg(QString::fromUtf8(o.measure));
+            return false;
+        }
+        if (!run(db,
+                 QStringLiteral("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, "
+                                "Description, Price, Id_User, CreateDate) VALUES (?, ?, ?, ?, ?, 1, ?)"),
+                 {o.supply, m.value(0), o.provider, QString::fromUtf8(o.description), o.price, today}, error))
+            return false;
+    }
+    return true;
+}

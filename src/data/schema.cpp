@@ -1,0 +1,169 @@
+#include "schema.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "password_hash.h"
+
+namespace {
+
+bool run(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString* error) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) {
+        if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        return false;
+    }
+    for (const QVariant& v : binds) q.addBindValue(v);
+    if (!q.exec()) {
+        if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        return false;
+    }
+    return true;
+}
+
+// Supplies and the measures in which each is sold. Ids of both follow this order.
+struct Supply {
+    const char* name;
+    QStringList measures;
+};
+
+QList<Supply> supplies() {
+    return {
+        {"TABLERO MDF", {"3 MM 1.83 X 2.44 M", "9 MM 1.83 X 2.44 M", "15 MM 1.83 X 2.44 M", "18 MM 1.83 X 2.44 M"}},
+        {"TABLERO AGLOMERADO MELAMÍNICO", {"15 MM 1.83 X 2.44 M", "18 MM 1.83 X 2.44 M", "18 MM 2.15 X 2.44 M"}},
+        {"TRIPLEX", {"4 MM 1.22 X 2.44 M", "9 MM 1.22 X 2.44 M", "15 MM 1.22 X 2.44 M"}},
+        {"MADERA PINO", {"LISTÓN 2\" X 2\" X 3 M", "TABLA 1\" X 10\" X 3 M", "VIGA 3\" X 4\" X 3 M"}},
+        {"BISAGRA", {"CAZOLETA 35 MM RECTA", "CAZOLETA 35 MM CURVA", "DE PIANO 1.8 M"}},
+        {"TORNILLO", {"CAJA 100 UND 6 X 1\"", "CAJA 100 UND 8 X 1 1/2\"", "CAJA 100 UND 10 X 2\""}},
+        {"PEGANTE", {"CUARTO DE GALÓN", "GALÓN"}},
+        {"LACA", {"CUARTO DE GALÓN", "GALÓN"}},
+        {"SELLADOR", {"CUARTO DE GALÓN", "GALÓN"}},
+        {"CANTO PVC", {"METRO 22 MM", "ROLLO 22 MM X 100 M"}},
+        {"CORREDERA", {"TELESCÓPICA 40 CM PAR", "TELESCÓPICA 45 CM PAR", "TELESCÓPICA 50 CM PAR"}},
+        {"HALADERA", {"UNIDAD", "PAQUETE 10 UND"}},
+        {"LIJA", {"PLIEGO GRANO 120", "PLIEGO GRANO 220"}},
+    };
+}
+
+}  // namespace
+
+QStringList Schema::tableStatements() {
+    // Lookup tables keep their ids 0, 1, 2 ... in key order: the screens store
+    // list positions as keys. The six written tables have counter keys that
+    // are never reused.
+    return {
+        QStringLiteral("CREATE TABLE TC_Document (Id INTEGER PRIMARY KEY, "
+                       "Description TEXT NOT NULL COLLATE NOCASE)"),
+        QStringLiteral("CREATE TABLE TC_Rolls (Id INTEGER PRIMARY KEY, Description TEXT NOT NULL COLLATE NOCASE, "
+                       "Alias TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE TC_Inputs (Id INTEGER PRIMARY KEY, Description TEXT NOT NULL COLLATE NOCASE)"),
+        QStringLiteral("CREATE TABLE TC_Measure (Id INTEGER PRIMARY KEY, Description TEXT NOT NULL COLLATE NOCASE, "
+                       "Id_TC_Inputs INTEGER NOT NULL REFERENCES TC_Inputs(Id), UNIQUE (Id_TC_Inputs, Description))"),
+        QStringLiteral("CREATE TABLE Users (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "Id_TC_Rolls INTEGER NOT NULL REFERENCES TC_Rolls(Id), Name TEXT COLLATE NOCASE, "
+                       "Documents TEXT COLLATE NOCASE, Nick TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, "
+                       "Password TEXT, CreateDate TEXT)"),
+        QStringLiteral("CREATE TABLE Client (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
+                       "IdDocument INTEGER NOT NULL REFERENCES TC_Document(Id), Documents TEXT COLLATE NOCASE, "
+                       "StreetAddress TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, Email TEXT COLLATE NOCASE, "
+                       "Observations TEXT COLLATE NOCASE, Id_user INTEGER REFERENCES Users(Id), CreateDate TEXT)"),
+        QStringLiteral("CREATE TABLE Provider (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
+                       "IdDocument INTEGER NOT NULL REFERENCES TC_Document(Id), Documents TEXT COLLATE NOCASE, "
+                       "StreetAddress TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, Email TEXT COLLATE NOCASE, "
+                       "Observations TEXT COLLATE NOCASE, Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT)"),
+        QStringLiteral("CREATE TABLE Suppliers_List_Prices (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "Id_TC_Inputs INTEGER NOT NULL REFERENCES TC_Inputs(Id), "
+                       "Id_TC_Measure INTEGER NOT NULL REFERENCES TC_Measure(Id), "
+                       "Id_Provider INTEGER NOT NULL REFERENCES Provider(Id), Description TEXT COLLATE NOCASE, "
+                       "Price REAL, Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT)"),
+        QStringLiteral("CREATE TABLE Project (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "CampoType_Operator TEXT COLLATE NOCASE, State_Project TEXT COLLATE NOCASE, "
+                       "Id_Operator INTEGER, Id_Client INTEGER NOT NULL REFERENCES Client(Id), Description TEXT, "
+                       "CreateDate TEXT, TimeOfManufacture INTEGER, VR_Inputs INTEGER, VR_Labor INTEGER, "
+                       "VR_Winner INTEGER, VR_Subtotal INTEGER, VR_Iva INTEGER, VR_Total INTEGER, "
+                       "VR_Abono INTEGER, VR_Saldo INTEGER, Id_User INTEGER REFERENCES Users(Id))"),
+        QStringLiteral("CREATE TABLE Project_Detail (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "Id_Project INTEGER NOT NULL REFERENCES Project(Id), CampoType TEXT COLLATE NOCASE, "
+                       "Description TEXT COLLATE NOCASE, Measure TEXT COLLATE NOCASE, Quantity REAL, VR_Unit REAL, "
+                       "VR_Total REAL, NumberProviderFact TEXT COLLATE NOCASE, Vr_FactProvider REAL, "
+                       "Winner_Loser REAL)"),
+        QStringLiteral("CREATE TABLE Config (Id INTEGER PRIMARY KEY, WallPaper TEXT, Head TEXT, Foot TEXT)"),
+        QStringLiteral("CREATE TABLE TC_OperatingValues (Id INTEGER PRIMARY KEY, IVA REAL NOT NULL, "
+                       "Winner REAL NOT NULL, Labor REAL NOT NULL)"),
+        // Searches and the checks that run on every entry stay fast at workshop scale.
+        QStringLiteral("CREATE INDEX IX_Client_Documents ON Client (Documents)"),
+        QStringLiteral("CREATE INDEX IX_Client_Name ON Client (Name)"),
+        QStringLiteral("CREATE INDEX IX_Provider_Documents ON Provider (Documents)"),
+        QStringLiteral("CREATE INDEX IX_Provider_Name ON Provider (Name)"),
+        QStringLiteral("CREATE INDEX IX_Users_Nick ON Users (Nick)"),
+        QStringLiteral("CREATE INDEX IX_Users_Name ON Users (Name)"),
+        QStringLiteral("CREATE INDEX IX_Users_Documents ON Users (Documents)"),
+        QStringLiteral("CREATE INDEX IX_Prices_Entry ON Suppliers_List_Prices (Id_Provider, Id_TC_Inputs, "
+                       "Id_TC_Measure)"),
+        QStringLiteral("CREATE INDEX IX_Prices_Supply ON Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure)"),
+        QStringLiteral("CREATE INDEX IX_Measure_Input ON TC_Measure (Id_TC_Inputs)"),
+        QStringLiteral("CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)"),
+        QStringLiteral("CREATE INDEX IX_Project_Client ON Project (Id_Client)"),
+        QStringLiteral("CREATE INDEX IX_Detail_Project ON Project_Detail (Id_Project)"),
+        QStringLiteral("CREATE INDEX IX_Prices_Provider ON Suppliers_List_Prices (Id_Provider)"),
+    };
+}
+
+bool Schema::create(QSqlDatabase& db, QString* error) {
+    for (const QString& sql : tableStatements())
+        if (!run(db, sql, {}, error)) return false;
+    return true;
+}
+
+bool Schema::insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath, const QString& adminPassword,
+                               QString* error) {
+    const QStringList documents = {QStringLiteral("CÉDULA DE CIUDADANÍA"), QStringLiteral("NIT"),
+                                   QStringLiteral("CÉDULA DE EXTRANJERÍA"), QStringLiteral("PASAPORTE"),
+                                   QStringLiteral("TARJETA DE IDENTIDAD")};
+    for (int i = 0; i < documents.size(); ++i)
+        if (!run(db, QStringLiteral("INSERT INTO TC_Document (Id, Description) VALUES (?, ?)"), {i, documents[i]}, error))
+            return false;
+
+    // ADM, OPE and CON see fewer menus; the last role sees every menu.
+    const QList<QPair<QString, QString>> roles = {{QStringLiteral("ADMINISTRADOR"), QStringLiteral("ADM")},
+                                                  {QStringLiteral("OPERARIO DE VENTAS"), QStringLiteral("OPE")},
+                                                  {QStringLiteral("CONSULTA"), QStringLiteral("CON")},
+                                                  {QStringLiteral("GERENTE"), QStringLiteral("GER")}};
+    for (int i = 0; i < roles.size(); ++i)
+        if (!run(db, QStringLiteral("INSERT INTO TC_Rolls (Id, Description, Alias) VALUES (?, ?, ?)"),
+                 {i, roles[i].first, roles[i].second}, error))
+            return false;
+
+    int measureId = 0;
+    const QList<Supply> list = supplies();
+    for (int i = 0; i < list.size(); ++i) {
+        if (!run(db, QStringLiteral("INSERT INTO TC_Inputs (Id, Description) VALUES (?, ?)"),
+                 {i, QString::fromUtf8(list[i].name)}, error))
+            return false;
+        for (const QString& m : list[i].measures)
+            if (!run(db, QStringLiteral("INSERT INTO TC_Measure (Id, Description, Id_TC_Inputs) VALUES (?, ?, ?)"),
+                     {measureId++, m, i}, error))
+                return false;
+    }
+
+    if (!run(db, QStringLiteral("INSERT INTO Config (Id, WallPaper, Head, Foot) VALUES (1, ?, ?, ?)"),
+             {wallpaperPath, QStringLiteral("CARPINTERÍA Y EBANISTERÍA VELMORA"),
+              QStringLiteral("Gracias por su confianza")},
+             error))
+        return false;
+    if (!run(db, QStringLiteral("INSERT INTO TC_OperatingValues (Id, IVA, Winner, Labor) VALUES (1, 19, 0.5, 0.25)"),
+             {}, error))
+        return false;
+
+    const QString hashed = PasswordHash::hash(adminPassword);
+    if (hashed.isEmpty()) {
+        if (error) *error = QStringLiteral("No se pudo proteger la contraseña del primer usuario.");
+        return false;
+    }
+    return run(db,
+               QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate) "
+                              "VALUES (3, 'ADMINISTRADOR DEL SISTEMA', '1000000001', ?, '6010000000', ?, ?)"),
+               {firstUserNick(), hashed, QDate::currentDate().toString(Qt::ISODate)}, error);
+}

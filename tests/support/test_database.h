@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include "row_table.h"
+
+// A fresh database with the tables and initial rows (optionally the demo
+// data) in a temporary folder that stands for the program's folder.
+class TestDatabase {
+public:
+    explicit TestDatabase(bool demo = false);
+    ~TestDatabase();
+
+    QString folder() const { return m_dir.path(); }
+    QString path() const;
+    static QString adminPassword() { return QStringLiteral("Clave-Prueba-1"); }
+
+    // Direct SQL for arranging and checking, outside the program's own classes.
+    RowTable query(const QString& sql, const QVariantList& binds = {}) const;
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
+    void exec(const QString& sql, const QVariantList& binds = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+};
