@@ -1,0 +1,128 @@
+#include <QLocale>
+#include <QtTest>
+
+#include "colors.h"
+#include "flex_grid.h"
+#include "grid_procedures.h"
+
+namespace {
+const qint32 kBase = RGB(233, 233, 233);
+const qint32 kStripe = RGB(209, 222, 253);
+
+// A grid with the given data rows in one column (plus a second column).
+void fill(FlexGrid& g, const QStringList& cells, int column = 0) {
+    g.setCols(qMax(2, column + 1));
+    g.setRows(cells.size() + 1);
+    for (int r = 0; r < cells.size(); ++r) g.setTextMatrix(r + 1, column, cells[r]);
+}
+}  // namespace
+
+class TstGridProcedures : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void headingOnlyGridIsLeftAlone() {
+        FlexGrid g;
+        GridProcedures::pvSetColors(&g, kBase, kStripe);
+        GridProcedures::pvSetColorsColumns(&g, 1, Palette::ButtonBack);
+        GridProcedures::ColorsColumns(&g, kBase, kStripe);
+        GridProcedures::NumbersNegative(&g, 0, Palette::NegativeText);
+        GridProcedures::PaintText(&g, 0, Palette::ButtonText, QStringLiteral("BUSCAR"));
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(GridProcedures::Sum_Columns(&g, 0), qint64(0));
+        for (int c = 0; c < g.Cols(); ++c) QCOMPARE(g.cellForeColor(0, c), -1);
+    }
+
+    void bandsOddRowsOnly() {
+        FlexGrid g;
+        fill(g, {"a", "b", "c", "d", "e"});
+        g.setCellBackColor(2, 0, Palette::ButtonBack);  // an old colour on an even row goes
+        GridProcedures::pvSetColors(&g, kBase, kStripe);
+        QCOMPARE(g.BackColor(), kBase);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 0; c < 2; ++c) QCOMPARE(g.cellBackColor(r, c), r % 2 ? kStripe : -1);
+        QVERIFY(g.cellBackColor(0, 0) != kStripe);  // heading keeps its own colours
+        QCOMPARE(g.Row(), 5);
+        QCOMPARE(g.Col(), 1);
+        QVERIFY(g.Redraw());
+    }
+
+    void colorsColumnsStartsWithSecondColour() {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(3);
+        GridProcedures::ColorsColumns(&g, kBase, kStripe);
+        for (int r = 1; r <= 2; ++r) {
+            QCOMPARE(g.cellBackColor(r, 0), kStripe);
+            QCOMPARE(g.cellBackColor(r, 1), kBase);
+            QCOMPARE(g.cellBackColor(r, 2), kStripe);
+        }
+        QCOMPARE(g.Row(), 2);
+        QCOMPARE(g.Col(), 2);
+    }
+
+    void buttonColumn() {
+        FlexGrid g;
+        fill(g, {"BUSCAR", "buscar", "BUSCAR "}, 1);
+        GridProcedures::pvSetColorsColumns(&g, 1, Palette::ButtonBack);
+        GridProcedures::PaintText(&g, 1, Palette::ButtonText, QStringLiteral("BUSCAR"));
+        QCOMPARE(g.cellBackColor(2, 1), Palette::ButtonBack);
+        QCOMPARE(g.cellForeColor(1, 1), Palette::ButtonText);
+        QCOMPARE(g.cellAlignment(1, 1), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(g.cellForeColor(2, 1), -1);  // exact text only
+        QCOMPARE(g.cellForeColor(3, 1), -1);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 1);
+        // A column outside the grid changes nothing.
+        GridProcedures::pvSetColorsColumns(&g, 7, kStripe);
+        QCOMPARE(g.cellBackColor(1, 0), -1);
+    }
+
+    void negativeNumbers() {
+        FlexGrid g;
+        fill(g, {"-1", "0", "", "abc", "-0.5", "12"});
+        GridProcedures::NumbersNegative(&g, 0, Palette::NegativeText);
+        const QList<bool> painted = {true, false, false, false, true, false};
+        for (int i = 0; i < painted.size(); ++i)
+            QCOMPARE(g.cellForeColor(i + 1, 0) == Palette::NegativeText, painted[i]);
+    }
+
+    void sums_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<qint64>("sum");
+        // Summed exactly, rounded once, halves to the even neighbour.
+        QTest::newRow("1.4+1.4") << "C" << QStringList{"1.4", "1.4", ""} << qint64(3);
+        QTest::newRow("ten halves") << "C" << QStringList(10, "0.5") << qint64(5);
+        QTest::newRow("one half") << "C" << QStringList{"0.5"} << qint64(0);
+        QTest::newRow("two and a half") << "C" << QStringList{"2", "0.5"} << qint64(2);
+        QTest::newRow("three and a half") << "C" << QStringList{"3.5"} << qint64(4);
+        QTest::newRow("negatives") << "C" << QStringList{"-150000", "20000.4"} << qint64(-130000);
+        QTest::newRow("spanish decimals") << "es_CO" << QStringList{"1,4", "1,4"} << qint64(3);
+        QTest::newRow("spanish grouping") << "es_CO" << QStringList{"1.250.000", "250.000"} << qint64(1500000);
+        QTest::newRow("beyond 32 bits") << "C" << QStringList{"3000000000", "3000000000"} << qint64(6000000000);
+    }
+    void sums() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, cells);
+        QFETCH(qint64, sum);
+        QLocale::setDefault(QLocale(locale));
+        FlexGrid g;
+        fill(g, cells, 1);
+        QCOMPARE(GridProcedures::Sum_Columns(&g, 1), sum);
+        QVERIFY(g.Redraw());
+    }
+
+    void fitColumnsOnlyWidens() {
+        FlexGrid g;
+        fill(g, {QStringLiteral("MADERAS Y TABLEROS DEL CENTRO LIMITADA"), "x"});
+        g.setColWidth(1, 5000);
+        g.fitColumns(400);
+        QVERIFY(g.ColWidth(0) >= g.textWidth(g.TextMatrix(1, 0)) + 390);
+        QVERIFY(qAbs(g.ColWidth(1) - 5000) <= 15);  // not shrunk to "x"
+    }
+};
+
+QTEST_MAIN(TstGridProcedures)
+#include "tst_grid_procedures.moc"
