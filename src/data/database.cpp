@@ -37,6 +37,16 @@ DbError missingFile(const QString& path) {
     return err;
 }
 
+// Prepares the statement, binds every value and runs it.
+bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds, DbError* error) {
+    if (q.prepare(sql)) {
+        for (const QVariant& v : binds) q.addBindValue(v);
+        if (q.exec()) return true;
+    }
+    if (error) *error = classify(q.lastError(), sql);
+    return false;
+}
+
 }  // namespace
 
 QString Database::dataSource(const QString& connectionString) {
@@ -101,15 +111,7 @@ bool Database::select(const QString& connectionString, const QString& sql, const
     if (!connect(connectionString, error)) return false;
     QSqlQuery q(connection());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        if (error) *error = classify(q.lastError(), sql);
-        return false;
-    }
-    for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec()) {
-        if (error) *error = classify(q.lastError(), sql);
-        return false;
-    }
+    if (!run(q, sql, binds, error)) return false;
     const int fields = q.record().count();
     RowTable table(fields);
     QVector<QVariant> row(fields);
@@ -129,15 +131,7 @@ bool Database::exec(const QString& connectionString, const QString& sql, const Q
                     qint64* rowsAffected, DbError* error) {
     if (!connect(connectionString, error)) return false;
     QSqlQuery q(connection());
-    if (!q.prepare(sql)) {
-        if (error) *error = classify(q.lastError(), sql);
-        return false;
-    }
-    for (const QVariant& v : binds) q.addBindValue(v);
-    if (!q.exec()) {
-        if (error) *error = classify(q.lastError(), sql);
-        return false;
-    }
+    if (!run(q, sql, binds, error)) return false;
     if (rowsAffected) *rowsAffected = q.numRowsAffected();
     return true;
 }

@@ -30,6 +30,17 @@ struct Party {
     const char* notes;
 };
 
+// Clients and providers share their columns; table is one of the two literals.
+bool insertParty(QSqlDatabase& db, const QString& table, const Party& p, const QString& today, QString* error) {
+    return run(db,
+               QStringLiteral("INSERT INTO %1 (Name, IdDocument, Documents, StreetAddress, Phone, Email, "
+                              "Observations, Id_user, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)")
+                   .arg(table),
+               {QString::fromUtf8(p.name), p.kind, QString::fromUtf8(p.document), QString::fromUtf8(p.address),
+                QString::fromUtf8(p.phone), QString::fromUtf8(p.email), QString::fromUtf8(p.notes), today},
+               error);
+}
+
 struct Offer {
     int provider;  // 1-based, in the order of the providers below
     int supply;
@@ -69,13 +80,7 @@ bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error)
         {"PEDRO ANTONIO SUÁREZ", 0, "1032456789", "DIAGONAL 23 SUR # 5-10", "3013334455", "", ""},
     };
     for (const Party& c : clients)
-        if (!run(db,
-                 QStringLiteral("INSERT INTO Client (Name, IdDocument, Documents, StreetAddress, Phone, Email, "
-                                "Observations, Id_user, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-                 {QString::fromUtf8(c.name), c.kind, QString::fromUtf8(c.document), QString::fromUtf8(c.address),
-                  QString::fromUtf8(c.phone), QString::fromUtf8(c.email), QString::fromUtf8(c.notes), today},
-                 error))
-            return false;
+        if (!insertParty(db, QStringLiteral("Client"), c, today, error)) return false;
 
     const Party providers[] = {
         {"MADERAS Y TABLEROS DEL CENTRO", 1, "860001234", "CALLE 13 # 68-40", "6014123456",
@@ -87,13 +92,7 @@ bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error)
         {"HERRAJES IMPORTADOS LTDA", 1, "900765432", "CALLE 80 # 24-50", "6016549870", "INFO@HERRAJES.NET", ""},
     };
     for (const Party& p : providers)
-        if (!run(db,
-                 QStringLiteral("INSERT INTO Provider (Name, IdDocument, Documents, StreetAddress, Phone, Email, "
-                                "Observations, Id_User, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-                 {QString::fromUtf8(p.name), p.kind, QString::fromUtf8(p.document), QString::fromUtf8(p.address),
-                  QString::fromUtf8(p.phone), QString::fromUtf8(p.email), QString::fromUtf8(p.notes), today},
-                 error))
-            return false;
+        if (!insertParty(db, QStringLiteral("Provider"), p, today, error)) return false;
 
     const Offer offers[] = {
         {1, 0, "15 MM 1.83 X 2.44 M", "MDF CRUDO 15 MM", 98000},

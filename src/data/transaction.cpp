@@ -4,6 +4,17 @@
 
 #include "database.h"
 
+namespace {
+bool engineRefused(DbError* error) {
+    if (error) {
+        error->kind = DbError::Other;
+        error->number = -1;
+        error->description = Database::connection().lastError().text();
+    }
+    return false;
+}
+}  // namespace
+
 Transaction::Transaction(const QString& connectionString) : m_connectionString(connectionString) {}
 
 Transaction::~Transaction() {
@@ -12,28 +23,14 @@ Transaction::~Transaction() {
 
 bool Transaction::begin(DbError* error) {
     if (!Database::connect(m_connectionString, error)) return false;
-    if (!Database::connection().transaction()) {
-        if (error) {
-            error->kind = DbError::Other;
-            error->number = -1;
-            error->description = Database::connection().lastError().text();
-        }
-        return false;
-    }
+    if (!Database::connection().transaction()) return engineRefused(error);
     m_open = true;
     return true;
 }
 
 bool Transaction::commit(DbError* error) {
     if (!m_open) return false;
-    if (!Database::connection().commit()) {
-        if (error) {
-            error->kind = DbError::Other;
-            error->number = -1;
-            error->description = Database::connection().lastError().text();
-        }
-        return false;
-    }
+    if (!Database::connection().commit()) return engineRefused(error);
     m_open = false;
     return true;
 }
