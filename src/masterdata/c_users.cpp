@@ -2,6 +2,26 @@
 
 #include "c_connections.h"
 #include "data_access.h"
+#include "error_reports.h"
+#include "formats.h"
+#include "password_hash.h"
+
+namespace {
+
+// Hashing only fails when memory runs out; reported like any other refused write.
+QString hashOrReport(const QString& password) {
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty()) {
+        DbError e;
+        e.kind = DbError::Other;
+        e.number = -1;
+        e.description = QStringLiteral("No se pudo proteger la contraseña.");
+        ErrorReports::writeError(e, ErrorReports::userNotFoundText());
+    }
+    return hashed;
+}
+
+}  // namespace
 
 RowTable C_Users::User_Compary(const QString& nick) {
     return DataAccess::readTable(
@@ -10,4 +30,43 @@ RowTable C_Users::User_Compary(const QString& nick) {
                        "FROM TC_Rolls INNER JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls "
                        "WHERE (Users.Nick = ? OR Users.Nick = ?) ORDER BY Users.Id"),
         {nick, nick.toUpper()}, QStringLiteral("El Usuario NO existe!!!"));
+}
+
+RowTable C_Users::Charge_List_User(const QString& searchKind, const QString& text) {
+    const QString column = searchKind == QLatin1String("Name") ? QStringLiteral("Name") : QStringLiteral("Nick");
+    const QString sql =
+        QStringLiteral("SELECT Users.Name, Users.Documents, Users.Nick, Users.Phone, Users.Password, "
+                       "TC_Rolls.Description, Users.Id_TC_Rolls "
+                       "FROM TC_Rolls INNER JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls "
+                       "WHERE (Users.%1 = ? OR Users.%1 = ?) ORDER BY Users.Id")
+            .arg(column);
+    return DataAccess::readTable(C_Connections::StringConnect_Access_consult(), sql, {text, text.toUpper()},
+                                 QStringLiteral("La consulta realizada NO existe!!!"));
+}
+
+QString C_Users::Add_User(qint64 idRoll, const QString& Name, const QString& Documents, const QString& Nick,
+                          const QString& Phone, const QString& Password) {
+    const QString hashed = hashOrReport(Password);
+    if (hashed.isEmpty()) return QString();
+    return DataAccess::write(
+        C_Connections::StringConnect_Access(),
+        QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {idRoll, Name, Documents, Nick, Phone, hashed, Formats::todayIso()}, ErrorReports::userNotFoundText());
+}
+
+QString C_Users::Update_User(qint64 id, qint64 idRoll, const QString& Name, const QString& Documents,
+                             const QString& Nick, const QString& Phone, const QString& Password) {
+    QString sql = QStringLiteral("UPDATE Users SET Id_TC_Rolls = ?, Name = ?, Documents = ?, Nick = ?, Phone = ?, ");
+    QVariantList binds{idRoll, Name, Documents, Nick, Phone};
+    if (!Password.isEmpty()) {
+        const QString hashed = hashOrReport(Password);
+        if (hashed.isEmpty()) return QString();
+        sql += QStringLiteral("Password = ?, ");
+        binds << hashed;
+    }
+    sql += QStringLiteral("CreateDate = ? WHERE Users.Id = ?");
+    binds << Formats::todayIso() << id;
+    return DataAccess::write(C_Connections::StringConnect_Access(), sql, binds, ErrorReports::userNotFoundText(),
+                             DataAccess::AtLeastOneRow);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include "row_table.h"
 
@@ -11,4 +12,16 @@ public:
     // whose nick equals the given one (letter case ignored). Empty after the
     // not-found message "El Usuario NO existe!!!".
     static RowTable User_Compary(const QString& nick);
+
+    // Fields: 0 Name, 1 Documents, 2 Nick, 3 Phone, 4 stored password hash,
+    // 5 role description, 6 Id_TC_Rolls. searchKind "Name" searches by name,
+    // anything else by nick. Oldest first; empty after "La consulta realizada
+    // NO existe!!!".
+    static RowTable Charge_List_User(const QString& searchKind, const QString& text);
+    // The password is stored as a salted hash, never as typed.
+    static QString Add_User(qint64 idRoll, const QString& Name, const QString& Documents, const QString& Nick,
+                            const QString& Phone, const QString& Password);
+    // An empty Password keeps the stored one.
+    static QString Update_User(qint64 id, qint64 idRoll, const QString& Name, const QString& Documents,
+                               const QString& Nick, const QString& Phone, const QString& Password);
 };

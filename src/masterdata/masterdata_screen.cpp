@@ -1,0 +1,126 @@
+#include "masterdata_screen.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "c_general_procedures.h"
+#include "colors.h"
+#include "current_user.h"
+#include "screen_support.h"
+#include "twips.h"
+
+namespace {
+
+// The labels beside the fields, and LblEditCrud beside the search list.
+bool isHelpLabel(const QString& name) {
+    if (name == QLatin1String("LblhelpGeneral")) return false;
+    return name.startsWith(QLatin1String("Lblhelp"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("Llbhelp"), Qt::CaseInsensitive) || name == QLatin1String("LblEditCrud");
+}
+
+void paint(QWidget* w, QPalette::ColorRole role, qint32 color) {
+    QPalette p = w->palette();
+    p.setColor(role, colorFromValue(color));
+    w->setPalette(p);
+}
+
+}  // namespace
+
+MasterDataScreen::MasterDataScreen(QWidget* parent) : QWidget(parent) {}
+
+QString MasterDataScreen::mode() const { return m_create ? m_create->text() : QString(); }
+
+void MasterDataScreen::bindControls(const char* firstOption) {
+    m_search = control<QComboBox>("CbnSearch");
+    m_firstOption = control<QAbstractButton>(firstOption);
+    m_opName = control<QAbstractButton>("OpName");
+    m_create = control<QAbstractButton>("BtnCreate");
+    m_body = control<QWidget>("FrmBody");
+    m_editCrud = control<QLabel>("LblEditCrud");
+    m_general = control<QLabel>("LblhelpGeneral");
+    m_name = control<QLineEdit>("TxtName");
+    m_document = control<QLineEdit>("TxtDocument");
+    m_phone = control<QLineEdit>("TxtPhone");
+
+    // Option buttons drawn as buttons: one of the two stays chosen.
+    auto* options = new QButtonGroup(this);
+    options->setExclusive(true);
+    for (QAbstractButton* b : {m_firstOption, m_opName}) {
+        b->setCheckable(true);
+        options->addButton(b);
+    }
+    connect(m_firstOption, &QAbstractButton::clicked, this, [this] { firstOptionClicked(); });
+    connect(m_opName, &QAbstractButton::clicked, this, [this] { OpName_Click(); });
+    connect(control<QAbstractButton>("BtnSearch"), &QAbstractButton::clicked, this, [this] { BtnSearch_Click(); });
+    connect(m_create, &QAbstractButton::clicked, this, [this] { BtnCreate_Click(); });
+    connect(control<QAbstractButton>("BtnExit"), &QAbstractButton::clicked, this,
+            [this] { ScreenSupport::closeScreen(this); });
+    C_General_Procedures::guardNumeric(m_document);
+
+    styleLabels();
+    setFixedWidth(width());
+}
+
+void MasterDataScreen::styleLabels() {
+    for (QLabel* l : findChildren<QLabel*>()) {
+        if (!isHelpLabel(l->objectName())) continue;
+        l->setAutoFillBackground(true);
+        paint(l, QPalette::Window, Palette::BrightGreen);
+        paint(l, QPalette::WindowText, 0);
+    }
+    m_general->setAutoFillBackground(true);
+    paint(m_general, QPalette::Window, Palette::LightGrey);
+    QFont f = m_general->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    m_general->setFont(f);
+    m_general->setFrameShape(QFrame::Box);
+    m_general->setAlignment(Qt::AlignCenter);
+    m_general->setWordWrap(true);
+}
+
+void MasterDataScreen::fillSearchList(int widthTwips, const QString& table, const QString& listMode) {
+    ScreenSupport::emptyList(m_search);
+    ScreenSupport::resetList(m_search);
+    m_search->setFixedWidth(Twips::toPixelsX(widthTwips, m_search));
+    C_General_Procedures::FillList(m_search, table, listMode);
+    // Adding the first entry chooses it; the list must still say nothing is chosen.
+    ScreenSupport::resetList(m_search);
+}
+
+bool MasterDataScreen::searchValueMissing() {
+    const bool missing = m_search->currentText() == ScreenSupport::nothingChosen();
+    showWhen(m_editCrud, missing);
+    return missing;
+}
+
+bool MasterDataScreen::searchByName() const { return m_opName->isChecked(); }
+
+void MasterDataScreen::hideHelp() {
+    for (QLabel* l : findChildren<QLabel*>())
+        if (isHelpLabel(l->objectName())) l->hide();
+    m_general->hide();
+}
+
+void MasterDataScreen::showWhen(QWidget* widget, bool shown) { widget->setVisible(shown); }
+
+void MasterDataScreen::showFailure(const QString& text) { ScreenSupport::showFailure(m_general, text); }
+
+void MasterDataScreen::showSuccess(const QString& text) { ScreenSupport::showSuccess(m_general, text); }
+
+bool MasterDataScreen::documentAlreadyStored(const QString& table) const {
+    const qint64 n = C_General_Procedures::Q_Combo(table);
+    if (n == 0) return false;
+    const RowTable rows = C_General_Procedures::Datos_Charge(table, QStringLiteral("Add_Doc"));
+    const QString typed = m_document->text();
+    for (qint64 r = 0; r < n && r < rows.rowCount(); ++r)
+        if (rows.text(1, int(r)) == typed) return true;
+    return false;
+}
+
+qint64 MasterDataScreen::currentUserId() {
+    return C_General_Procedures::Recover_Id(QStringLiteral("User"), QStringLiteral("Users"), CurrentUser::nick());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// What the client, provider and user screens share: a search panel with two
+// option buttons and a search list, a body panel, help labels, the general
+// message line, the action button whose caption is the mode, and "SALIR".
+// A screen sets up its form, then calls bindControls(); every control is
+// found by its objectName.
+class MasterDataScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The mode: the caption of BtnCreate, set by whoever opens the screen.
+    QString mode() const;
+
+protected:
+    explicit MasterDataScreen(QWidget* parent);
+
+    // firstOption is the option button beside OpName ("Opdoc" or "OpNick").
+    void bindControls(const char* firstOption);
+
+    template <class T>
+    T* control(const char* name) const {
+        T* found = findChild<T*>(QLatin1String(name));
+        Q_ASSERT_X(found, "MasterDataScreen::control", name);
+        return found;
+    }
+
+    // Empties the search list, sizes it and fills it with field 1 of
+    // Datos_Charge(table, listMode); it then shows "Seleccione..." again.
+    void fillSearchList(int widthTwips, const QString& table, const QString& listMode);
+    // LblEditCrud is shown while the search list has nothing chosen.
+    bool searchValueMissing();
+    bool searchByName() const;
+
+    // Hides every help label (LblEditCrud included) and the general line.
+    void hideHelp();
+    static void showWhen(QWidget* widget, bool shown);
+
+    void showFailure(const QString& text);
+    void showSuccess(const QString& text);
+
+    // True when TxtDocument, as typed, equals a document number stored in table.
+    bool documentAlreadyStored(const QString& table) const;
+    // The logged-in user's id; 0 after the not-found warning.
+    static qint64 currentUserId();
+
+    virtual void firstOptionClicked() = 0;
+    virtual void OpName_Click() = 0;
+    virtual void BtnSearch_Click() = 0;
+    virtual void BtnCreate_Click() = 0;
+
+    QComboBox* m_search = nullptr;
+    QAbstractButton* m_firstOption = nullptr;
+    QAbstractButton* m_opName = nullptr;
+    QAbstractButton* m_create = nullptr;
+    QWidget* m_body = nullptr;
+    QLabel* m_editCrud = nullptr;
+    QLabel* m_general = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_document = nullptr;
+    QLineEdit* m_phone = nullptr;
+
+private:
+    void styleLabels();
+};

@@ -1,0 +1,191 @@
+#include "party_crud.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "c_general_procedures.h"
+#include "colors.h"
+#include "flex_grid.h"
+#include "message_service.h"
+#include "screen_support.h"
+
+namespace {
+const int kDocumentListWidth = 2500;  // twips
+const int kNameListWidth = 5865;      // twips
+}  // namespace
+
+PartyCrud::PartyCrud(const Setup& setup, QWidget* parent) : MasterDataScreen(parent), m_setup(setup) {}
+
+void PartyCrud::Form_Load() {
+    bindControls("Opdoc");
+    m_typeDocument = control<QComboBox>("CbnTypeDocument");
+    m_address = control<QLineEdit>("TxtAddress");
+    m_email = control<QLineEdit>("TxtEmail");
+    m_observations = control<QPlainTextEdit>("TxtObservations");
+    m_helpName = control<QLabel>("LblhelpName");
+    m_helpDoc = control<QLabel>("LblhelpDoc");
+    m_helpPhone = control<QLabel>("LlbhelpPhone");
+    m_helpEmail = control<QLabel>("LblhelpEmail");
+    m_grid = control<FlexGrid>("GridList");
+
+    hideHelp();
+    // The grid lies below the buttons, out of view until the first creation.
+    ScreenSupport::setScreenHeight(this, m_setup.loadHeight);
+
+    C_General_Procedures::FillList(m_typeDocument, QStringLiteral("TC_Document"), QStringLiteral("Charge"));
+    ScreenSupport::resetList(m_typeDocument);
+    ScreenSupport::resetList(m_search);
+
+    m_grid->setCols(m_setup.headings.size());
+    for (int c = 0; c < m_setup.headings.size(); ++c) m_grid->setTextMatrix(0, c, m_setup.headings.at(c));
+}
+
+void PartyCrud::firstOptionClicked() {
+    fillSearchList(kDocumentListWidth, m_setup.table, QStringLiteral("Add_Doc"));
+}
+
+void PartyCrud::OpName_Click() { fillSearchList(kNameListWidth, m_setup.table, QStringLiteral("Add_Name")); }
+
+QString PartyCrud::searchKind() const {
+    return searchByName() ? QStringLiteral("Name") : QStringLiteral("Doc");
+}
+
+qint64 PartyCrud::chosenId() const {
+    return C_General_Procedures::Recover_Id(searchKind(), m_setup.table, m_search->currentText());
+}
+
+void PartyCrud::BtnSearch_Click() {
+    const QString kind = searchKind();
+    m_body->show();
+    if (ValidateCampos(0) == 1) {
+        showFailure(m_setup.searchMissing);
+        return;
+    }
+    const RowTable rows = m_setup.search(kind, m_search->currentText());
+    if (rows.isEmpty()) return;
+    m_name->setText(rows.text(0, 0));
+    m_document->setText(rows.text(2, 0));
+    m_address->setText(rows.text(3, 0));
+    m_phone->setText(rows.text(4, 0));
+    m_email->setText(rows.text(5, 0));
+    m_observations->setPlainText(rows.text(6, 0));
+    G_IdDocument = rows.text(7, 0);
+    ScreenSupport::chooseText(m_typeDocument, rows.text(1, 0));
+    if (mode() == m_setup.deleteCaption) block();
+}
+
+int PartyCrud::ValidateCampos(int verificar) {
+    if (mode() != m_setup.createCaption && searchValueMissing()) return 1;
+    if (verificar != 1) return 0;
+
+    const bool nameMissing = m_name->text().isEmpty();
+    // A type typed instead of chosen is no entry of the list: it counts as
+    // missing, or it would be stored as position -1.
+    const bool docMissing = m_typeDocument->currentText() == ScreenSupport::nothingChosen() ||
+                            ScreenSupport::listPosition(m_typeDocument) < 0 || m_document->text().isEmpty();
+    const bool phoneMissing = m_phone->text().isEmpty();
+    showWhen(m_helpName, nameMissing);
+    showWhen(m_helpDoc, docMissing);
+    showWhen(m_helpPhone, phoneMissing);
+    int result = (nameMissing || docMissing || phoneMissing) ? 1 : 0;
+
+    if (mode() != m_setup.deleteCaption && !m_email->text().isEmpty()) {
+        const bool refused = C_General_Procedures::Validate_Emails(m_email->text()) == 1;
+        showWhen(m_helpEmail, refused);
+        if (refused) result = 1;
+    }
+    return result;
+}
+
+void PartyCrud::BtnCreate_Click() {
+    if (ValidateCampos(1) == 1) {
+        showFailure(m_setup.actionMissing);
+        return;
+    }
+    const QString current = mode();
+    if (current == m_setup.createCaption && documentAlreadyStored(m_setup.table)) {
+        const QString text = m_setup.duplicatePrefix + m_name->text() + QStringLiteral("   ya existe en la base de datos!!!");
+        MessageService::show(text, QStringLiteral("Información!"), MessageService::Information);
+        showFailure(text);
+        return;
+    }
+    if (current == m_setup.createCaption) Insert();
+    else if (current == m_setup.modifyCaption) Update();
+    else if (current == m_setup.deleteCaption) Delete();
+}
+
+void PartyCrud::Insert() {
+    const qint64 idUser = currentUserId();
+    const QString result =
+        m_setup.add(m_name->text().toUpper(), QString::number(ScreenSupport::listPosition(m_typeDocument)),
+                    m_document->text().toUpper(), m_address->text().toUpper(), m_phone->text().toUpper(),
+                    m_email->text().toUpper(), m_observations->toPlainText().toUpper(), idUser);
+    if (result == QLatin1String("OK")) {
+        showSuccess(m_setup.created);
+        InsertGrid();
+    } else {
+        showFailure(QStringLiteral("No guardo revisar insercion a la BD!"));
+    }
+}
+
+void PartyCrud::Update() {
+    // The record written is the one the search list names now, whatever the
+    // fields hold: that is how a name or number is changed.
+    const qint64 id = chosenId();
+    if (id == 0) return;
+    const qint64 idUser = currentUserId();
+    const QString result = m_setup.update(id, m_name->text().toUpper(), G_IdDocument, m_document->text().toUpper(),
+                                          m_address->text().toUpper(), m_phone->text().toUpper(),
+                                          m_email->text().toUpper(), m_observations->toPlainText().toUpper(), idUser);
+    if (result == QLatin1String("OK")) {
+        showSuccess(m_setup.modified);
+        clear();
+    } else {
+        showFailure(QStringLiteral("No actualizo revisar insercion a la BD!"));
+    }
+}
+
+void PartyCrud::Delete() {
+    const qint64 id = chosenId();
+    if (id == 0) return;
+    if (m_setup.remove(QString::number(id)) == QLatin1String("OK")) {
+        showSuccess(m_setup.deleted);
+        clear();
+    } else {
+        showFailure(QStringLiteral("No elimino revisar insercion a la BD!"));
+    }
+}
+
+void PartyCrud::InsertGrid() {
+    ScreenSupport::setScreenHeight(this, m_setup.gridHeight);
+    m_grid->show();
+    const int row = m_grid->Rows();
+    m_grid->setRows(row + 1);
+    const QStringList cells = {m_name->text(),  m_document->text(), m_phone->text(),
+                               m_address->text(), m_email->text(),  m_observations->toPlainText()};
+    for (int c = 0; c < cells.size(); ++c) m_grid->setTextMatrix(row, c, cells.at(c).toUpper());
+    m_grid->fitColumns(400);
+    m_grid->setColAlignment(1, Qt::AlignCenter);
+    m_grid->setColAlignment(2, Qt::AlignCenter);
+    C_General_Procedures::pvSetColors(m_grid, Palette::BandBase, Palette::BandStripe);
+    clear();
+}
+
+void PartyCrud::clear() {
+    m_name->clear();
+    m_document->clear();
+    m_address->clear();
+    m_phone->clear();
+    m_email->clear();
+    m_observations->clear();
+    ScreenSupport::resetList(m_search);
+    ScreenSupport::resetList(m_typeDocument);
+}
+
+void PartyCrud::block() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_document, m_address, m_phone, m_email,
+                                                      m_observations, m_typeDocument})
+        w->setEnabled(false);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "row_table.h"
+
+// The SQL that clients and providers share: both tables have the same columns
+// and are searched, written and deleted the same way. The table name comes
+// only from the Kind, never from the caller's text.
+class PartyStore {
+public:
+    enum Kind { Clients, Providers };
+
+    // Name, document type text, number, address, phone, e-mail, observations
+    // and document type id of the records whose name ("Name") or, for any
+    // other searchKind, document number equals text. Oldest first; empty after
+    // the not-found message "La consulta realizada NO existe!!!".
+    static RowTable list(Kind kind, const QString& searchKind, const QString& text,
+                         const QString& connectionString);
+
+    // "OK" or an empty text after the write report.
+    static QString add(Kind kind, const QString& Name, const QString& IdDocument, const QString& Documents,
+                       const QString& StreetAddress, const QString& Phone, const QString& Email,
+                       const QString& Observations, qint64 Id_User);
+    // A record that is not there is a failure reported with notFoundText.
+    static QString update(Kind kind, qint64 id, const QString& Name, const QString& IdDocument,
+                          const QString& Documents, const QString& StreetAddress, const QString& Phone,
+                          const QString& Email, const QString& Observations, qint64 Id_User,
+                          const QString& notFoundText);
+    // Refused while other records (documents, prices) still name it.
+    static QString remove(Kind kind, const QString& id);
+
+    static QString searchNotFoundText() { return QStringLiteral("La consulta realizada NO existe!!!"); }
+
+private:
+    static QString table(Kind kind);
+};

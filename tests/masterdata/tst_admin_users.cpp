@@ -1,0 +1,363 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+#include "admin_users.h"
+#include "c_users.h"
+#include "colors.h"
+#include "current_user.h"
+#include "password_hash.h"
+#include "recording_exit.h"
+#include "recording_message_service.h"
+#include "screen_modes.h"
+#include "test_database.h"
+
+namespace {
+
+const QString kActionMissing = QStringLiteral(
+    "Para poder generar el Usuario debe registrar los campos obligatorios señalados en la parte superior!");
+const QString kMismatch = QStringLiteral("La contraseña no coinside!!");
+const QStringList kHelpLabels = {QStringLiteral("LblhelpName"),     QStringLiteral("LblHelpNick"),
+                                 QStringLiteral("LblHelpRoll"),     QStringLiteral("LblhelpDoc"),
+                                 QStringLiteral("LlbhelpPhone"),    QStringLiteral("LblHelpPassword"),
+                                 QStringLiteral("LblHelpPassword2")};
+
+template <class T>
+T* child(QWidget* screen, const QString& name) {
+    T* c = screen->findChild<T*>(name);
+    if (!c) qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+QLineEdit* box(QWidget* screen, const char* name) { return child<QLineEdit>(screen, QLatin1String(name)); }
+
+void click(QWidget* screen, const char* name) {
+    QTest::mouseClick(child<QAbstractButton>(screen, QLatin1String(name)), Qt::LeftButton);
+}
+
+void focusOut(QWidget* w) {
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &event);
+}
+
+bool shown(QWidget* screen, const QString& name) { return !child<QWidget>(screen, name)->isHidden(); }
+
+QString general(QWidget* screen) { return child<QLabel>(screen, QStringLiteral("LblhelpGeneral"))->text(); }
+
+qint32 generalColor(QWidget* screen) {
+    return valueFromColor(
+        child<QLabel>(screen, QStringLiteral("LblhelpGeneral"))->palette().color(QPalette::WindowText));
+}
+
+struct UserFields {
+    QString name, nick, roll, document, phone, password, password2;
+};
+
+void fill(QWidget* screen, const UserFields& f) {
+    box(screen, "TxtName")->setText(f.name);
+    box(screen, "TxtNick")->setText(f.nick);
+    auto* roll = child<QComboBox>(screen, QStringLiteral("CbnRoll"));
+    const int pos = roll->findText(f.roll);
+    if (pos >= 0) roll->setCurrentIndex(pos);
+    else roll->setEditText(f.roll);
+    focusOut(roll);
+    box(screen, "TxtDocument")->setText(f.document);
+    box(screen, "TxtPhone")->setText(f.phone);
+    box(screen, "TxtPassword")->setText(f.password);
+    box(screen, "TxtPassword2")->setText(f.password2);
+}
+
+UserFields newUser() {
+    return {QStringLiteral("d'artagnan gascón"), QStringLiteral("dart"), QStringLiteral("CONSULTA"),
+            QStringLiteral("445566"), QStringLiteral("310 000"), QStringLiteral("Mi'Clave1"),
+            QStringLiteral("Mi'Clave1")};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(UserFields)
+
+class TestAdminUsers : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RecordingMessageService> boxes;
+    std::unique_ptr<RecordingExit> exitService;
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<Admin_Users> screen;
+
+    Admin_Users* open(const QString& command) {
+        screen = std::make_unique<Admin_Users>();
+        ScreenModes::apply(screen.get(), command);
+        return screen.get();
+    }
+    qint64 users() const { return db->scalar(QStringLiteral("SELECT count(*) FROM Users")).toLongLong(); }
+    QString storedPassword(const QString& nick) const {
+        return db->scalar(QStringLiteral("SELECT Password FROM Users WHERE Nick = ?"), {nick}).toString();
+    }
+    // Modify mode with LAURA (role OPERARIO DE VENTAS) loaded by name.
+    Admin_Users* searchLaura() {
+        Admin_Users* s = open(QStringLiteral("UpdateUsers"));
+        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("laura marcela gómez"));
+        click(s, "BtnSearch");
+        return s;
+    }
+
+private slots:
+    void init() {
+        boxes = std::make_unique<RecordingMessageService>();
+        exitService = std::make_unique<RecordingExit>();
+        db = std::make_unique<TestDatabase>(true);
+        CurrentUser::setNick(QStringLiteral("ADMIN"));
+    }
+    void cleanup() {
+        screen.reset();
+        db.reset();
+        exitService.reset();
+        boxes.reset();
+    }
+
+    void loadAndModes() {
+        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        auto* roll = child<QComboBox>(s, QStringLiteral("CbnRoll"));
+        QCOMPARE(roll->count(), 4);
+        QCOMPARE(roll->currentText(), QStringLiteral("Seleccione..."));
+        for (const QString& l : kHelpLabels + QStringList{QStringLiteral("LblEditCrud"), QStringLiteral("LblhelpGeneral")})
+            QVERIFY2(!shown(s, l), qPrintable(l));
+        QVERIFY(!shown(s, QStringLiteral("FrmUser")));
+        QVERIFY(shown(s, QStringLiteral("FrmBody")));
+        QCOMPARE(box(s, "TxtPassword")->echoMode(), QLineEdit::Password);
+        QCOMPARE(box(s, "TxtPassword2")->echoMode(), QLineEdit::Password);
+
+        ScreenModes::apply(s, QStringLiteral("UpdateUsers"));
+        auto* search = child<QComboBox>(s, QStringLiteral("CbnSearch"));
+        QVERIFY(child<QAbstractButton>(s, QStringLiteral("OpName"))->isChecked());
+        QCOMPARE(search->count(), 4);
+        QCOMPARE(search->itemText(1), QStringLiteral("LAURA MARCELA GÓMEZ"));
+        click(s, "OpNick");
+        QCOMPARE(search->itemText(3), QStringLiteral("ANDRÉS"));
+        QCOMPARE(search->currentText(), QStringLiteral("Seleccione..."));
+    }
+
+    void creationStoresAHash() {
+        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        fill(s, newUser());
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Usuario creado con exito!"));
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        const RowTable row = db->query(QStringLiteral(
+            "SELECT Name, Nick, Documents, Phone, Id_TC_Rolls, Password, CreateDate FROM Users WHERE Nick = 'DART'"));
+        QCOMPARE(row.rowCount(), 1);
+        QCOMPARE(row.text(0, 0), QStringLiteral("D'ARTAGNAN GASCÓN"));
+        QCOMPARE(row.text(3, 0), QStringLiteral("310 000"));
+        QCOMPARE(row.value(4, 0).toLongLong(), 2);
+        QVERIFY(row.text(5, 0) != QStringLiteral("Mi'Clave1"));
+        QVERIFY(PasswordHash::verify(row.text(5, 0), QStringLiteral("Mi'Clave1")));
+        QVERIFY(!PasswordHash::verify(row.text(5, 0), QStringLiteral("mi'clave1")));
+        QCOMPARE(row.text(6, 0), QDate::currentDate().toString(Qt::ISODate));
+        // The login finds the new user by the nick as typed.
+        const RowTable login = C_Users::User_Compary(QStringLiteral("dart"));
+        QVERIFY(PasswordHash::verify(login.text(1, 0), QStringLiteral("Mi'Clave1")));
+        QCOMPARE(login.text(2, 0), QStringLiteral("CON"));
+        // The fields keep what was saved.
+        QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("d'artagnan gascón"));
+    }
+
+    void creationLabels_data() {
+        QTest::addColumn<UserFields>("fields");
+        QTest::addColumn<QStringList>("labels");
+        const UserFields f = newUser();
+        QTest::newRow("complete") << f << QStringList();
+        UserFields u = f;
+        u.name.clear();
+        QTest::newRow("name") << u << QStringList{QStringLiteral("LblhelpName")};
+        u = f;
+        u.nick.clear();
+        QTest::newRow("nick") << u << QStringList{QStringLiteral("LblHelpNick")};
+        u = f;
+        u.roll = QStringLiteral("Seleccione...");
+        QTest::newRow("role not chosen") << u << QStringList{QStringLiteral("LblHelpRoll")};
+        u = f;
+        u.roll = QStringLiteral("JEFE");
+        QTest::newRow("role typed, not an entry") << u << QStringList{QStringLiteral("LblHelpRoll")};
+        u = f;
+        u.document.clear();
+        QTest::newRow("document") << u << QStringList{QStringLiteral("LblhelpDoc")};
+        u = f;
+        u.phone.clear();
+        QTest::newRow("phone") << u << QStringList{QStringLiteral("LlbhelpPhone")};
+        u = f;
+        u.password.clear();
+        u.password2.clear();
+        QTest::newRow("both passwords")
+            << u << QStringList{QStringLiteral("LblHelpPassword"), QStringLiteral("LblHelpPassword2")};
+        u = f;
+        u.password2.clear();
+        QTest::newRow("second password") << u << QStringList{QStringLiteral("LblHelpPassword2")};
+    }
+
+    void creationLabels() {
+        QFETCH(UserFields, fields);
+        QFETCH(QStringList, labels);
+        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        fill(s, fields);
+        click(s, "BtnCreate");
+        for (const QString& l : kHelpLabels) QCOMPARE(shown(s, l), labels.contains(l));
+        if (labels.isEmpty()) {
+            QCOMPARE(users(), 5);
+        } else {
+            QCOMPARE(general(s), kActionMissing);
+            QCOMPARE(generalColor(s), Palette::DarkRed);
+            QCOMPARE(users(), 4);
+        }
+    }
+
+    void differentPasswordsAreRefused() {
+        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        UserFields f = newUser();
+        f.password2 = QStringLiteral("Mi'Clave2");
+        fill(s, f);
+        focusOut(box(s, "TxtPassword2"));
+        QCOMPARE(general(s), kMismatch);
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), kMismatch);
+        QCOMPARE(users(), 4);
+
+        box(s, "TxtPassword2")->setText(QStringLiteral("Mi'Clave1"));
+        focusOut(box(s, "TxtPassword2"));
+        QVERIFY(!shown(s, QStringLiteral("LblhelpGeneral")));
+        click(s, "BtnCreate");
+        QCOMPARE(users(), 5);
+    }
+
+    void duplicateDocumentOnCreation() {
+        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        UserFields f = newUser();
+        f.name = QStringLiteral("Otra");
+        f.document = QStringLiteral("52123456");
+        fill(s, f);
+        click(s, "BtnCreate");
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("El usuario  Otra ya existe en la base de datos!!!")});
+        QCOMPARE(boxes->last().title, QStringLiteral("Información!"));
+        QCOMPARE(boxes->last().icon, MessageService::Information);
+        QCOMPARE(general(s), QStringLiteral("El usuario  Otra   ya existe en la base de datos!!!"));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(users(), 4);
+    }
+
+    void searchLeavesPasswordBoxesEmpty() {
+        Admin_Users* s = open(QStringLiteral("UpdateUsers"));
+        box(s, "TxtPassword")->setText(QStringLiteral("typed before"));
+        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("laura marcela gómez"));
+        click(s, "BtnSearch");
+        QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("LAURA MARCELA GÓMEZ"));
+        QCOMPARE(box(s, "TxtNick")->text(), QStringLiteral("VENDEDOR"));
+        QCOMPARE(box(s, "TxtDocument")->text(), QStringLiteral("52123456"));
+        QCOMPARE(box(s, "TxtPhone")->text(), QStringLiteral("3104567890"));
+        QCOMPARE(box(s, "TxtPassword")->text(), QString());
+        QCOMPARE(box(s, "TxtPassword2")->text(), QString());
+        QCOMPARE(child<QComboBox>(s, QStringLiteral("CbnRoll"))->currentText(), QStringLiteral("OPERARIO DE VENTAS"));
+        QCOMPARE(s->G_IdRolls, 1);
+        QCOMPARE(boxes->count(), 0);
+
+        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("NADIE"));
+        click(s, "BtnSearch");
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("La consulta realizada NO existe!!!")});
+        QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("LAURA MARCELA GÓMEZ"));
+    }
+
+    void modificationWithEmptyBoxesKeepsThePassword() {
+        db->exec(QStringLiteral("UPDATE Users SET CreateDate = '2001-01-01'"));
+        const QString before = storedPassword(QStringLiteral("VENDEDOR"));
+        Admin_Users* s = searchLaura();
+        box(s, "TxtPhone")->setText(QStringLiteral("3200000000"));
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Usuario modificado con exito!"));
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        for (const QString& l : kHelpLabels) QVERIFY2(!shown(s, l), qPrintable(l));
+        QCOMPARE(storedPassword(QStringLiteral("VENDEDOR")), before);
+        QVERIFY(PasswordHash::verify(before, TestDatabase::adminPassword()));
+        const RowTable row =
+            db->query(QStringLiteral("SELECT Phone, CreateDate, Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'"));
+        QCOMPARE(row.text(0, 0), QStringLiteral("3200000000"));
+        QCOMPARE(row.text(1, 0), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(row.value(2, 0).toLongLong(), 1);
+    }
+
+    void modificationWithATypedPasswordReplacesIt() {
+        Admin_Users* s = searchLaura();
+        box(s, "TxtPassword")->setText(QStringLiteral("Nueva'1"));
+        click(s, "BtnCreate");
+        QVERIFY(shown(s, QStringLiteral("LblHelpPassword2")));
+        QCOMPARE(general(s), kActionMissing);
+        QVERIFY(PasswordHash::verify(storedPassword(QStringLiteral("VENDEDOR")), TestDatabase::adminPassword()));
+
+        box(s, "TxtPassword2")->setText(QStringLiteral("Nueva'1"));
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Usuario modificado con exito!"));
+        const QString stored = storedPassword(QStringLiteral("VENDEDOR"));
+        QVERIFY(PasswordHash::verify(stored, QStringLiteral("Nueva'1")));
+        QVERIFY(!PasswordHash::verify(stored, TestDatabase::adminPassword()));
+    }
+
+    void modificationChangesTheRoleThroughTheList() {
+        Admin_Users* s = searchLaura();
+        auto* roll = child<QComboBox>(s, QStringLiteral("CbnRoll"));
+        roll->setCurrentIndex(3);
+        focusOut(roll);
+        click(s, "BtnCreate");
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 3);
+    }
+
+    void roleLeftWithoutAnEntryIsNeverWritten_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing chosen") << "Seleccione...";
+        QTest::newRow("typed text") << "JEFE";
+    }
+
+    void roleLeftWithoutAnEntryIsNeverWritten() {
+        QFETCH(QString, typed);
+        Admin_Users* s = searchLaura();
+        auto* roll = child<QComboBox>(s, QStringLiteral("CbnRoll"));
+        roll->setEditText(typed);
+        focusOut(roll);
+        QCOMPARE(s->G_IdRolls, -1);
+        // Putting the text back without passing through the list still leaves the role unknown.
+        roll->setEditText(QStringLiteral("OPERARIO DE VENTAS"));
+        click(s, "BtnCreate");
+        QVERIFY(shown(s, QStringLiteral("LblHelpRoll")));
+        QCOMPARE(general(s), kActionMissing);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 1);
+    }
+
+    void modificationByAliasFindsTheUserByDocument() {
+        Admin_Users* s = open(QStringLiteral("UpdateUsers"));
+        click(s, "OpNick");
+        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("andrés"));
+        click(s, "BtnSearch");
+        QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("ANDRÉS FELIPE ROJAS"));
+        box(s, "TxtNick")->setText(QStringLiteral("andy"));
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Usuario modificado con exito!"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Nick FROM Users WHERE Documents = '1020304050'")).toString(),
+                 QStringLiteral("ANDY"));
+    }
+
+    void dataClassWriteOfMissingUserFails() {
+        QCOMPARE(C_Users::Update_User(9999, 0, QStringLiteral("X"), QStringLiteral("1"), QStringLiteral("X"),
+                                      QStringLiteral("1"), QString()),
+                 QString());
+        QCOMPARE(boxes->texts(),
+                 QStringList{QStringLiteral("El usuario no existe en la base de datos, intentelo de nuevo!")});
+        QCOMPARE(boxes->last().title, QStringLiteral("Error"));
+    }
+};
+
+QTEST_MAIN(TestAdminUsers)
+#include "tst_admin_users.moc"
