@@ -147,12 +147,11 @@ void Admin_Users::Insert() {
 }
 
 void Admin_Users::Update() {
-    // Found by name: the user the search list names. Found by alias: the user
-    // whose document number the form holds.
-    const qint64 id =
-        searchByName()
-            ? C_General_Procedures::Recover_Id(QStringLiteral("Name"), QStringLiteral("Users"), m_search->currentText())
-            : C_General_Procedures::Recover_Id(QStringLiteral("Doc"), QStringLiteral("Users"), m_document->text());
+    // The user the search list names, by name or by alias. Looking the user up
+    // by the document number in the form instead would overwrite another user
+    // whenever the number was changed to theirs.
+    const qint64 id = C_General_Procedures::Recover_Id(searchByName() ? QStringLiteral("Name") : QStringLiteral("User"),
+                                                       QStringLiteral("Users"), m_search->currentText());
     if (id == 0) return;
     const QString result = C_Users::Update_User(id, G_IdRolls, m_name->text().toUpper(), m_document->text().toUpper(),
                                                 m_nick->text().toUpper(), m_phone->text().toUpper(),

@@ -336,17 +336,21 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 1);
     }
 
-    void modificationByAliasFindsTheUserByDocument() {
+    void modificationByAliasActsOnTheChosenUser() {
         Admin_Users* s = open(QStringLiteral("UpdateUsers"));
         click(s, "OpNick");
         child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("andrés"));
         click(s, "BtnSearch");
         QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("ANDRÉS FELIPE ROJAS"));
         box(s, "TxtNick")->setText(QStringLiteral("andy"));
+        // Another user's document number in the form must not redirect the change to that user.
+        box(s, "TxtDocument")->setText(QStringLiteral("52123456"));
         click(s, "BtnCreate");
         QCOMPARE(general(s), QStringLiteral("Usuario modificado con exito!"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Nick FROM Users WHERE Documents = '1020304050'")).toString(),
-                 QStringLiteral("ANDY"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Documents FROM Users WHERE Nick = 'ANDY'")).toString(),
+                 QStringLiteral("52123456"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Name FROM Users WHERE Nick = 'VENDEDOR'")).toString(),
+                 QStringLiteral("LAURA MARCELA GÓMEZ"));
     }
 
     void dataClassWriteOfMissingUserFails() {
