@@ -1,9 +1,12 @@
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
+#include <cstring>
 
 #include "c_connections.h"
 #include "database_setup.h"
+#include "frmlogin.h"
+#include "screenshot_mode.h"
+#include "shell_startup.h"
 
 namespace {
 
@@ -19,17 +22,34 @@ int initDatabase(bool demo) {
     }
     std::printf("Base de datos creada: %s\n", qPrintable(path));
     if (generated)
-        std::printf("Contraseña del usuario ADMIN (anótela, no se mostrará de nuevo): %s\n", qPrintable(password));
+        std::printf("Contraseña del usuario ADMIN (anótela, no se mostrará de nuevo): %s\n",
+                    qPrintable(password));
     return 0;
+}
+
+bool hasOption(int argc, char* argv[], const char* option) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Creating the database needs no display.
+    if (hasOption(argc, argv, "--init-db")) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));
+        return initDatabase(hasOption(argc, argv, "--demo"));
+    }
+
+    const QString screenshotFolder = ScreenshotMode::requestedFolder(argc, argv);
+    if (!screenshotFolder.isEmpty()) ScreenshotMode::prepareEnvironment();
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VELMORA_2015"));
-    const QStringList args = QApplication::arguments();
-    if (args.contains(QStringLiteral("--init-db"))) return initDatabase(args.contains(QStringLiteral("--demo")));
-    std::fprintf(stderr, "La ventana de inicio de sesión aún no está disponible.\n");
-    return 0;
+    ShellStartup::setUpApplication(app);
+    if (!screenshotFolder.isEmpty()) return ScreenshotMode::run(screenshotFolder);
+
+    const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
+    return app.exec();
 }

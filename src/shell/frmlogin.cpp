@@ -1,0 +1,141 @@
+#include "frmlogin.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "c_general_procedures.h"
+#include "c_users.h"
+#include "current_user.h"
+#include "menubrasko.h"
+#include "message_service.h"
+#include "password_hash.h"
+#include "screen_support.h"
+#include "shell_artwork.h"
+#include "ui_frmlogin.h"
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(new Ui::frmLogin) {
+    ui->setupUi(this);
+    // A fixed dialog border: no minimise or maximise button, no resizing.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(sizeHint()));
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
+    Form_Load();
+}
+
+frmLogin::~frmLogin() {
+    delete ui;
+}
+
+void frmLogin::Form_Load() {
+    // Every nick, in the order the database keeps the users; a failed or
+    // empty read has been reported and leaves the list empty.
+    C_General_Procedures::FillList(ui->txtUserName, QStringLiteral("Users"),
+                                   QStringLiteral("User"));
+    ScreenSupport::resetList(ui->txtUserName);
+}
+
+int frmLogin::ValidateCampos() const {
+    return ui->txtUserName->currentText() == ScreenSupport::nothingChosen() ||
+                   ui->txtPassword->text().isEmpty()
+               ? 1
+               : 0;
+}
+
+void frmLogin::cmdOK_Click() {
+    if (ValidateCampos() == 1) {
+        MessageService::show(
+            QStringLiteral("Algunos de los campos no esta diligeciado. Vuelva a intentarlo"),
+            QStringLiteral("Atención!"));
+        return;
+    }
+    // An unknown nick has been reported by the lookup.
+    const RowTable user = C_Users::User_Compary(ui->txtUserName->currentText());
+    if (user.isEmpty()) return;
+
+    // The first user the database gives decides; passwords are kept hashed
+    // and compared exactly, letter case included.
+    if (!PasswordHash::verify(user.text(1, 0), ui->txtPassword->text())) {
+        MessageService::show(QStringLiteral("La contraseña no es válida. Vuelva a intentarlo"),
+                             QStringLiteral("Inicio de sesión"));
+        ui->txtPassword->setFocus();
+        return;
+    }
+    enterMainWindow(user.text(0, 0), user.text(2, 0));
+}
+
+void frmLogin::enterMainWindow(const QString& nick, const QString& alias) {
+    if (!m_main) {
+        m_main = std::make_unique<MenuBrasko>();
+        m_main->Load();
+    }
+    m_main->show();
+
+    // The nick as stored, whatever letter case was typed.
+    if (auto* label = m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_User")))
+        label->setText(nick);
+    if (auto* label = m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_Roll")))
+        label->setText(alias);
+    CurrentUser::setNick(nick);
+
+    if (alias == QLatin1String("ADM"))
+        Desabilita_Admin();
+    else if (alias == QLatin1String("OPE"))
+        Desabilita_Oper();
+    else if (alias == QLatin1String("CON"))
+        Desabilita_Consul();
+
+    hide();
+}
+
+void frmLogin::hideMenus(const QStringList& names) {
+    if (!m_main) return;
+    for (const QString& name : names)
+        if (QMenu* menu = m_main->menu(name)) menu->menuAction()->setVisible(false);
+}
+
+void frmLogin::Desabilita_Admin() {
+    hideMenus({QStringLiteral("AdminUsers")});
+}
+
+void frmLogin::Desabilita_Oper() {
+    hideMenus({QStringLiteral("Client"), QStringLiteral("provider"), QStringLiteral("ListPrices"),
+               QStringLiteral("AdminUsers")});
+}
+
+void frmLogin::Desabilita_Consul() {
+    hideMenus({QStringLiteral("Client"), QStringLiteral("provider"), QStringLiteral("ListPrices"),
+               QStringLiteral("AdminUsers")});
+}
+
+void frmLogin::cmdCancel_Click() {
+    // Closes without any check; with no other window open the application
+    // ends (see ShellStartup).
+    reject();
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ui->cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmLogin::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.drawPixmap(rect(), ShellArtwork::background());
+    QDialog::paintEvent(event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+class MenuBrasko;
+
+namespace Ui {
+class frmLogin;
+}
+
+// The login window: the first window of the run. A valid nick and password
+// open the main window with the user's nick and role in its status bar and
+// the role's menus hidden; Cancel ends the application.
+class frmLogin : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    // 1 when the nick is still "Seleccione..." or the password is empty, else 0.
+    int ValidateCampos() const;
+
+    // Role procedures: hide whole top-level menus of the main window.
+    void Desabilita_Admin();
+    void Desabilita_Oper();
+    void Desabilita_Consul();
+
+    // What a verified login does: loads and shows the main window, writes the
+    // stored nick and the role alias into its status bar, hides the role's
+    // menus and hides this window.
+    void enterMainWindow(const QString& nick, const QString& alias);
+
+    // The main window opened by the login; nullptr until then.
+    MenuBrasko* mainWindow() const { return m_main.get(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    void Form_Load();
+    void hideMenus(const QStringList& names);
+
+    Ui::frmLogin* ui;
+    std::unique_ptr<MenuBrasko> m_main;
+};

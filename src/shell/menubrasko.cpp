@@ -1,0 +1,284 @@
+#include "menubrasko.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+
+#include "c_general_procedures.h"
+#include "error_reports.h"
+#include "screen_catalog.h"
+#include "screen_modes.h"
+#include "screen_opening.h"
+#include "shell_artwork.h"
+#include "twips.h"
+#include "ui_menubrasko.h"
+
+namespace {
+
+const int kStatusBarTwips = 495;
+
+QLabel* statusLabel(QWidget* parent, const char* name, const QString& text, bool value) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(value ? 11.25 : 9.75);
+    font.setBold(value);
+    label->setFont(font);
+    if (value) {
+        // Bold dark blue on the bar's own background, in a thin box.
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setStyleSheet(
+            QStringLiteral("QLabel { color: rgb(0, 0, 64); background: transparent; "
+                           "border: 1px solid rgb(120, 128, 140); padding: 0 8px; }"));
+        label->setMinimumWidth(Twips::toPixelsX(1800, parent));
+    } else {
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: transparent; padding: 0 2px 0 8px; }"));
+    }
+    return label;
+}
+
+// The locale's long time format without the time zone: hours, minutes and
+// seconds as the user's regional settings write them.
+QString clockFormat() {
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\(?\\bt+\\b\\)?")));
+    return format.trimmed();
+}
+
+}  // namespace
+
+MenuBrasko::MenuBrasko(QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MenuBrasko), Tm_In(new QTimer(this)) {
+    ui->setupUi(this);
+    m_picture = ShellArtwork::background();
+    ui->mdiArea->setBackground(Qt::white);
+    ui->mdiArea->viewport()->installEventFilter(this);
+
+    Tm_In->setObjectName(QStringLiteral("Tm_In"));
+    Tm_In->setInterval(1000);
+    connect(Tm_In, &QTimer::timeout, this, &MenuBrasko::Tm_In_Timer);
+
+    buildStatusBar();
+
+    for (const ScreenMode& mode : ScreenModes::all()) {
+        QAction* action = findChild<QAction*>(mode.command);
+        if (!action) continue;
+        const QString command = mode.command;
+        connect(action, &QAction::triggered, this, [this, command] { openScreen(command); });
+    }
+    for (QMenu* m : ui->menubar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(m, &QMenu::aboutToShow, this, &MenuBrasko::refreshCommands);
+    connect(ui->Client, &QMenu::aboutToShow, this, &MenuBrasko::rebuildWindowList);
+    connect(ui->mdiArea, &QMdiArea::subWindowActivated, this, &MenuBrasko::rebuildWindowList);
+    refreshCommands();
+
+    ScreenOpening::setHandler([this](const QString& command) { return openScreen(command); });
+    placeInitially();
+}
+
+MenuBrasko::~MenuBrasko() {
+    ScreenOpening::setHandler(nullptr);
+    // The frame hides its children as it goes; nothing may call back here.
+    disconnect(ui->mdiArea, nullptr, this, nullptr);
+    ui->mdiArea->viewport()->removeEventFilter(this);
+    delete ui;
+}
+
+void MenuBrasko::buildStatusBar() {
+    QStatusBar* bar = ui->Status_Bar;
+    bar->setFixedHeight(Twips::toPixelsY(kStatusBarTwips, this));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setBrush(QPalette::Window, ShellArtwork::statusBarBrush());
+    bar->setPalette(palette);
+    bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    bar->setContentsMargins(0, 0, Twips::toPixelsX(120, this), 0);
+
+    bar->addWidget(statusLabel(bar, "LblUser", QStringLiteral("Usuario"), false));
+    bar->addWidget(statusLabel(bar, "Lbl_Value_User", QString(), true));
+    bar->addWidget(statusLabel(bar, "LblRoll", QStringLiteral("Perfil"), false));
+    bar->addWidget(statusLabel(bar, "Lbl_Value_Roll", QString(), true));
+    LblHours = statusLabel(bar, "LblHours", QString(), true);
+    bar->addPermanentWidget(LblHours);
+}
+
+void MenuBrasko::placeInitially() {
+    resize(Twips::toPixelsX(initialWidthTwips, this), Twips::toPixelsY(initialHeightTwips, this));
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void MenuBrasko::Load() {
+    Tm_In->start();
+    // A missing row has been reported by Config; the window keeps its
+    // initial size and the built-in picture.
+    const RowTable config = C_General_Procedures::Config();
+    if (!config.isEmpty()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        loadPicture(config.text(0, 0));
+    }
+    Resize();
+}
+
+bool MenuBrasko::loadPicture(const QString& path) {
+    // No wallpaper configured: the built-in picture stays, and there is
+    // nothing to report.
+    if (path.trimmed().isEmpty()) return false;
+    DbError error;
+    error.kind = DbError::Other;
+    QImage image;
+    if (!QFileInfo(path).isFile()) {
+        error.number = 53;
+        error.description =
+            QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(path));
+    } else if (!QImageReader(path).read(&image)) {
+        error.number = 481;
+        error.description =
+            QStringLiteral("Imagen no válida: %1").arg(QDir::toNativeSeparators(path));
+    }
+    if (image.isNull()) {
+        ErrorReports::readError(error, QString());
+        return false;
+    }
+    m_picture = QPixmap::fromImage(image);
+    return true;
+}
+
+void MenuBrasko::Resize() {
+    // Nothing to paint into while minimised: the previous background stays.
+    const QSize inner = ui->mdiArea->viewport()->size();
+    if (inner.isEmpty() || m_picture.isNull()) return;
+    if (inner == m_stretchedTo && m_picture.cacheKey() == m_stretchedFrom) return;
+    ui->mdiArea->setBackground(
+        m_picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_stretchedTo = inner;
+    m_stretchedFrom = m_picture.cacheKey();
+}
+
+bool MenuBrasko::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->mdiArea->viewport() && event->type() == QEvent::Resize) Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MenuBrasko::Tm_In_Timer() {
+    LblHours->setText(QLocale().toString(QTime::currentTime(), clockFormat()));
+}
+
+QMdiArea* MenuBrasko::mdiArea() const {
+    return ui->mdiArea;
+}
+
+QMenu* MenuBrasko::menu(const QString& name) const {
+    return ui->menubar->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QMdiSubWindow* MenuBrasko::frameFor(const QString& screenClass) const {
+    QMdiSubWindow* frame = m_frames.value(screenClass);
+    // A screen closed through its own button is gone (or about to go).
+    if (!frame || !frame->widget() || frame->isHidden()) return nullptr;
+    return frame;
+}
+
+QWidget* MenuBrasko::screenOf(const QString& screenClass) const {
+    QMdiSubWindow* frame = frameFor(screenClass);
+    return frame ? frame->widget() : nullptr;
+}
+
+QWidget* MenuBrasko::openScreen(const QString& command) {
+    const ScreenMode* mode = ScreenModes::find(command);
+    if (!mode) return nullptr;
+
+    QMdiSubWindow* frame = frameFor(mode->screen);
+    if (!frame) {
+        QWidget* created = ScreenCatalog::create(mode->screen);
+        if (!created) return nullptr;
+        // The screen keeps the size it was drawn at; its frame follows it
+        // and cannot be resized, minimised, maximised or closed by the user.
+        created->setFixedSize(created->testAttribute(Qt::WA_Resized) ? created->size()
+                                                                     : created->sizeHint());
+        frame = new QMdiSubWindow(nullptr,
+                                  Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setWidget(created);
+        if (frame->layout()) frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        ui->mdiArea->addSubWindow(frame);
+        m_frames.insert(mode->screen, frame);
+    }
+    frame->adjustSize();
+
+    const QSize inner = ui->mdiArea->viewport()->size();
+    frame->move((inner.width() - frame->width()) / 2, (inner.height() - frame->height()) / 2);
+
+    QWidget* shown = frame->widget();
+    ScreenModes::apply(shown, *mode, [this, frame, shown] {
+        shown->show();
+        frame->show();
+        ui->mdiArea->setActiveSubWindow(frame);
+    });
+    rebuildWindowList();
+    return shown;
+}
+
+void MenuBrasko::refreshCommands() {
+    for (const ScreenMode& mode : ScreenModes::all())
+        if (QAction* action = findChild<QAction*>(mode.command))
+            action->setEnabled(ScreenCatalog::isAvailable(mode.screen));
+}
+
+void MenuBrasko::rebuildWindowList() {
+    // The old entries may be the one being triggered right now.
+    for (QAction* a : m_windowList) {
+        ui->Client->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowList.clear();
+
+    QList<QMdiSubWindow*> frames;
+    for (QMdiSubWindow* f : ui->mdiArea->subWindowList())
+        if (!f->isHidden() && f->widget()) frames << f;
+    if (frames.isEmpty()) return;
+
+    auto* separator = new QAction(ui->Client);
+    separator->setSeparator(true);
+    ui->Client->addAction(separator);
+    m_windowList << separator;
+    int number = 1;
+    for (QMdiSubWindow* f : frames) {
+        auto* entry = new QAction(
+            QStringLiteral("&%1 %2").arg(number++).arg(f->widget()->windowTitle()), ui->Client);
+        entry->setCheckable(true);
+        entry->setChecked(f == ui->mdiArea->activeSubWindow());
+        QPointer<QMdiSubWindow> target(f);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target) ui->mdiArea->setActiveSubWindow(target);
+        });
+        ui->Client->addAction(entry);
+        m_windowList << entry;
+    }
+}
+
+void MenuBrasko::closeEvent(QCloseEvent* event) {
+    // Every open screen closes with the main window; with no window left
+    // the application ends.
+    ui->mdiArea->closeAllSubWindows();
+    event->accept();
+}

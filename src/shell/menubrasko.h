@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace Ui {
+class MenuBrasko;
+}
+
+// The main window: a multiple-document frame whose menu commands open the
+// working screens, with the wallpaper, the status bar and the clock.
+class MenuBrasko : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MenuBrasko(QWidget* parent = nullptr);
+    ~MenuBrasko() override;
+
+    // Runs once, before the window is first shown: starts the clock, reads
+    // the configuration, maximises the window and loads the wallpaper.
+    void Load();
+
+    // Runs a menu command (the action's objectName, e.g. "ClientCreate"):
+    // loads its screen if it is not open, centres it and puts it in the
+    // command's mode. nullptr when the command's screen is not available.
+    QWidget* openScreen(const QString& command);
+    // The open screen of a class ("Client_Crud"), or nullptr.
+    QWidget* screenOf(const QString& screenClass) const;
+
+    QMdiArea* mdiArea() const;
+    QMenu* menu(const QString& name) const;
+    // The picture stretched over the inner area: the configured wallpaper,
+    // or the built-in picture when that could not be loaded.
+    QPixmap picture() const { return m_picture; }
+
+    // Initial size, in twips.
+    static constexpr int initialWidthTwips = 12480;
+    static constexpr int initialHeightTwips = 4710;
+
+public slots:
+    // Clock tick: the time of day into LblHours.
+    void Tm_In_Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildStatusBar();
+    void placeInitially();
+    bool loadPicture(const QString& path);
+    // Stretches the picture over the inner area, ignoring its proportions.
+    void Resize();
+    void refreshCommands();
+    void rebuildWindowList();
+    QMdiSubWindow* frameFor(const QString& screenClass) const;
+
+    Ui::MenuBrasko* ui;
+    QTimer* Tm_In;
+    QLabel* LblHours = nullptr;
+    QPixmap m_picture;
+    QSize m_stretchedTo;
+    qint64 m_stretchedFrom = 0;
+    QHash<QString, QPointer<QMdiSubWindow>> m_frames;
+    QList<QAction*> m_windowList;
+};

@@ -1,0 +1,136 @@
+#include "screenshot_mode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+#include "c_general_procedures.h"
+#include "c_users.h"
+#include "console_message_service.h"
+#include "frmlogin.h"
+#include "menubrasko.h"
+#include "screen_catalog.h"
+#include "screen_modes.h"
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class PictureWriter {
+public:
+    explicit PictureWriter(const QString& folder) : m_dir(folder) {}
+    void save(QWidget* widget, const QString& name) {
+        settle();
+        save(widget->grab(), name);
+    }
+    void save(const QPixmap& picture, const QString& name) {
+        const QString path = m_dir.filePath(name + QStringLiteral(".png"));
+        if (picture.save(path, "PNG")) {
+            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+        } else {
+            std::fprintf(stderr, "No se pudo escribir %s\n",
+                         qPrintable(QDir::toNativeSeparators(path)));
+            m_failed = true;
+        }
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    QDir m_dir;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+QString ScreenshotMode::requestedFolder(int argc, char* argv[]) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0) return QString::fromLocal8Bit(argv[i + 1]);
+    return QString();
+}
+
+void ScreenshotMode::prepareEnvironment() {
+    const QString config = QDir::temp().filePath(QStringLiteral("velmora-screenshot-screen.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(
+            R"({"screens": [{"name": "screenshot", "x": 0, "y": 0, "width": 1366, "height": 768,
+                      "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM",
+                QStringLiteral("offscreen:configfile=%1").arg(config).toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+int ScreenshotMode::run(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "No se pudo crear la carpeta %s\n", qPrintable(folder));
+        return 1;
+    }
+    ConsoleMessageService messages;
+    PictureWriter pictures(folder);
+
+    frmLogin login;
+    login.show();
+    pictures.save(&login, QStringLiteral("login"));
+
+    // The first user, as a login with its password would show it.
+    const QString firstNick =
+        C_General_Procedures::Datos_Charge(QStringLiteral("Users"), QStringLiteral("User"))
+            .text(1, 0);
+    const RowTable user = firstNick.isEmpty() ? RowTable() : C_Users::User_Compary(firstNick);
+    login.enterMainWindow(user.isEmpty() ? QStringLiteral("ADMIN") : user.text(0, 0),
+                          user.text(2, 0));
+    MenuBrasko* main = login.mainWindow();
+    main->Tm_In_Timer();
+    pictures.save(main, QStringLiteral("main"));
+
+    // The main window with each of its menus dropped down.
+    QMenuBar* bar = main->menuBar();
+    for (QAction* entry : bar->actions()) {
+        QMenu* menu = entry->menu();
+        if (!menu || !entry->isVisible()) continue;
+        emit menu->aboutToShow();
+        menu->adjustSize();
+        settle();
+        QPixmap picture = main->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(bar->mapTo(main, bar->actionGeometry(entry).bottomLeft()), menu->grab());
+        painter.end();
+        pictures.save(picture, QStringLiteral("menu_") + menu->objectName());
+    }
+
+    // Every screen the program has, in each of its modes. Modes of one screen
+    // follow each other on the same open window, as the menu would do it.
+    QString current;
+    for (const ScreenMode& mode : ScreenModes::all()) {
+        if (!ScreenCatalog::isAvailable(mode.screen)) continue;
+        if (mode.screen != current) {
+            main->mdiArea()->closeAllSubWindows();
+            settle();
+            current = mode.screen;
+        }
+        if (!main->openScreen(mode.command)) continue;
+        pictures.save(main, mode.command);
+    }
+    main->mdiArea()->closeAllSubWindows();
+    settle();
+    return pictures.failed() ? 1 : 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QBrush>
+#include <QPixmap>
+
+// The program's own neutral pictures: the background used when no wallpaper
+// can be shown, and the status bar's backdrop. Painted in code, so nothing has
+// to sit beside the program for them.
+class ShellArtwork {
+public:
+    static QPixmap background();
+    static QBrush statusBarBrush();
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+class frmLogin;
+
+// What the program does between creating the application object and
+// entering its event loop. The start-up benchmark runs the same steps.
+class ShellStartup {
+public:
+    // Application name and the Spanish texts of Qt's own dialogs and menus.
+    static void setUpApplication(QApplication& app);
+    // The login window, filled and shown. Cancelling it ends the application;
+    // so does closing the main window, the last one left.
+    static std::unique_ptr<frmLogin> showLogin();
+};

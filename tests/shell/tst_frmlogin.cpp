@@ -1,0 +1,322 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "current_user.h"
+#include "frmlogin.h"
+#include "menubrasko.h"
+#include "password_hash.h"
+#include "recording_message_service.h"
+#include "test_database.h"
+
+namespace {
+
+const QString kMissing =
+    QStringLiteral("Algunos de los campos no esta diligeciado. Vuelva a intentarlo");
+const QString kBadPassword = QStringLiteral("La contraseña no es válida. Vuelva a intentarlo");
+const QString kNoUser = QStringLiteral("El Usuario NO existe!!!");
+const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider"),
+                            QStringLiteral("ListPrices"), QStringLiteral("Module_sale"),
+                            QStringLiteral("AdminUsers")};
+
+QComboBox* nickList(frmLogin& login) {
+    return login.findChild<QComboBox*>(QStringLiteral("txtUserName"));
+}
+QLineEdit* passwordBox(frmLogin& login) {
+    return login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+}
+QPushButton* button(frmLogin& login, const char* name) {
+    return login.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+QString statusText(MenuBrasko* main, const char* name) {
+    return main->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+// Key by key, letters outside ASCII too (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(box, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+void typeNick(frmLogin& login, const QString& nick) {
+    QLineEdit* edit = nickList(login)->lineEdit();
+    edit->selectAll();
+    typeText(edit, nick);
+}
+
+// The wallpaper a program folder holds beside the database.
+void withWallpaper(const TestDatabase& db) {
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = db.folder() + QStringLiteral("/fondo.png");
+    picture.save(path);
+    db.exec("UPDATE Config SET WallPaper = ?", {path});
+}
+
+QStringList visibleMenus(MenuBrasko* main) {
+    QStringList out;
+    for (const QString& name : kMenus)
+        if (main->menu(name)->menuAction()->isVisible()) out << name;
+    return out;
+}
+
+bool anyWindowVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+class TestFrmLogin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CurrentUser::setNick(QString()); }
+
+    void listsTheNicksAndAsksForAChoice() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        frmLogin login;
+
+        QComboBox* list = nickList(login);
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        QCOMPARE(items, (QStringList{"ADMIN", "VENDEDOR", "CONSULTA", "ANDRÉS"}));
+        QCOMPARE(list->currentText(), QStringLiteral("Seleccione..."));
+        QCOMPARE(list->currentIndex(), -1);
+        QVERIFY(list->isEditable());
+        QCOMPARE(passwordBox(login)->echoMode(), QLineEdit::Password);
+        QVERIFY(button(login, "cmdOK")->isDefault());
+        QCOMPARE(button(login, "cmdOK")->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(button(login, "cmdCancel")->text(), QStringLiteral("Cancelar"));
+        QCOMPARE(login.findChild<QLabel*>("lblLabels_0")->text(),
+                 QStringLiteral("&Nombre de usuario:"));
+        QCOMPARE(login.findChild<QLabel*>("lblLabels_1")->text(), QStringLiteral("&Contraseña:"));
+        QCOMPARE(login.windowTitle(), QStringLiteral("Login"));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void emptyUserTableStillOpens() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        db.exec("DELETE FROM Users");
+        frmLogin login;
+        login.show();
+
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("El cliente ingresado NO existe!!!")});
+        QCOMPARE(nickList(login)->count(), 0);
+        QCOMPARE(nickList(login)->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(login.isVisible());
+    }
+
+    void login_data() {
+        // duplicateNick: a second ADMIN, role OPE, password "Otra-Clave-2"
+        QTest::addColumn<bool>("duplicateNick");
+        QTest::addColumn<QString>("nick");  // null: left as it is
+        QTest::addColumn<bool>("pick");     // picked from the list instead of typed
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("boxText");  // empty: the login succeeds
+        QTest::addColumn<QString>("boxTitle");
+        QTest::addColumn<int>("boxIcon");
+        QTest::addColumn<QString>("shownNick");
+        QTest::addColumn<QString>("shownRole");
+
+        const QString pw = TestDatabase::adminPassword();
+        const int none = MessageService::NoIcon;
+        const int warn = MessageService::Exclamation;
+        const QString att = QStringLiteral("Atención!");
+        const QString info = QStringLiteral("Información!");
+        const QString session = QStringLiteral("Inicio de sesión");
+        // clang-format off
+        QTest::newRow("nick not chosen")             << false << QString() << false << pw << kMissing << att << none << "" << "";
+        QTest::newRow("picked user, empty password") << false << "ADMIN" << true << "" << kMissing << att << none << "" << "";
+        QTest::newRow("unknown nick")         << false << "NADIE" << false << pw << kNoUser << info << warn << "" << "";
+        QTest::newRow("nick holding a quote") << false << "ADMIN' OR '1'='1" << false << pw << kNoUser << info << warn
+                                              << "" << "";
+        QTest::newRow("wrong password")       << false << "ADMIN" << true << "Otra-Clave" << kBadPassword << session
+                                              << none << "" << "";
+        QTest::newRow("password in other letter case") << false << "ADMIN" << true << pw.toUpper() << kBadPassword
+                                                       << session << none << "" << "";
+        QTest::newRow("picked user")              << false << "ADMIN" << true << pw << "" << "" << none << "ADMIN" << "GER";
+        QTest::newRow("nick typed in lower case") << false << "admin" << false << pw << "" << "" << none << "ADMIN" << "GER";
+        QTest::newRow("accented nick typed in lower case") << false << "andrés" << false << pw << "" << "" << none
+                                                           << "ANDRÉS" << "ADM";
+        QTest::newRow("same nick twice, second one's password") << true << "ADMIN" << false << "Otra-Clave-2"
+                                                                << kBadPassword << session << none << "" << "";
+        QTest::newRow("same nick twice, first one's password")  << true << "ADMIN" << false << pw << "" << "" << none
+                                                                << "ADMIN" << "GER";
+        // clang-format on
+    }
+
+    void login() {
+        QFETCH(bool, duplicateNick);
+        QFETCH(QString, nick);
+        QFETCH(bool, pick);
+        QFETCH(QString, password);
+        QFETCH(QString, boxText);
+        QFETCH(QString, boxTitle);
+        QFETCH(int, boxIcon);
+        QFETCH(QString, shownNick);
+        QFETCH(QString, shownRole);
+
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        withWallpaper(db);
+        if (duplicateNick)
+            db.exec(
+                "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password) VALUES (1, 'OTRO', 'ADMIN', "
+                "?)",
+                {PasswordHash::hash(QStringLiteral("Otra-Clave-2"))});
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+
+        if (!nick.isNull()) {
+            if (pick)
+                nickList(login)->setCurrentIndex(nickList(login)->findText(nick));
+            else
+                typeNick(login, nick);
+        }
+        QTest::keyClicks(passwordBox(login), password);
+        QTest::mouseClick(button(login, "cmdOK"), Qt::LeftButton);
+
+        if (!boxText.isEmpty()) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().text, boxText);
+            QCOMPARE(messages.last().title, boxTitle);
+            QCOMPARE(int(messages.last().icon), boxIcon);
+            QCOMPARE(messages.last().buttons, MessageService::OkOnly);
+            QVERIFY(login.isVisible());
+            QVERIFY(!login.mainWindow());
+            QCOMPARE(passwordBox(login)->text(), password);  // kept for another try
+            if (boxText == kBadPassword) QCOMPARE(login.focusWidget(), passwordBox(login));
+            QVERIFY(CurrentUser::nick().isEmpty());
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        MenuBrasko* main = login.mainWindow();
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QVERIFY(!login.isVisible());
+        QCOMPARE(statusText(main, "Lbl_Value_User"), shownNick);
+        QCOMPARE(statusText(main, "Lbl_Value_Roll"), shownRole);
+        QCOMPARE(CurrentUser::nick(), shownNick);
+    }
+
+    void roleHidesMenus_data() {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QStringList>("visible");
+        const QStringList all = kMenus;
+        QTest::newRow("ADM") << "ADM"
+                             << QStringList{"Client", "provider", "ListPrices", "Module_sale"};
+        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale"};
+        QTest::newRow("CON") << "CON" << QStringList{"Module_sale"};
+        QTest::newRow("other alias") << "GER" << all;
+        QTest::newRow("adm in lower case") << "adm" << all;
+        QTest::newRow("Ope in mixed case") << "Ope" << all;
+    }
+
+    void roleHidesMenus() {
+        QFETCH(QString, alias);
+        QFETCH(QStringList, visible);
+
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        db.exec("INSERT INTO TC_Rolls (Id, Description, Alias) VALUES (9, 'PRUEBA', ?)", {alias});
+        db.exec(
+            "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password) "
+            "VALUES ((SELECT MIN(Id) FROM TC_Rolls WHERE Alias = ?), 'ROLES', 'ROLES', ?)",
+            {alias, PasswordHash::hash(QStringLiteral("Clave-Rol-9"))});
+        frmLogin login;
+        login.show();
+        typeNick(login, QStringLiteral("ROLES"));
+        QTest::keyClicks(passwordBox(login), QStringLiteral("Clave-Rol-9"));
+        QTest::mouseClick(button(login, "cmdOK"), Qt::LeftButton);
+
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(login.mainWindow());
+        QCOMPARE(statusText(login.mainWindow(), "Lbl_Value_Roll"), alias);
+        QCOMPARE(visibleMenus(login.mainWindow()), visible);
+    }
+
+    void enterPressesAceptar_data() {
+        QTest::addColumn<bool>("inNickBox");
+        QTest::newRow("in the password box") << false;
+        QTest::newRow("in the nick box") << true;
+    }
+
+    void enterPressesAceptar() {
+        QFETCH(bool, inNickBox);
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::keyClicks(passwordBox(login), TestDatabase::adminPassword());
+        typeNick(login, QStringLiteral("ADMIN"));
+
+        QTest::keyClick(
+            inNickBox ? static_cast<QWidget*>(nickList(login)->lineEdit()) : passwordBox(login),
+            Qt::Key_Return);
+
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(login.mainWindow());
+        QVERIFY(!login.isVisible());
+        QCOMPARE(nickList(login)->count(), 1);  // the typed nick is not added to the list
+    }
+
+    void cancelEndsTheApplication_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancelar") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+
+    void cancelEndsTheApplication() {
+        QFETCH(QString, how);
+        RecordingMessageService messages;
+        TestDatabase db;
+        frmLogin login;
+        QSignalSpy rejected(&login, &QDialog::rejected);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::keyClicks(passwordBox(login), QStringLiteral("algo"));
+
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(button(login, "cmdCancel"), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(passwordBox(login), Qt::Key_Escape);
+        else
+            login.close();
+
+        QCOMPARE(rejected.count(), 1);
+        QVERIFY(!login.isVisible());
+        QVERIFY(!login.mainWindow());
+        QCOMPARE(messages.count(), 0);
+        // No window left: the application ends on its own.
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QVERIFY(!anyWindowVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmLogin)
+#include "tst_frmlogin.moc"

@@ -1,0 +1,427 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "fake_screen.h"
+#include "menubrasko.h"
+#include "recording_message_service.h"
+#include "screen_catalog.h"
+#include "screen_opening.h"
+#include "screen_support.h"
+#include "shell_artwork.h"
+#include "test_database.h"
+#include "twips.h"
+
+namespace {
+
+// Four upright bands: red, green, blue, yellow, on a 2:1 picture.
+const QList<QColor> kBands = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+
+QString writeBandsPicture(const QString& folder) {
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (int i = 0; i < kBands.size(); ++i) p.fillRect(i * 50, 0, 50, 100, kBands[i]);
+    p.end();
+    const QString path = folder + QStringLiteral("/bandas.png");
+    image.save(path);
+    return path;
+}
+
+bool near(QRgb pixel, const QColor& expected) {
+    return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40 &&
+           qAbs(qBlue(pixel) - expected.blue()) < 40;
+}
+
+QImage background(MenuBrasko& main) {
+    return main.mdiArea()->background().texture().toImage();
+}
+
+QLabel* label(MenuBrasko& main, const char* name) {
+    return main.findChild<QLabel*>(QString::fromLatin1(name));
+}
+QAction* action(MenuBrasko& main, const char* name) {
+    return main.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TestMenuBrasko : public QObject {
+    Q_OBJECT
+
+    int m_made = 0;
+
+    void registerFake(const QString& screenClass) {
+        ScreenCatalog::registerFactory(screenClass, [this](QWidget* parent) {
+            ++m_made;
+            return new FakeScreen(parent);
+        });
+    }
+
+    // The wallpaper a program folder would hold beside the database.
+    static void withWallpaper(const TestDatabase& db) {
+        db.exec("UPDATE Config SET WallPaper = ?", {writeBandsPicture(db.folder())});
+    }
+
+    // Loaded and shown as the login does it, and settled at its maximised size.
+    static void open(MenuBrasko& main) {
+        main.Load();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(background(main).size(), main.mdiArea()->viewport()->size());
+    }
+
+private slots:
+    void init() { m_made = 0; }
+    void cleanup() {
+        for (const char* c : {"Client_Crud", "InvoiceAndQuotation"})
+            ScreenCatalog::registerFactory(c, nullptr);
+    }
+
+    void menusAndCommands() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        registerFake("Client_Crud");
+        MenuBrasko main;
+
+        const QList<QPair<QString, QStringList>> expected = {
+            {"&Clientes",
+             {"ClientCreate &Crear", "ClientChange &Modificar", "ClientDelete &Eliminar"}},
+            {"&Proveedores",
+             {"CreateProvider &Crear", "UpdateProvider &Modificar", "DeleteProvider &Eliminar"}},
+            {"&Listado de Materiales",
+             {"InputsCreate &Crear Insumo", "InputsUpdate &Editar Insumo"}},
+            {"&Modulo de Venta",
+             {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
+              "EndProyect &Pagos ó Abonos"}},
+            {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
+        };
+        const QStringList names = {"Client", "provider", "ListPrices", "Module_sale", "AdminUsers"};
+        QList<QPair<QString, QStringList>> actual;
+        QStringList menuNames;
+        for (QAction* entry : main.menuBar()->actions()) {
+            QStringList commands;
+            for (QAction* a : entry->menu()->actions())
+                commands << a->objectName() + ' ' + a->text();
+            actual.append({entry->text(), commands});
+            menuNames << entry->menu()->objectName();
+        }
+        QCOMPARE(menuNames, names);
+        QCOMPARE(actual, expected);
+        QCOMPARE(main.windowTitle(), QStringLiteral("POS Velmora 2015"));
+
+        // Only the commands of a screen the program has can be chosen.
+        QVERIFY(action(main, "ClientCreate")->isEnabled());
+        QVERIFY(action(main, "ClientDelete")->isEnabled());
+        QVERIFY(!action(main, "CreateProvider")->isEnabled());
+        QVERIFY(!action(main, "invoice")->isEnabled());
+        QVERIFY(!ScreenOpening::open(QStringLiteral("invoice")));
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+    }
+
+    void statusBarAndClock() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        MenuBrasko main;
+        QStatusBar* bar = main.findChild<QStatusBar*>(QStringLiteral("Status_Bar"));
+        QVERIFY(bar);
+        QCOMPARE(label(main, "LblUser")->text(), QStringLiteral("Usuario"));
+        QCOMPARE(label(main, "LblRoll")->text(), QStringLiteral("Perfil"));
+        QVERIFY(label(main, "LblHours")->text().isEmpty());
+        open(main);
+
+        // Left to right: user, nick, role, alias; the clock at the far right.
+        const auto x = [&](const char* n) { return label(main, n)->mapTo(&main, QPoint()).x(); };
+        QVERIFY(x("LblUser") < x("Lbl_Value_User"));
+        QVERIFY(x("Lbl_Value_User") < x("LblRoll"));
+        QVERIFY(x("LblRoll") < x("Lbl_Value_Roll"));
+        QVERIFY(x("Lbl_Value_Roll") < x("LblHours"));
+        QVERIFY(x("LblHours") > main.width() / 2);
+        QVERIFY(label(main, "Lbl_Value_User")->font().bold());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!label(main, "LblHours")->text().isEmpty(), 3000);
+        QVERIFY2(label(main, "LblHours")
+                     ->text()
+                     .contains(QRegularExpression(QStringLiteral("\\d{1,2}:\\d\\d:\\d\\d"))),
+                 qPrintable(label(main, "LblHours")->text()));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void wallpaper_data() {
+        QTest::addColumn<QString>("setting");  // what Config holds
+        QTest::addColumn<QString>("boxText");  // %1: the configured path
+        QTest::addColumn<QString>("boxTitle");
+        QTest::addColumn<int>("boxIcon");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("builtIn");
+
+        const int none = MessageService::NoIcon;
+        const QString title = QStringLiteral("VELMORA_2015");
+        const QString notFound =
+            QStringLiteral("Ha ocurrido un error inesperado!\rError 53: No se ha encontrado el archivo %1");
+        const QString notPicture = QStringLiteral("Ha ocurrido un error inesperado!\rError 481: Imagen no válida: %1");
+        // clang-format off
+        QTest::newRow("configured picture") << "picture" << "" << "" << none << true << false;
+        QTest::newRow("file missing")       << "missing" << notFound << title << none << true << true;
+        QTest::newRow("not a picture")      << "text" << notPicture << title << none << true << true;
+        QTest::newRow("no wallpaper set")   << "empty" << "" << "" << none << true << true;
+        QTest::newRow("no configuration row") << "no row" << "la configuración inicial no esta!!!" << "Información!"
+                                              << int(MessageService::Exclamation) << false << true;
+        // clang-format on
+    }
+
+    void wallpaper() {
+        QFETCH(QString, setting);
+        QFETCH(QString, boxText);
+        QFETCH(QString, boxTitle);
+        QFETCH(int, boxIcon);
+        QFETCH(bool, maximised);
+        QFETCH(bool, builtIn);
+
+        RecordingMessageService messages;
+        TestDatabase db;
+        QString path;
+        if (setting == QLatin1String("picture")) {
+            path = writeBandsPicture(db.folder());
+        } else if (setting == QLatin1String("missing")) {
+            path = db.folder() + QStringLiteral("/no-esta.png");
+        } else if (setting == QLatin1String("text")) {
+            path = db.folder() + QStringLiteral("/falso.png");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("esto no es una imagen");
+        }
+        if (setting == QLatin1String("no row"))
+            db.exec("DELETE FROM Config");
+        else
+            db.exec("UPDATE Config SET WallPaper = ?", {path});
+
+        MenuBrasko main;
+        open(main);
+
+        if (boxText.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList());
+        } else {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().text, boxText.contains(QLatin1String("%1"))
+                                               ? boxText.arg(QDir::toNativeSeparators(path))
+                                               : boxText);
+            QCOMPARE(messages.last().title, boxTitle);
+            QCOMPARE(int(messages.last().icon), boxIcon);
+        }
+        QCOMPARE(bool(main.windowState() & Qt::WindowMaximized), maximised);
+        if (!maximised)
+            QCOMPARE(main.size(), QSize(Twips::toPixelsX(MenuBrasko::initialWidthTwips, &main),
+                                        Twips::toPixelsY(MenuBrasko::initialHeightTwips, &main)));
+        QCOMPARE(main.picture().toImage() == ShellArtwork::background().toImage(), builtIn);
+        // Whatever the picture, it covers the whole inner area.
+        QCOMPARE(background(main).size(), main.mdiArea()->viewport()->size());
+    }
+
+    void wallpaperIsStretchedNotCropped() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        MenuBrasko main;
+        open(main);
+
+        for (const QSize& size : {QSize(), QSize(700, 300), QSize(360, 520)}) {
+            if (size.isValid()) {
+                main.showNormal();
+                main.resize(size);
+            }
+            const QSize inner = main.mdiArea()->viewport()->size();
+            QTRY_COMPARE(background(main).size(), main.mdiArea()->viewport()->size());
+            const QImage image = background(main);
+            const int w = image.width(), h = image.height();
+            // Each band fills its quarter of the width, on the top and the
+            // bottom row: distorted, neither cropped nor letter-boxed.
+            for (int i = 0; i < kBands.size(); ++i)
+                for (int x : {i * w / 4 + 8, (i + 1) * w / 4 - 9})
+                    for (int y : {1, h - 2})
+                        QVERIFY2(near(image.pixel(x, y), kBands[i]),
+                                 qPrintable(QStringLiteral("band %1 at %2,%3 of %4x%5")
+                                                .arg(i)
+                                                .arg(x)
+                                                .arg(y)
+                                                .arg(w)
+                                                .arg(h)));
+            Q_UNUSED(inner);
+        }
+        main.showMinimized();
+        main.showNormal();
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void openingAScreen() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        registerFake("Client_Crud");
+        MenuBrasko main;
+        open(main);
+
+        action(main, "ClientCreate")->trigger();
+
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
+        auto* screen = qobject_cast<FakeScreen*>(frame->widget());
+        QVERIFY(screen);
+        QCOMPARE(main.screenOf(QStringLiteral("Client_Crud")), screen);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(main.mdiArea()->activeSubWindow(), frame);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Nuevo Cliente"));
+        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(),
+                 QStringLiteral("CREAR CLIENTE"));
+        QVERIFY(screen->findChild<QWidget*>("FrmClient")->isHidden());
+
+        // A fixed window without close, minimise or maximise buttons...
+        QCOMPARE(screen->size(), QSize(480, 320));
+        QCOMPARE(frame->minimumSize(), frame->maximumSize());
+        const Qt::WindowFlags buttons =
+            Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        QCOMPARE(frame->windowFlags() & buttons, Qt::WindowFlags());
+        QVERIFY(frame->windowFlags() & Qt::WindowTitleHint);
+        // ... centred in the inner area.
+        const QSize inner = main.mdiArea()->viewport()->size();
+        QCOMPARE(frame->pos(), QPoint((inner.width() - frame->width()) / 2,
+                                      (inner.height() - frame->height()) / 2));
+
+        // A screen that changes its height takes its frame along.
+        const int titleAndBorders = frame->height() - screen->height();
+        ScreenSupport::setScreenHeight(screen, 6000);
+        QCOMPARE(screen->height(), Twips::toPixelsY(6000, screen));
+        QTRY_COMPARE(frame->height(), screen->height() + titleAndBorders);
+        QCOMPARE(frame->minimumSize(), frame->maximumSize());
+
+        // The Clientes menu lists the open screen, checked as the active one.
+        emit main.menu(QStringLiteral("Client"))->aboutToShow();
+        const QList<QAction*> entries = main.menu(QStringLiteral("Client"))->actions();
+        QCOMPARE(entries.size(), 5);
+        QVERIFY(entries[3]->isSeparator());
+        QVERIFY(entries[4]->text().endsWith(QStringLiteral("Nuevo Cliente")));
+        QVERIFY(entries[4]->isCheckable() && entries[4]->isChecked());
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void openScreenIsReusedInTheNewMode() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        registerFake("Client_Crud");
+        MenuBrasko main;
+        open(main);
+
+        action(main, "ClientChange")->trigger();
+        auto* screen = qobject_cast<FakeScreen*>(main.screenOf(QStringLiteral("Client_Crud")));
+        QVERIFY(screen);
+        QCOMPARE(screen->searchFills, 1);
+        screen->findChild<QRadioButton*>("OpName")->setChecked(true);
+        QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
+        frame->move(3, 4);  // moved away by the user
+
+        action(main, "ClientCreate")->trigger();
+        // The create command hides the search panel and leaves the rest.
+        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(),
+                 QStringLiteral("CREAR CLIENTE"));
+        QVERIFY(screen->findChild<QWidget*>("FrmClient")->isHidden());
+
+        // Another command, through the handler the other screens use.
+        QCOMPARE(ScreenOpening::open(QStringLiteral("ClientDelete")), screen);
+
+        QCOMPARE(m_made, 1);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Eliminar Datos del Cliente"));
+        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(),
+                 QStringLiteral("ELIMINAR CLIENTE"));
+        QVERIFY(!screen->findChild<QWidget*>("FrmClient")->isHidden());
+        QVERIFY(screen->findChild<QWidget*>("FrmBody")->isHidden());
+        QVERIFY(screen->findChild<QRadioButton*>("Opdoc")->isChecked());
+        QCOMPARE(screen->searchFills, 2);
+        const QSize inner = main.mdiArea()->viewport()->size();
+        QCOMPARE(frame->pos(), QPoint((inner.width() - frame->width()) / 2,
+                                      (inner.height() - frame->height()) / 2));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void salesModeIsSetAfterShowing() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        registerFake("InvoiceAndQuotation");
+        MenuBrasko main;
+        open(main);
+
+        action(main, "quotation")->trigger();
+        auto* screen =
+            qobject_cast<FakeScreen*>(main.screenOf(QStringLiteral("InvoiceAndQuotation")));
+        QVERIFY(screen);
+        QVERIFY(screen->shownOnce);
+        QVERIFY(screen->typeWhenFirstShown.isEmpty());  // the screen loaded before knowing its mode
+        QCOMPARE(screen->GType_operation, QStringLiteral("Cotización"));
+        QVERIFY(screen->findChild<QWidget*>("frmPagos")->isHidden());
+
+        action(main, "invoice")->trigger();
+        QCOMPARE(main.screenOf(QStringLiteral("InvoiceAndQuotation")), screen);
+        QCOMPARE(screen->GType_operation, QStringLiteral("Factura"));
+        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(), QStringLiteral("FACTURAR"));
+        QVERIFY(!screen->findChild<QWidget*>("frmPagos")->isHidden());
+    }
+
+    void closedScreenIsLoadedAgain() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        registerFake("Client_Crud");
+        MenuBrasko main;
+        open(main);
+
+        QPointer<QWidget> first = ScreenOpening::open(QStringLiteral("ClientChange"));
+        QVERIFY(first);
+        ScreenSupport::closeScreen(first);  // its own SALIR button
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(!main.screenOf(QStringLiteral("Client_Crud")));
+        emit main.menu(QStringLiteral("Client"))->aboutToShow();
+        QCOMPARE(main.menu(QStringLiteral("Client"))->actions().size(), 3);  // no screen listed
+
+        QWidget* second = ScreenOpening::open(QStringLiteral("ClientCreate"));
+        QVERIFY(second);
+        QCOMPARE(m_made, 2);
+        QCOMPARE(second->windowTitle(), QStringLiteral("Nuevo Cliente"));
+    }
+
+    void closingTheMainWindowClosesItsScreens() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        registerFake("Client_Crud");
+        MenuBrasko main;
+        open(main);
+        QPointer<QWidget> screen = ScreenOpening::open(QStringLiteral("ClientCreate"));
+        QVERIFY(screen);
+
+        QVERIFY(main.close());
+
+        QTRY_VERIFY(screen.isNull());
+        QVERIFY(!main.isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QCOMPARE(messages.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestMenuBrasko)
+#include "tst_menubrasko.moc"
