@@ -3,32 +3,11 @@
 #include <QHash>
 #include <QWidget>
 
-// A screen's header is found only once its library is linked to the shell
-// (src/shell/CMakeLists.txt); the table below decides what is offered.
-#if __has_include("client_crud.h")
-#include "client_crud.h"
-#endif
-#if __has_include("provider_crud.h")
-#include "provider_crud.h"
-#endif
-#if __has_include("admin_users.h")
 #include "admin_users.h"
-#endif
-#if __has_include("list_price.h")
+#include "client_crud.h"
 #include "list_price.h"
-#endif
-#if __has_include("list_priceedit.h")
 #include "list_priceedit.h"
-#endif
-#if __has_include("invoiceandquotation.h")
-#include "invoiceandquotation.h"
-#endif
-#if __has_include("sale_easy.h")
-#include "sale_easy.h"
-#endif
-#if __has_include("paymentscredits.h")
-#include "paymentscredits.h"
-#endif
+#include "provider_crud.h"
 
 namespace {
 
@@ -40,7 +19,11 @@ QWidget* make(QWidget* parent) {
 // The screens the program has: one line per screen class.
 const QHash<QString, ScreenCatalog::Factory>& builtIn() {
     static const QHash<QString, ScreenCatalog::Factory> table = {
-        // {QStringLiteral("Client_Crud"), make<Client_Crud>},
+        {QStringLiteral("Client_Crud"), make<Client_Crud>},
+        {QStringLiteral("Provider_Crud"), make<Provider_Crud>},
+        {QStringLiteral("Admin_Users"), make<Admin_Users>},
+        {QStringLiteral("List_Price"), make<List_Price>},
+        {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
     };
     return table;
 }

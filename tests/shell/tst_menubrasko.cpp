@@ -125,7 +125,8 @@ private slots:
         // Only the commands of a screen the program has can be chosen.
         QVERIFY(action(main, "ClientCreate")->isEnabled());
         QVERIFY(action(main, "ClientDelete")->isEnabled());
-        QVERIFY(!action(main, "CreateProvider")->isEnabled());
+        QVERIFY(action(main, "CreateProvider")->isEnabled());
+        QVERIFY(action(main, "InputsUpdate")->isEnabled());
         QVERIFY(!action(main, "invoice")->isEnabled());
         QVERIFY(!ScreenOpening::open(QStringLiteral("invoice")));
         QCOMPARE(main.mdiArea()->subWindowList().size(), 0);

@@ -6,6 +6,7 @@
 #include "fake_screen.h"
 #include "recording_message_service.h"
 #include "screen_catalog.h"
+#include "screen_modes.h"
 #include "screenshot_mode.h"
 #include "test_database.h"
 
@@ -17,20 +18,26 @@ private slots:
         RecordingMessageService messages;
         TestDatabase db(true);
         db.exec("UPDATE Config SET WallPaper = ''");
-        ScreenCatalog::registerFactory(QStringLiteral("Provider_Crud"),
+        // A screen the program does not have yet shows up once it is in the catalog.
+        ScreenCatalog::registerFactory(QStringLiteral("InvoiceAndQuotation"),
                                        [](QWidget* parent) { return new FakeScreen(parent); });
         QTemporaryDir out;
 
         const int result = ScreenshotMode::run(out.path());
-        ScreenCatalog::registerFactory(QStringLiteral("Provider_Crud"), nullptr);
+        ScreenCatalog::registerFactory(QStringLiteral("InvoiceAndQuotation"), nullptr);
 
         QCOMPARE(result, 0);
+        QStringList expected = {"login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
+                                "menu_ListPrices.png", "menu_Module_sale.png", "menu_provider.png",
+                                "quotation.png", "invoice.png"};
+        for (const ScreenMode& mode : ScreenModes::all())
+            if (ScreenCatalog::isAvailable(mode.screen)) expected << mode.command + QStringLiteral(".png");
+        QVERIFY(expected.contains(QStringLiteral("ClientDelete.png")));
+        expected.sort();
         QStringList files =
             QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-        QCOMPARE(files,
-                 (QStringList{"CreateProvider.png", "DeleteProvider.png", "UpdateProvider.png",
-                              "login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
-                              "menu_ListPrices.png", "menu_Module_sale.png", "menu_provider.png"}));
+        files.sort();
+        QCOMPARE(files, expected);
         QVERIFY(!QImage(QDir(out.path()).filePath(QStringLiteral("main.png"))).isNull());
         QCOMPARE(messages.count(), 0);  // boxes go to the error output there
     }
