@@ -1,8 +1,6 @@
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -11,12 +9,10 @@
 #include "admin_users.h"
 #include "c_users.h"
 #include "colors.h"
-#include "current_user.h"
 #include "password_hash.h"
-#include "recording_exit.h"
-#include "recording_message_service.h"
-#include "screen_modes.h"
-#include "test_database.h"
+#include "screen_test.h"
+
+using namespace ScreenTest;
 
 namespace {
 
@@ -28,33 +24,6 @@ const QStringList kHelpLabels = {QStringLiteral("LblhelpName"),     QStringLiter
                                  QStringLiteral("LlbhelpPhone"),    QStringLiteral("LblHelpPassword"),
                                  QStringLiteral("LblHelpPassword2")};
 
-template <class T>
-T* child(QWidget* screen, const QString& name) {
-    T* c = screen->findChild<T*>(name);
-    if (!c) qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-QLineEdit* box(QWidget* screen, const char* name) { return child<QLineEdit>(screen, QLatin1String(name)); }
-
-void click(QWidget* screen, const char* name) {
-    QTest::mouseClick(child<QAbstractButton>(screen, QLatin1String(name)), Qt::LeftButton);
-}
-
-void focusOut(QWidget* w) {
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &event);
-}
-
-bool shown(QWidget* screen, const QString& name) { return !child<QWidget>(screen, name)->isHidden(); }
-
-QString general(QWidget* screen) { return child<QLabel>(screen, QStringLiteral("LblhelpGeneral"))->text(); }
-
-qint32 generalColor(QWidget* screen) {
-    return valueFromColor(
-        child<QLabel>(screen, QStringLiteral("LblhelpGeneral"))->palette().color(QPalette::WindowText));
-}
-
 struct UserFields {
     QString name, nick, roll, document, phone, password, password2;
 };
@@ -62,7 +31,7 @@ struct UserFields {
 void fill(QWidget* screen, const UserFields& f) {
     box(screen, "TxtName")->setText(f.name);
     box(screen, "TxtNick")->setText(f.nick);
-    auto* roll = child<QComboBox>(screen, QStringLiteral("CbnRoll"));
+    auto* roll = list(screen, QStringLiteral("CbnRoll"));
     const int pos = roll->findText(f.roll);
     if (pos >= 0) roll->setCurrentIndex(pos);
     else roll->setEditText(f.roll);
@@ -86,45 +55,27 @@ Q_DECLARE_METATYPE(UserFields)
 class TestAdminUsers : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RecordingMessageService> boxes;
-    std::unique_ptr<RecordingExit> exitService;
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<Admin_Users> screen;
+    std::unique_ptr<ScreenFixture<Admin_Users>> f;
 
-    Admin_Users* open(const QString& command) {
-        screen = std::make_unique<Admin_Users>();
-        ScreenModes::apply(screen.get(), command);
-        return screen.get();
-    }
-    qint64 users() const { return db->scalar(QStringLiteral("SELECT count(*) FROM Users")).toLongLong(); }
+    qint64 users() const { return f->db.scalar(QStringLiteral("SELECT count(*) FROM Users")).toLongLong(); }
     QString storedPassword(const QString& nick) const {
-        return db->scalar(QStringLiteral("SELECT Password FROM Users WHERE Nick = ?"), {nick}).toString();
+        return f->db.scalar(QStringLiteral("SELECT Password FROM Users WHERE Nick = ?"), {nick}).toString();
     }
     // Modify mode with LAURA (role OPERARIO DE VENTAS) loaded by name.
     Admin_Users* searchLaura() {
-        Admin_Users* s = open(QStringLiteral("UpdateUsers"));
-        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("laura marcela gómez"));
+        Admin_Users* s = f->open(QStringLiteral("UpdateUsers"));
+        chooseSearch(s, QStringLiteral("laura marcela gómez"));
         click(s, "BtnSearch");
         return s;
     }
 
 private slots:
-    void init() {
-        boxes = std::make_unique<RecordingMessageService>();
-        exitService = std::make_unique<RecordingExit>();
-        db = std::make_unique<TestDatabase>(true);
-        CurrentUser::setNick(QStringLiteral("ADMIN"));
-    }
-    void cleanup() {
-        screen.reset();
-        db.reset();
-        exitService.reset();
-        boxes.reset();
-    }
+    void init() { f = std::make_unique<ScreenFixture<Admin_Users>>(); }
+    void cleanup() { f.reset(); }
 
     void loadAndModes() {
-        Admin_Users* s = open(QStringLiteral("CreateUsers"));
-        auto* roll = child<QComboBox>(s, QStringLiteral("CbnRoll"));
+        Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
+        auto* roll = list(s, QStringLiteral("CbnRoll"));
         QCOMPARE(roll->count(), 4);
         QCOMPARE(roll->currentText(), QStringLiteral("Seleccione..."));
         for (const QString& l : kHelpLabels + QStringList{QStringLiteral("LblEditCrud"), QStringLiteral("LblhelpGeneral")})
@@ -135,7 +86,7 @@ private slots:
         QCOMPARE(box(s, "TxtPassword2")->echoMode(), QLineEdit::Password);
 
         ScreenModes::apply(s, QStringLiteral("UpdateUsers"));
-        auto* search = child<QComboBox>(s, QStringLiteral("CbnSearch"));
+        auto* search = list(s, QStringLiteral("CbnSearch"));
         QVERIFY(child<QAbstractButton>(s, QStringLiteral("OpName"))->isChecked());
         QCOMPARE(search->count(), 4);
         QCOMPARE(search->itemText(1), QStringLiteral("LAURA MARCELA GÓMEZ"));
@@ -145,12 +96,12 @@ private slots:
     }
 
     void creationStoresAHash() {
-        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
         fill(s, newUser());
         click(s, "BtnCreate");
         QCOMPARE(general(s), QStringLiteral("Usuario creado con exito!"));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        const RowTable row = db->query(QStringLiteral(
+        const RowTable row = f->db.query(QStringLiteral(
             "SELECT Name, Nick, Documents, Phone, Id_TC_Rolls, Password, CreateDate FROM Users WHERE Nick = 'DART'"));
         QCOMPARE(row.rowCount(), 1);
         QCOMPARE(row.text(0, 0), QStringLiteral("D'ARTAGNAN GASCÓN"));
@@ -171,40 +122,31 @@ private slots:
     void creationLabels_data() {
         QTest::addColumn<UserFields>("fields");
         QTest::addColumn<QStringList>("labels");
-        const UserFields f = newUser();
-        QTest::newRow("complete") << f << QStringList();
-        UserFields u = f;
-        u.name.clear();
-        QTest::newRow("name") << u << QStringList{QStringLiteral("LblhelpName")};
-        u = f;
-        u.nick.clear();
-        QTest::newRow("nick") << u << QStringList{QStringLiteral("LblHelpNick")};
-        u = f;
-        u.roll = QStringLiteral("Seleccione...");
-        QTest::newRow("role not chosen") << u << QStringList{QStringLiteral("LblHelpRoll")};
-        u = f;
-        u.roll = QStringLiteral("JEFE");
-        QTest::newRow("role typed, not an entry") << u << QStringList{QStringLiteral("LblHelpRoll")};
-        u = f;
-        u.document.clear();
-        QTest::newRow("document") << u << QStringList{QStringLiteral("LblhelpDoc")};
-        u = f;
-        u.phone.clear();
-        QTest::newRow("phone") << u << QStringList{QStringLiteral("LlbhelpPhone")};
-        u = f;
-        u.password.clear();
-        u.password2.clear();
+        const UserFields good = newUser();
+        QTest::newRow("complete") << good << QStringList();
+        QTest::newRow("name") << changed(good, &UserFields::name, QString())
+                              << QStringList{QStringLiteral("LblhelpName")};
+        QTest::newRow("nick") << changed(good, &UserFields::nick, QString())
+                              << QStringList{QStringLiteral("LblHelpNick")};
+        QTest::newRow("role not chosen") << changed(good, &UserFields::roll, QStringLiteral("Seleccione..."))
+                                         << QStringList{QStringLiteral("LblHelpRoll")};
+        QTest::newRow("role typed, not an entry") << changed(good, &UserFields::roll, QStringLiteral("JEFE"))
+                                                  << QStringList{QStringLiteral("LblHelpRoll")};
+        QTest::newRow("document") << changed(good, &UserFields::document, QString())
+                                  << QStringList{QStringLiteral("LblhelpDoc")};
+        QTest::newRow("phone") << changed(good, &UserFields::phone, QString())
+                               << QStringList{QStringLiteral("LlbhelpPhone")};
         QTest::newRow("both passwords")
-            << u << QStringList{QStringLiteral("LblHelpPassword"), QStringLiteral("LblHelpPassword2")};
-        u = f;
-        u.password2.clear();
-        QTest::newRow("second password") << u << QStringList{QStringLiteral("LblHelpPassword2")};
+            << changed(changed(good, &UserFields::password, QString()), &UserFields::password2, QString())
+            << QStringList{QStringLiteral("LblHelpPassword"), QStringLiteral("LblHelpPassword2")};
+        QTest::newRow("second password") << changed(good, &UserFields::password2, QString())
+                                         << QStringList{QStringLiteral("LblHelpPassword2")};
     }
 
     void creationLabels() {
         QFETCH(UserFields, fields);
         QFETCH(QStringList, labels);
-        Admin_Users* s = open(QStringLiteral("CreateUsers"));
+        Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
         fill(s, fields);
         click(s, "BtnCreate");
         for (const QString& l : kHelpLabels) QCOMPARE(shown(s, l), labels.contains(l));
@@ -218,10 +160,10 @@ private slots:
     }
 
     void differentPasswordsAreRefused() {
-        Admin_Users* s = open(QStringLiteral("CreateUsers"));
-        UserFields f = newUser();
-        f.password2 = QStringLiteral("Mi'Clave2");
-        fill(s, f);
+        Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
+        UserFields user = newUser();
+        user.password2 = QStringLiteral("Mi'Clave2");
+        fill(s, user);
         focusOut(box(s, "TxtPassword2"));
         QCOMPARE(general(s), kMismatch);
         QCOMPARE(generalColor(s), Palette::DarkRed);
@@ -237,24 +179,24 @@ private slots:
     }
 
     void duplicateDocumentOnCreation() {
-        Admin_Users* s = open(QStringLiteral("CreateUsers"));
-        UserFields f = newUser();
-        f.name = QStringLiteral("Otra");
-        f.document = QStringLiteral("52123456");
-        fill(s, f);
+        Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
+        UserFields other = newUser();
+        other.name = QStringLiteral("Otra");
+        other.document = QStringLiteral("52123456");
+        fill(s, other);
         click(s, "BtnCreate");
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("El usuario  Otra ya existe en la base de datos!!!")});
-        QCOMPARE(boxes->last().title, QStringLiteral("Información!"));
-        QCOMPARE(boxes->last().icon, MessageService::Information);
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("El usuario  Otra ya existe en la base de datos!!!")});
+        QCOMPARE(f->messages.last().title, QStringLiteral("Información!"));
+        QCOMPARE(f->messages.last().icon, MessageService::Information);
         QCOMPARE(general(s), QStringLiteral("El usuario  Otra   ya existe en la base de datos!!!"));
         QCOMPARE(generalColor(s), Palette::DarkRed);
         QCOMPARE(users(), 4);
     }
 
     void searchLeavesPasswordBoxesEmpty() {
-        Admin_Users* s = open(QStringLiteral("UpdateUsers"));
+        Admin_Users* s = f->open(QStringLiteral("UpdateUsers"));
         box(s, "TxtPassword")->setText(QStringLiteral("typed before"));
-        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("laura marcela gómez"));
+        chooseSearch(s, QStringLiteral("laura marcela gómez"));
         click(s, "BtnSearch");
         QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("LAURA MARCELA GÓMEZ"));
         QCOMPARE(box(s, "TxtNick")->text(), QStringLiteral("VENDEDOR"));
@@ -262,18 +204,18 @@ private slots:
         QCOMPARE(box(s, "TxtPhone")->text(), QStringLiteral("3104567890"));
         QCOMPARE(box(s, "TxtPassword")->text(), QString());
         QCOMPARE(box(s, "TxtPassword2")->text(), QString());
-        QCOMPARE(child<QComboBox>(s, QStringLiteral("CbnRoll"))->currentText(), QStringLiteral("OPERARIO DE VENTAS"));
+        QCOMPARE(list(s, QStringLiteral("CbnRoll"))->currentText(), QStringLiteral("OPERARIO DE VENTAS"));
         QCOMPARE(s->G_IdRolls, 1);
-        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(f->messages.count(), 0);
 
-        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("NADIE"));
+        chooseSearch(s, QStringLiteral("NADIE"));
         click(s, "BtnSearch");
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("La consulta realizada NO existe!!!")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("La consulta realizada NO existe!!!")});
         QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("LAURA MARCELA GÓMEZ"));
     }
 
     void modificationWithEmptyBoxesKeepsThePassword() {
-        db->exec(QStringLiteral("UPDATE Users SET CreateDate = '2001-01-01'"));
+        f->db.exec(QStringLiteral("UPDATE Users SET CreateDate = '2001-01-01'"));
         const QString before = storedPassword(QStringLiteral("VENDEDOR"));
         Admin_Users* s = searchLaura();
         box(s, "TxtPhone")->setText(QStringLiteral("3200000000"));
@@ -284,7 +226,7 @@ private slots:
         QCOMPARE(storedPassword(QStringLiteral("VENDEDOR")), before);
         QVERIFY(PasswordHash::verify(before, TestDatabase::adminPassword()));
         const RowTable row =
-            db->query(QStringLiteral("SELECT Phone, CreateDate, Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'"));
+            f->db.query(QStringLiteral("SELECT Phone, CreateDate, Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'"));
         QCOMPARE(row.text(0, 0), QStringLiteral("3200000000"));
         QCOMPARE(row.text(1, 0), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(row.value(2, 0).toLongLong(), 1);
@@ -308,11 +250,11 @@ private slots:
 
     void modificationChangesTheRoleThroughTheList() {
         Admin_Users* s = searchLaura();
-        auto* roll = child<QComboBox>(s, QStringLiteral("CbnRoll"));
+        auto* roll = list(s, QStringLiteral("CbnRoll"));
         roll->setCurrentIndex(3);
         focusOut(roll);
         click(s, "BtnCreate");
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 3);
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 3);
     }
 
     void roleLeftWithoutAnEntryIsNeverWritten_data() {
@@ -324,7 +266,7 @@ private slots:
     void roleLeftWithoutAnEntryIsNeverWritten() {
         QFETCH(QString, typed);
         Admin_Users* s = searchLaura();
-        auto* roll = child<QComboBox>(s, QStringLiteral("CbnRoll"));
+        auto* roll = list(s, QStringLiteral("CbnRoll"));
         roll->setEditText(typed);
         focusOut(roll);
         QCOMPARE(s->G_IdRolls, -1);
@@ -333,13 +275,13 @@ private slots:
         click(s, "BtnCreate");
         QVERIFY(shown(s, QStringLiteral("LblHelpRoll")));
         QCOMPARE(general(s), kActionMissing);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 1);
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT Id_TC_Rolls FROM Users WHERE Nick = 'VENDEDOR'")).toLongLong(), 1);
     }
 
     void modificationByAliasActsOnTheChosenUser() {
-        Admin_Users* s = open(QStringLiteral("UpdateUsers"));
+        Admin_Users* s = f->open(QStringLiteral("UpdateUsers"));
         click(s, "OpNick");
-        child<QComboBox>(s, QStringLiteral("CbnSearch"))->setEditText(QStringLiteral("andrés"));
+        chooseSearch(s, QStringLiteral("andrés"));
         click(s, "BtnSearch");
         QCOMPARE(box(s, "TxtName")->text(), QStringLiteral("ANDRÉS FELIPE ROJAS"));
         box(s, "TxtNick")->setText(QStringLiteral("andy"));
@@ -347,9 +289,9 @@ private slots:
         box(s, "TxtDocument")->setText(QStringLiteral("52123456"));
         click(s, "BtnCreate");
         QCOMPARE(general(s), QStringLiteral("Usuario modificado con exito!"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Documents FROM Users WHERE Nick = 'ANDY'")).toString(),
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT Documents FROM Users WHERE Nick = 'ANDY'")).toString(),
                  QStringLiteral("52123456"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Name FROM Users WHERE Nick = 'VENDEDOR'")).toString(),
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT Name FROM Users WHERE Nick = 'VENDEDOR'")).toString(),
                  QStringLiteral("LAURA MARCELA GÓMEZ"));
     }
 
@@ -357,9 +299,9 @@ private slots:
         QCOMPARE(C_Users::Update_User(9999, 0, QStringLiteral("X"), QStringLiteral("1"), QStringLiteral("X"),
                                       QStringLiteral("1"), QString()),
                  QString());
-        QCOMPARE(boxes->texts(),
+        QCOMPARE(f->messages.texts(),
                  QStringList{QStringLiteral("El usuario no existe en la base de datos, intentelo de nuevo!")});
-        QCOMPARE(boxes->last().title, QStringLiteral("Error"));
+        QCOMPARE(f->messages.last().title, QStringLiteral("Error"));
     }
 };
 

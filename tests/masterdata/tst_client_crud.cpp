@@ -12,39 +12,17 @@
 #include "c_crud_client.h"
 #include "client_crud.h"
 #include "colors.h"
-#include "current_user.h"
 #include "flex_grid.h"
-#include "recording_exit.h"
-#include "recording_message_service.h"
 #include "screen_modes.h"
-#include "test_database.h"
+#include "screen_test.h"
 #include "twips.h"
+
+using namespace ScreenTest;
 
 namespace {
 
 const QString kMissing = QStringLiteral(
     "Para poder generar el cliente debe registrar los campos obligatorios señalados en la parte superior!");
-
-template <class T>
-T* child(QWidget* screen, const char* name) {
-    T* c = screen->findChild<T*>(QLatin1String(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-}
-
-void click(QWidget* screen, const char* name) {
-    QTest::mouseClick(child<QAbstractButton>(screen, name), Qt::LeftButton);
-}
-
-QString text(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name)->text(); }
-
-bool shown(QWidget* screen, const char* name) { return !child<QWidget>(screen, name)->isHidden(); }
-
-QString general(QWidget* screen) { return child<QLabel>(screen, "LblhelpGeneral")->text(); }
-
-qint32 generalColor(QWidget* screen) {
-    return valueFromColor(child<QLabel>(screen, "LblhelpGeneral")->palette().color(QPalette::WindowText));
-}
 
 struct Fields {
     QString name, type, document, phone, address, email, observations;
@@ -53,15 +31,15 @@ struct Fields {
 // Types into the body the way the user does; the document type is chosen from
 // the list when it is one of its entries, else typed.
 void fill(QWidget* screen, const Fields& f) {
-    child<QLineEdit>(screen, "TxtName")->setText(f.name);
-    auto* type = child<QComboBox>(screen, "CbnTypeDocument");
+    box(screen, "TxtName")->setText(f.name);
+    auto* type = list(screen, "CbnTypeDocument");
     const int pos = type->findText(f.type);
     if (pos >= 0) type->setCurrentIndex(pos);
     else type->setEditText(f.type);
-    child<QLineEdit>(screen, "TxtDocument")->setText(f.document);
-    child<QLineEdit>(screen, "TxtPhone")->setText(f.phone);
-    child<QLineEdit>(screen, "TxtAddress")->setText(f.address);
-    child<QLineEdit>(screen, "TxtEmail")->setText(f.email);
+    box(screen, "TxtDocument")->setText(f.document);
+    box(screen, "TxtPhone")->setText(f.phone);
+    box(screen, "TxtAddress")->setText(f.address);
+    box(screen, "TxtEmail")->setText(f.email);
     child<QPlainTextEdit>(screen, "TxtObservations")->setPlainText(f.observations);
 }
 
@@ -71,10 +49,6 @@ Fields goodClient() {
             QStringLiteral("nada")};
 }
 
-void chooseSearch(QWidget* screen, const QString& value) {
-    child<QComboBox>(screen, "CbnSearch")->setEditText(value);
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Fields)
@@ -82,35 +56,17 @@ Q_DECLARE_METATYPE(Fields)
 class TestClientCrud : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RecordingMessageService> boxes;
-    std::unique_ptr<RecordingExit> exitService;
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<Client_Crud> screen;
+    std::unique_ptr<ScreenFixture<Client_Crud>> f;
 
-    Client_Crud* open(const QString& command) {
-        screen = std::make_unique<Client_Crud>();
-        ScreenModes::apply(screen.get(), command);
-        return screen.get();
-    }
-    qint64 clients() const { return db->scalar(QStringLiteral("SELECT count(*) FROM Client")).toLongLong(); }
+    qint64 clients() const { return f->db.scalar(QStringLiteral("SELECT count(*) FROM Client")).toLongLong(); }
 
 private slots:
-    void init() {
-        boxes = std::make_unique<RecordingMessageService>();
-        exitService = std::make_unique<RecordingExit>();
-        db = std::make_unique<TestDatabase>(true);
-        CurrentUser::setNick(QStringLiteral("ADMIN"));
-    }
-    void cleanup() {
-        screen.reset();
-        db.reset();
-        exitService.reset();
-        boxes.reset();
-    }
+    void init() { f = std::make_unique<ScreenFixture<Client_Crud>>(); }
+    void cleanup() { f.reset(); }
 
     void loadFillsTypesAndHeadings() {
-        Client_Crud* s = open(QStringLiteral("ClientCreate"));
-        auto* type = child<QComboBox>(s, "CbnTypeDocument");
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        auto* type = list(s, "CbnTypeDocument");
         QCOMPARE(type->count(), 5);
         QCOMPARE(type->itemText(1), QStringLiteral("NIT"));
         QCOMPARE(type->currentText(), QStringLiteral("Seleccione..."));
@@ -128,8 +84,8 @@ private slots:
     }
 
     void searchOptionsFillTheList() {
-        Client_Crud* s = open(QStringLiteral("ClientChange"));
-        auto* search = child<QComboBox>(s, "CbnSearch");
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
+        auto* search = list(s, "CbnSearch");
         QVERIFY(child<QAbstractButton>(s, "Opdoc")->isChecked());
         QCOMPARE(search->count(), 5);
         QCOMPARE(search->itemText(0), QStringLiteral("80123456"));
@@ -143,7 +99,7 @@ private slots:
     }
 
     void createStoresUpperCasedRecordAndGrowsGrid() {
-        Client_Crud* s = open(QStringLiteral("ClientCreate"));
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
         fill(s, {QStringLiteral("patrick o'brien"), QStringLiteral("NIT"), QStringLiteral("900777"),
                  QStringLiteral("311 555"), QStringLiteral("calle 5 # 2-3 'b'"), QStringLiteral("pob@correo.com"),
                  QStringLiteral("dijo: 'pronto'")});
@@ -151,7 +107,7 @@ private slots:
 
         QCOMPARE(general(s), QStringLiteral("Cliente creado con exito!"));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        const RowTable row = db->query(QStringLiteral(
+        const RowTable row = f->db.query(QStringLiteral(
             "SELECT Name, IdDocument, Documents, StreetAddress, Phone, Email, Observations, Id_user, CreateDate "
             "FROM Client WHERE Documents = '900777'"));
         QCOMPARE(row.rowCount(), 1);
@@ -179,7 +135,7 @@ private slots:
 
         // The fields are cleared for the next client.
         QCOMPARE(text(s, "TxtName"), QString());
-        QCOMPARE(child<QComboBox>(s, "CbnTypeDocument")->currentText(), QStringLiteral("Seleccione..."));
+        QCOMPARE(list(s, "CbnTypeDocument")->currentText(), QStringLiteral("Seleccione..."));
 
         // A second creation adds a banded second row.
         fill(s, goodClient());
@@ -190,7 +146,7 @@ private slots:
     }
 
     void searchFindsValuesHoldingQuotes() {
-        Client_Crud* s = open(QStringLiteral("ClientChange"));
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
         click(s, "OpName");
         chooseSearch(s, QStringLiteral("hotel casa o'neil"));
         click(s, "BtnSearch");
@@ -202,74 +158,62 @@ private slots:
         QCOMPARE(text(s, "TxtEmail"), QStringLiteral("ADMIN@CASAONEIL.COM"));
         QCOMPARE(child<QPlainTextEdit>(s, "TxtObservations")->toPlainText(),
                  QStringLiteral("CLOSETS PARA 12 HABITACIONES"));
-        QCOMPARE(child<QComboBox>(s, "CbnTypeDocument")->currentText(), QStringLiteral("NIT"));
+        QCOMPARE(list(s, "CbnTypeDocument")->currentText(), QStringLiteral("NIT"));
         QCOMPARE(s->G_IdDocument, QStringLiteral("1"));
-        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(f->messages.count(), 0);
     }
 
     void searchWithoutMatchOrValue() {
-        Client_Crud* s = open(QStringLiteral("ClientChange"));
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
         click(s, "BtnSearch");
         QVERIFY(shown(s, "LblEditCrud"));
         QVERIFY(shown(s, "FrmBody"));
         QCOMPARE(general(s), kMissing);
         QCOMPARE(generalColor(s), Palette::DarkRed);
-        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(f->messages.count(), 0);
 
-        child<QLineEdit>(s, "TxtName")->setText(QStringLiteral("KEEP"));
+        box(s, "TxtName")->setText(QStringLiteral("KEEP"));
         chooseSearch(s, QStringLiteral("11111"));
         click(s, "BtnSearch");
         QVERIFY(!shown(s, "LblEditCrud"));
-        QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().text, QStringLiteral("La consulta realizada NO existe!!!"));
-        QCOMPARE(boxes->last().title, QStringLiteral("Información!"));
-        QCOMPARE(boxes->last().icon, MessageService::Exclamation);
+        QCOMPARE(f->messages.count(), 1);
+        QCOMPARE(f->messages.last().text, QStringLiteral("La consulta realizada NO existe!!!"));
+        QCOMPARE(f->messages.last().title, QStringLiteral("Información!"));
+        QCOMPARE(f->messages.last().icon, MessageService::Exclamation);
         QCOMPARE(text(s, "TxtName"), QStringLiteral("KEEP"));
     }
 
     void validationLabels_data() {
         QTest::addColumn<Fields>("fields");
         QTest::addColumn<QStringList>("labels");  // shown; all others hidden
-        Fields f = goodClient();
-        QTest::newRow("complete") << f << QStringList();
-        Fields blanks = f;
-        blanks.phone = QStringLiteral("   ");
-        QTest::newRow("blanks are not empty") << blanks << QStringList();
-        Fields noName = f;
-        noName.name.clear();
-        QTest::newRow("name") << noName << QStringList{QStringLiteral("LblhelpName")};
-        Fields noType = f;
-        noType.type = QStringLiteral("Seleccione...");
-        QTest::newRow("type not chosen") << noType << QStringList{QStringLiteral("LblhelpDoc")};
-        Fields typedType = f;
-        typedType.type = QStringLiteral("CEDULA");
-        QTest::newRow("type typed, not an entry") << typedType << QStringList{QStringLiteral("LblhelpDoc")};
-        Fields noDocument = f;
-        noDocument.document.clear();
-        QTest::newRow("document") << noDocument << QStringList{QStringLiteral("LblhelpDoc")};
-        Fields noPhone = f;
-        noPhone.phone.clear();
-        QTest::newRow("phone") << noPhone << QStringList{QStringLiteral("LlbhelpPhone")};
+        const Fields good = goodClient();
+        QTest::newRow("complete") << good << QStringList();
+        QTest::newRow("blanks are not empty") << changed(good, &Fields::phone, QStringLiteral("   ")) << QStringList();
+        QTest::newRow("name") << changed(good, &Fields::name, QString()) << QStringList{QStringLiteral("LblhelpName")};
+        QTest::newRow("type not chosen") << changed(good, &Fields::type, QStringLiteral("Seleccione..."))
+                                         << QStringList{QStringLiteral("LblhelpDoc")};
+        QTest::newRow("type typed, not an entry") << changed(good, &Fields::type, QStringLiteral("CEDULA"))
+                                                  << QStringList{QStringLiteral("LblhelpDoc")};
+        QTest::newRow("document") << changed(good, &Fields::document, QString())
+                                  << QStringList{QStringLiteral("LblhelpDoc")};
+        QTest::newRow("phone") << changed(good, &Fields::phone, QString())
+                               << QStringList{QStringLiteral("LlbhelpPhone")};
         Fields none;
         none.type = QStringLiteral("Seleccione...");
         QTest::newRow("all") << none
                              << QStringList{QStringLiteral("LblhelpName"), QStringLiteral("LblhelpDoc"),
                                             QStringLiteral("LlbhelpPhone")};
-        Fields badMail = f;
-        badMail.email = QStringLiteral("juan.correo.com");
-        QTest::newRow("e-mail without @") << badMail << QStringList{QStringLiteral("LblhelpEmail")};
-        Fields noExtension = f;
-        noExtension.email = QStringLiteral("juan@correo");
-        QTest::newRow("e-mail without extension") << noExtension << QStringList{QStringLiteral("LblhelpEmail")};
-        Fields noMail = f;
-        noMail.email.clear();
-        QTest::newRow("no e-mail") << noMail << QStringList();
+        QTest::newRow("e-mail without @") << changed(good, &Fields::email, QStringLiteral("juan.correo.com"))
+                                          << QStringList{QStringLiteral("LblhelpEmail")};
+        QTest::newRow("e-mail without extension") << changed(good, &Fields::email, QStringLiteral("juan@correo"))
+                                                  << QStringList{QStringLiteral("LblhelpEmail")};
+        QTest::newRow("no e-mail") << changed(good, &Fields::email, QString()) << QStringList();
     }
 
     void validationLabels() {
         QFETCH(Fields, fields);
         QFETCH(QStringList, labels);
-        Client_Crud* s = open(QStringLiteral("ClientCreate"));
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
         const qint64 before = clients();
         fill(s, fields);
         click(s, "BtnCreate");
@@ -286,20 +230,18 @@ private slots:
             QCOMPARE(text(s, "TxtName"), fields.name);
             QCOMPARE(text(s, "TxtEmail"), fields.email);
         }
-        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(f->messages.count(), 0);
     }
 
     void emailLabelClearsOnceAccepted() {
-        Client_Crud* s = open(QStringLiteral("ClientCreate"));
-        Fields f = goodClient();
-        f.email = QStringLiteral("juan@correo");
-        fill(s, f);
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        fill(s, changed(goodClient(), &Fields::email, QStringLiteral("juan@correo")));
         click(s, "BtnCreate");
         QVERIFY(shown(s, "LblhelpEmail"));
-        child<QLineEdit>(s, "TxtEmail")->setText(QStringLiteral("juan@correo.net"));
+        box(s, "TxtEmail")->setText(QStringLiteral("juan@correo.net"));
         click(s, "BtnCreate");
         QVERIFY(!shown(s, "LblhelpEmail"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT Email FROM Client WHERE Documents = '123456'")).toString(),
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT Email FROM Client WHERE Documents = '123456'")).toString(),
                  QStringLiteral("JUAN@CORREO.NET"));
     }
 
@@ -316,82 +258,82 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, document);
         QFETCH(bool, refused);
-        Client_Crud* s = open(command);
+        Client_Crud* s = f->open(command);
         if (command == QLatin1String("ClientChange")) {
             chooseSearch(s, QStringLiteral("52987654"));
             click(s, "BtnSearch");
         }
-        Fields f = goodClient();
-        f.name = QStringLiteral("Otro");
-        f.document = document;
-        fill(s, f);
+        Fields other = goodClient();
+        other.name = QStringLiteral("Otro");
+        other.document = document;
+        fill(s, other);
         const qint64 before = clients();
         click(s, "BtnCreate");
         const qint64 holders =
-            db->scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Documents = ?"), {document}).toLongLong();
+            f->db.scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Documents = ?"), {document}).toLongLong();
         if (refused) {
             const QString expected = QStringLiteral("el Cliente  Otro   ya existe en la base de datos!!!");
-            QCOMPARE(boxes->count(), 1);
-            QCOMPARE(boxes->last().text, expected);
-            QCOMPARE(boxes->last().title, QStringLiteral("Información!"));
-            QCOMPARE(boxes->last().icon, MessageService::Information);
+            QCOMPARE(f->messages.count(), 1);
+            QCOMPARE(f->messages.last().text, expected);
+            QCOMPARE(f->messages.last().title, QStringLiteral("Información!"));
+            QCOMPARE(f->messages.last().icon, MessageService::Information);
             QCOMPARE(general(s), expected);
             QCOMPARE(generalColor(s), Palette::DarkRed);
             QCOMPARE(clients(), before);
             QCOMPARE(holders, 1);
         } else {
-            QCOMPARE(boxes->count(), 0);
+            QCOMPARE(f->messages.count(), 0);
             QCOMPARE(generalColor(s), Palette::DarkGreen);
             QCOMPARE(holders, command == QLatin1String("ClientChange") ? 2 : 1);
         }
     }
 
     void modificationWritesTheClientTheSearchTextNames() {
-        db->exec(QStringLiteral("UPDATE Client SET CreateDate = '2001-01-01'"));
-        Client_Crud* s = open(QStringLiteral("ClientChange"));
+        f->db.exec(QStringLiteral("UPDATE Client SET CreateDate = '2001-01-01'"));
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
         chooseSearch(s, QStringLiteral("80123456"));
         click(s, "BtnSearch");
         QCOMPARE(text(s, "TxtName"), QStringLiteral("CARLOS ALBERTO RUIZ"));
         // Another type chosen in modify mode changes only the display.
-        child<QComboBox>(s, "CbnTypeDocument")->setCurrentIndex(3);
-        child<QLineEdit>(s, "TxtName")->setText(QStringLiteral("carlos a. ruiz"));
-        child<QLineEdit>(s, "TxtDocument")->setText(QStringLiteral("80123457"));
+        list(s, "CbnTypeDocument")->setCurrentIndex(3);
+        box(s, "TxtName")->setText(QStringLiteral("carlos a. ruiz"));
+        box(s, "TxtDocument")->setText(QStringLiteral("80123457"));
         // The search text now names another client: that one is written.
         chooseSearch(s, QStringLiteral("52987654"));
         click(s, "BtnCreate");
 
         QCOMPARE(general(s), QStringLiteral("Cliente ha sido modificado con exito!"));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        const RowTable second = db->query(QStringLiteral(
+        const RowTable second = f->db.query(QStringLiteral(
             "SELECT Name, Documents, IdDocument, CreateDate, Id_user FROM Client WHERE Id = 2"));
         QCOMPARE(second.text(0, 0), QStringLiteral("CARLOS A. RUIZ"));
         QCOMPARE(second.text(1, 0), QStringLiteral("80123457"));
         QCOMPARE(second.value(2, 0).toLongLong(), 0);
         QCOMPARE(second.text(3, 0), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(second.value(4, 0).toLongLong(), 1);
-        const RowTable first = db->query(QStringLiteral("SELECT Name, CreateDate FROM Client WHERE Id = 1"));
+        const RowTable first = f->db.query(QStringLiteral("SELECT Name, CreateDate FROM Client WHERE Id = 1"));
         QCOMPARE(first.text(0, 0), QStringLiteral("CARLOS ALBERTO RUIZ"));
         QCOMPARE(first.text(1, 0), QStringLiteral("2001-01-01"));
         // Cleared after the change; the grid only lists creations.
         QCOMPARE(text(s, "TxtName"), QString());
-        QCOMPARE(child<QComboBox>(s, "CbnSearch")->currentText(), QStringLiteral("Seleccione..."));
+        QCOMPARE(list(s, "CbnSearch")->currentText(), QStringLiteral("Seleccione..."));
         QCOMPARE(child<FlexGrid>(s, "GridList")->Rows(), 1);
     }
 
     void modificationOfUnknownClientWritesNothing() {
-        Client_Crud* s = open(QStringLiteral("ClientChange"));
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
         chooseSearch(s, QStringLiteral("80123456"));
         click(s, "BtnSearch");
         chooseSearch(s, QStringLiteral("999"));
-        child<QLineEdit>(s, "TxtName")->setText(QStringLiteral("NADIE"));
+        box(s, "TxtName")->setText(QStringLiteral("NADIE"));
         click(s, "BtnCreate");
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("No se encontro id seleccionado!!!")});
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Name = 'NADIE'")).toLongLong(), 0);
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("No se encontro id seleccionado!!!")});
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Name = 'NADIE'")).toLongLong(), 0);
         QVERIFY(!shown(s, "LblhelpGeneral"));
     }
 
     void deletion() {
-        Client_Crud* s = open(QStringLiteral("ClientDelete"));
+        Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
         chooseSearch(s, QStringLiteral("52987654"));
         click(s, "BtnSearch");
         QVERIFY(!child<QWidget>(s, "TxtName")->isEnabled());
@@ -400,31 +342,31 @@ private slots:
         click(s, "BtnCreate");
         QCOMPARE(general(s), QStringLiteral("Cliente ha sido eliminado con exito!"));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Documents = '52987654'")).toLongLong(),
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Documents = '52987654'")).toLongLong(),
                  0);
         QCOMPARE(clients(), 4);
-        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(f->messages.count(), 0);
     }
 
     void deletionRefusedWhileADocumentNamesTheClient() {
-        db->exec(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+        f->db.exec(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
                                 "CreateDate) VALUES ('Factura', 'inicial', 1, 1, '2026-01-05')"));
-        Client_Crud* s = open(QStringLiteral("ClientDelete"));
+        Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
         chooseSearch(s, QStringLiteral("80123456"));
         click(s, "BtnSearch");
         click(s, "BtnCreate");
-        QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().title, QStringLiteral("Error"));
-        QVERIFY2(boxes->last().text.contains(QStringLiteral("en uso")), qPrintable(boxes->last().text));
+        QCOMPARE(f->messages.count(), 1);
+        QCOMPARE(f->messages.last().title, QStringLiteral("Error"));
+        QVERIFY2(f->messages.last().text.contains(QStringLiteral("en uso")), qPrintable(f->messages.last().text));
         QCOMPARE(general(s), QStringLiteral("No elimino revisar insercion a la BD!"));
         QCOMPARE(generalColor(s), Palette::DarkRed);
         QCOMPARE(clients(), 5);
         QCOMPARE(text(s, "TxtName"), QStringLiteral("CARLOS ALBERTO RUIZ"));
-        QCOMPARE(exitService->requests, 0);
+        QCOMPARE(f->exits->requests, 0);
     }
 
     void actionWithoutSearchValueWritesNothing() {
-        Client_Crud* s = open(QStringLiteral("ClientDelete"));
+        Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
         click(s, "BtnCreate");
         QVERIFY(shown(s, "LblEditCrud"));
         QCOMPARE(general(s), kMissing);
@@ -432,10 +374,10 @@ private slots:
     }
 
     void documentBoxKeepsDigitsOnly() {
-        Client_Crud* s = open(QStringLiteral("ClientCreate"));
-        QTest::keyClicks(child<QLineEdit>(s, "TxtDocument"), QStringLiteral("12a"));
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        QTest::keyClicks(box(s, "TxtDocument"), QStringLiteral("12a"));
         QCOMPARE(text(s, "TxtDocument"), QStringLiteral("12"));
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Solo acepta numero  ")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("Solo acepta numero  ")});
     }
 
     // The sales screens open the client screen inside the main window with
@@ -466,9 +408,9 @@ private slots:
                                               QString(), QStringLiteral("1"), QString(), QString(), 1),
                  QString());
         QCOMPARE(C_CRUD_client::Delete_client(QStringLiteral("9999")), QString());
-        QCOMPARE(boxes->texts(),
+        QCOMPARE(f->messages.texts(),
                  QStringList(2, QStringLiteral("El usuario no existe en la base de datos, intentelo de nuevo!")));
-        QCOMPARE(boxes->last().title, QStringLiteral("Error"));
+        QCOMPARE(f->messages.last().title, QStringLiteral("Error"));
     }
 };
 

@@ -157,26 +157,19 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("description");
         QTest::addColumn<qint64>("count");
-        QTest::newRow("same texts") << "TABLERO MDF"
-                                    << "15 MM 1.83 X 2.44 M"
-                                    << "MADERAS Y TABLEROS DEL CENTRO"
-                                    << "MDF CRUDO 15 MM" << qint64(1);
-        QTest::newRow("description case differs") << "TABLERO MDF"
-                                                  << "15 MM 1.83 X 2.44 M"
-                                                  << "MADERAS Y TABLEROS DEL CENTRO"
-                                                  << "Mdf Crudo 15 mm" << qint64(0);
-        QTest::newRow("provider case differs") << "TABLERO MDF"
-                                               << "15 MM 1.83 X 2.44 M"
-                                               << "Maderas y tableros del centro"
-                                               << "MDF CRUDO 15 MM" << qint64(0);
-        QTest::newRow("accented supply") << "TABLERO AGLOMERADO MELAMÍNICO"
-                                         << "18 MM 1.83 X 2.44 M"
-                                         << "MADERAS Y TABLEROS DEL CENTRO"
-                                         << "MELAMINA BLANCA 18 MM" << qint64(1);
-        QTest::newRow("other measure") << "TABLERO MDF"
-                                       << "18 MM 1.83 X 2.44 M"
-                                       << "MADERAS Y TABLEROS DEL CENTRO"
-                                       << "MDF CRUDO 15 MM" << qint64(0);
+        // The stored texts of one entry; the rows about it change one text at most.
+        const QString mdf = "TABLERO MDF", m15 = "15 MM 1.83 X 2.44 M",
+                      centre = "MADERAS Y TABLEROS DEL CENTRO", crude = "MDF CRUDO 15 MM";
+        QTest::newRow("same texts") << mdf << m15 << centre << crude << qint64(1);
+        QTest::newRow("description case differs")
+            << mdf << m15 << centre << "Mdf Crudo 15 mm" << qint64(0);
+        QTest::newRow("provider case differs")
+            << mdf << m15 << "Maderas y tableros del centro" << crude << qint64(0);
+        QTest::newRow("accented supply")
+            << "TABLERO AGLOMERADO MELAMÍNICO"
+            << "18 MM 1.83 X 2.44 M" << centre << "MELAMINA BLANCA 18 MM" << qint64(1);
+        QTest::newRow("other measure")
+            << mdf << "18 MM 1.83 X 2.44 M" << centre << crude << qint64(0);
     }
     void duplicateCount() {
         QFETCH(QString, supply);
@@ -217,12 +210,10 @@ private slots:
         QTest::addColumn<qint64>("measure");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
+        const QString noSupply = "El insumo no existe en la base de datos, intentelo de nuevo!";
         QTest::newRow("measure 0 of another supply")
-            << qint64(1) << qint64(2) << qint64(0) << "100"
-            << "El insumo no existe en la base de datos, intentelo de nuevo!";
-        QTest::newRow("no supply")
-            << qint64(1) << qint64(-1) << qint64(0) << "100"
-            << "El insumo no existe en la base de datos, intentelo de nuevo!";
+            << qint64(1) << qint64(2) << qint64(0) << "100" << noSupply;
+        QTest::newRow("no supply") << qint64(1) << qint64(-1) << qint64(0) << "100" << noSupply;
         QTest::newRow("provider 0")
             << qint64(0) << qint64(0) << qint64(0) << "100"
             << "No se guardó: el registro nombra datos que no existen en la base de datos "

@@ -5,38 +5,20 @@
 #include <QtTest>
 
 #include "colors.h"
-#include "current_user.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "list_price.h"
-#include "recording_message_service.h"
-#include "screen_modes.h"
-#include "test_database.h"
+#include "screen_test.h"
 #include "twips.h"
+
+using namespace ScreenTest;
 
 namespace {
 
-void focus(QWidget* w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason) {
-    QFocusEvent event(type, reason);
-    QApplication::sendEvent(w, &event);
-}
-
-// A demo database and the screen in its create mode.
-struct Fixture {
-    RecordingMessageService messages;
-    TestDatabase db{true};
-    List_Price screen;
-
-    Fixture() {
-        CurrentUser::setNick("ADMIN");
-        ScreenModes::apply(&screen, "InputsCreate");
-    }
-    QComboBox* list(const char* name) { return screen.findChild<QComboBox*>(name); }
-    QLineEdit* box(const char* name) { return screen.findChild<QLineEdit*>(name); }
-    QLabel* label(const char* name) { return screen.findChild<QLabel*>(name); }
-    FlexGrid* grid() { return screen.findChild<FlexGrid*>("GridList"); }
-    QLabel* line() { return label("LblhelpGeneral"); }
-    qint32 lineColor() { return valueFromColor(line()->palette().color(QPalette::WindowText)); }
+// A demo database and the screen in its create mode; a request to end the
+// application ends the test.
+struct Fixture : ScreenFixture<List_Price> {
+    Fixture() : ScreenFixture(ExitRequests::EndProcess) { open("InputsCreate"); }
     qint64 entries() {
         return db.scalar("SELECT count(*) FROM Suppliers_List_Prices").toLongLong();
     }
@@ -55,9 +37,7 @@ struct Fixture {
         box("TxtDescription")->setText(description);
         box("TxtValues")->setText(value);
     }
-    void create() {
-        QTest::mouseClick(screen.findChild<QPushButton*>("BtnCreate"), Qt::LeftButton);
-    }
+    void create() { click("BtnCreate"); }
 };
 
 const QString kProvider = QStringLiteral("MADERAS Y TABLEROS DEL CENTRO");
@@ -71,27 +51,26 @@ class tst_List_Price : public QObject {
 private slots:
     void startState() {
         Fixture f;
-        QCOMPARE(f.screen.windowTitle(), QStringLiteral("Nuevo Insumo"));
-        QCOMPARE(f.screen.findChild<QPushButton*>("BtnCreate")->text(),
-                 QStringLiteral("CREAR INSUMO"));
-        QVERIFY(f.screen.findChild<QPushButton*>("BtnSearch")->isHidden());
+        QCOMPARE(f.screen->windowTitle(), QStringLiteral("Nuevo Insumo"));
+        QCOMPARE(f.child<QPushButton>("BtnCreate")->text(), QStringLiteral("CREAR INSUMO"));
+        QVERIFY(f.child<QPushButton>("BtnSearch")->isHidden());
         QCOMPARE(f.list("CbnProvider")->currentText(), QStringLiteral("Seleccione..."));
         QCOMPARE(f.list("CbnProvider")->count(), 4);
         QCOMPARE(f.list("CbnImputs")->currentText(), QStringLiteral("Seleccione..."));
         QCOMPARE(f.list("CbnImputs")->itemText(12), QStringLiteral("LIJA"));
         QCOMPARE(f.list("CbnMeasure")->count(), 0);
         QVERIFY(!f.list("CbnMeasure")->isEnabled());
-        for (const QString& name : kHelpLabels) QVERIFY(f.label(qPrintable(name))->isHidden());
-        QVERIFY(f.line()->isHidden());
+        for (const QString& name : kHelpLabels) QVERIFY(f.label(name)->isHidden());
+        QVERIFY(f.generalLine()->isHidden());
         QVERIFY(f.grid()->isHidden());
         QCOMPARE(f.grid()->Cols(), 5);
         QCOMPARE(f.grid()->TextMatrix(0, 3), QStringLiteral("Descripción"));
-        QCOMPARE(f.screen.height(), Twips::toPixelsY(4665, &f.screen));
+        QCOMPARE(f.screen->height(), Twips::toPixelsY(4665, f.screen.get()));
         QCOMPARE(f.messages.count(), 0);
 
-        f.screen.show();
-        QTest::mouseClick(f.screen.findChild<QPushButton*>("BtnExit"), Qt::LeftButton);
-        QVERIFY(!f.screen.isVisible());
+        f.screen->show();
+        f.click("BtnExit");
+        QVERIFY(!f.screen->isVisible());
     }
 
     // Entering the supply list enables the measures; leaving it refills them and
@@ -145,12 +124,11 @@ private slots:
         const qint64 before = f.entries();
         f.messages.clear();
         f.create();
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(f.label(qPrintable(kHelpLabels[i]))->isVisible(), i == missing);
-        QCOMPARE(f.line()->text(),
+        for (int i = 0; i < 5; ++i) QCOMPARE(f.label(kHelpLabels[i])->isVisible(), i == missing);
+        QCOMPARE(f.generalLine()->text(),
                  QStringLiteral(
                      "Debe registrar los campos obligatorios señalados en la parte superior!"));
-        QCOMPARE(f.lineColor(), Palette::DarkRed);
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
         QCOMPARE(f.entries(), before);
         QCOMPARE(f.messages.count(), 0);
     }
@@ -180,35 +158,34 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, mixedCaseSupply);
         QFETCH(bool, duplicate);
-        RecordingMessageService messages;
-        TestDatabase db(true);
+        ScreenFixture<List_Price> f(ExitRequests::EndProcess);
         if (mixedCaseSupply)
-            db.exec("UPDATE TC_Inputs SET Description = 'Tablero MDF' WHERE Id = 0");
-        CurrentUser::setNick("ADMIN");
-        List_Price screen;
-        auto* supply = screen.findChild<QComboBox*>("CbnImputs");
-        screen.findChild<QComboBox*>("CbnProvider")->setEditText(provider);
+            f.db.exec("UPDATE TC_Inputs SET Description = 'Tablero MDF' WHERE Id = 0");
+        f.make();  // as it loads, in no menu command's mode
+        auto* supply = f.list("CbnImputs");
+        f.list("CbnProvider")->setEditText(provider);
         supply->setCurrentIndex(0);
         focus(supply, QEvent::FocusOut);
-        screen.findChild<QComboBox*>("CbnMeasure")->setEditText("15 MM 1.83 X 2.44 M");
-        screen.findChild<QLineEdit*>("TxtDescription")->setText(description);
-        screen.findChild<QLineEdit*>("TxtValues")->setText(value);
-        const qint64 before = db.scalar("SELECT count(*) FROM Suppliers_List_Prices").toLongLong();
+        f.list("CbnMeasure")->setEditText("15 MM 1.83 X 2.44 M");
+        f.box("TxtDescription")->setText(description);
+        f.box("TxtValues")->setText(value);
+        const qint64 before =
+            f.db.scalar("SELECT count(*) FROM Suppliers_List_Prices").toLongLong();
 
-        QTest::mouseClick(screen.findChild<QPushButton*>("BtnCreate"), Qt::LeftButton);
-        auto* line = screen.findChild<QLabel*>("LblhelpGeneral");
-        const qint64 after = db.scalar("SELECT count(*) FROM Suppliers_List_Prices").toLongLong();
+        f.click("BtnCreate");
+        auto* line = f.generalLine();
+        const qint64 after = f.db.scalar("SELECT count(*) FROM Suppliers_List_Prices").toLongLong();
         if (duplicate) {
             const QString text = "el Insumo " + description + " del proveedor " + provider +
                                  " ya existe en la base de datos!!!";
-            QCOMPARE(messages.texts(), QStringList{text});
-            QCOMPARE(messages.last().title, QStringLiteral("Información!"));
-            QCOMPARE(messages.last().icon, MessageService::Information);
+            QCOMPARE(f.messages.texts(), QStringList{text});
+            QCOMPARE(f.messages.last().title, QStringLiteral("Información!"));
+            QCOMPARE(f.messages.last().icon, MessageService::Information);
             QCOMPARE(line->text(), text);
-            QCOMPARE(valueFromColor(line->palette().color(QPalette::WindowText)), Palette::DarkRed);
+            QCOMPARE(f.generalColor(), Palette::DarkRed);
             QCOMPARE(after, before);
         } else {
-            QCOMPARE(messages.count(), 0);
+            QCOMPARE(f.messages.count(), 0);
             QCOMPARE(line->text(), QStringLiteral("Insumo creado con exito!"));
             QCOMPARE(after, before + 1);
         }
@@ -229,8 +206,8 @@ private slots:
         f.create();
 
         QCOMPARE(f.messages.count(), 0);
-        QCOMPARE(f.line()->text(), QStringLiteral("Insumo creado con exito!"));
-        QCOMPARE(f.lineColor(), Palette::DarkGreen);
+        QCOMPARE(f.generalLine()->text(), QStringLiteral("Insumo creado con exito!"));
+        QCOMPARE(f.generalColor(), Palette::DarkGreen);
         const RowTable row = f.db.query(
             "SELECT S.Id_TC_Inputs, M.Description, S.Id_Provider, S.Description, S.Price, "
             "S.Id_User, "
@@ -241,7 +218,7 @@ private slots:
         for (int i = 0; i < expected.size(); ++i) QCOMPARE(row.value(i, 0), expected[i]);
 
         QVERIFY(!f.grid()->isHidden());
-        QCOMPARE(f.screen.height(), Twips::toPixelsY(6250, &f.screen));
+        QCOMPARE(f.screen->height(), Twips::toPixelsY(6250, f.screen.get()));
         QCOMPARE(f.grid()->Rows(), 2);
         const QStringList cells = {kProvider, "TRIPLEX", "9 MM 1.22 X 2.44 M", typed.toUpper(),
                                    "45500.5"};
@@ -301,7 +278,7 @@ private slots:
         f.fill(provider, supply, measure, "NUEVO", "100");
         const qint64 before = f.entries();
         f.create();
-        QCOMPARE(f.line()->text(), line);
+        QCOMPARE(f.generalLine()->text(), line);
         if (line.startsWith("Insumo creado")) {
             QCOMPARE(f.entries(), before + 1);
             QCOMPARE(f.db.scalar("SELECT Id_TC_Measure FROM Suppliers_List_Prices ORDER BY Id DESC")
@@ -310,7 +287,7 @@ private slots:
             QCOMPARE(f.messages.count(), 0);
         } else {
             QCOMPARE(f.entries(), before);
-            QCOMPARE(f.lineColor(), Palette::DarkRed);
+            QCOMPARE(f.generalColor(), Palette::DarkRed);
             QCOMPARE(f.messages.texts(), QStringList{"No se encontro id seleccionado!!!"});
             QCOMPARE(f.box("TxtDescription")->text(), QStringLiteral("NUEVO"));
         }

@@ -5,21 +5,15 @@
 #include <QtTest>
 
 #include "colors.h"
-#include "current_user.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "list_priceedit.h"
-#include "recording_message_service.h"
-#include "screen_modes.h"
-#include "test_database.h"
+#include "screen_test.h"
 #include "twips.h"
 
-namespace {
+using namespace ScreenTest;
 
-void focus(QWidget* w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason) {
-    QFocusEvent event(type, reason);
-    QApplication::sendEvent(w, &event);
-}
+namespace {
 
 const QString kProvider = QStringLiteral("MADERAS Y TABLEROS DEL CENTRO");
 const QString kSupply = QStringLiteral("TABLERO AGLOMERADO MELAMÍNICO");
@@ -29,14 +23,10 @@ const QString kMissing = QStringLiteral(
     "superior!");
 
 // A demo database in which the first provider sells the second supply in one
-// measure under three descriptions, and the screen in its update mode.
-struct Fixture {
-    RecordingMessageService messages;
-    TestDatabase db{true};
-    List_PriceEdit* screen = nullptr;
-
-    Fixture() {
-        CurrentUser::setNick("ADMIN");
+// measure under three descriptions, and the screen in its update mode; a
+// request to end the application ends the test.
+struct Fixture : ScreenFixture<List_PriceEdit> {
+    Fixture() : ScreenFixture(ExitRequests::EndProcess) {
         db.exec(
             "INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, "
             "Description, Price, "
@@ -44,18 +34,7 @@ struct Fixture {
             "'2015-06-30' "
             "FROM TC_Measure WHERE Id_TC_Inputs = 1 AND Description = ?",
             {kMeasure});
-        screen = new List_PriceEdit;
-        ScreenModes::apply(screen, "InputsUpdate");
-    }
-    ~Fixture() { delete screen; }
-    QComboBox* list(const char* name) { return screen->findChild<QComboBox*>(name); }
-    QLineEdit* box(const char* name) { return screen->findChild<QLineEdit*>(name); }
-    QLabel* label(const char* name) { return screen->findChild<QLabel*>(name); }
-    QLabel* line() { return label("LblhelpGeneral"); }
-    qint32 lineColor() { return valueFromColor(line()->palette().color(QPalette::WindowText)); }
-    FlexGrid* grid() { return screen->findChild<FlexGrid*>("GridList"); }
-    void click(const char* name) {
-        QTest::mouseClick(screen->findChild<QPushButton*>(name), Qt::LeftButton);
+        open("InputsUpdate");
     }
 
     // Provider, supply and measure chosen and each list left in turn.
@@ -84,19 +63,18 @@ private slots:
     // report the missing fields.
     void startState() {
         Fixture f;
-        QCOMPARE(f.screen->findChild<QPushButton*>("BtnCreate")->text(),
-                 QStringLiteral("MODIFICAR INSUMO"));
-        QVERIFY(!f.screen->findChild<QPushButton*>("BtnSearch")->isHidden());
+        QCOMPARE(f.child<QPushButton>("BtnCreate")->text(), QStringLiteral("MODIFICAR INSUMO"));
+        QVERIFY(!f.child<QPushButton>("BtnSearch")->isHidden());
         QVERIFY(!f.box("TxtDescription")->isEnabled());
         QVERIFY(!f.box("TxtValues")->isEnabled());
         QVERIFY(!f.list("CbnMeasure")->isEnabled());
         QVERIFY(!f.list("CbnDescription")->isEnabled());
         QVERIFY(f.grid()->isHidden());
-        QCOMPARE(f.screen->height(), Twips::toPixelsY(4755, f.screen));
+        QCOMPARE(f.screen->height(), Twips::toPixelsY(4755, f.screen.get()));
 
         f.click("BtnCreate");
-        QCOMPARE(f.line()->text(), kMissing);
-        QCOMPARE(f.lineColor(), Palette::DarkRed);
+        QCOMPARE(f.generalLine()->text(), kMissing);
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
         for (const char* name : {"LblhelpProvider", "LblhelpInput", "LblhelpMeasure",
                                  "LblHelpNewdescription", "LblhelpDescription", "LblhelpValue"})
             QVERIFY2(!f.label(name)->isHidden(), name);
@@ -112,7 +90,7 @@ private slots:
         f.narrow(kProvider, kSupply, kMeasure);
         QCOMPARE(f.messages.count(), 0);
         QVERIFY(!f.grid()->isHidden());
-        QCOMPARE(f.screen->height(), Twips::toPixelsY(6500, f.screen));
+        QCOMPARE(f.screen->height(), Twips::toPixelsY(6500, f.screen.get()));
         QCOMPARE(f.grid()->Rows(), 4);
         const QStringList descriptions = {"MELAMINA BLANCA 18 MM", "MELAMINA ROBLE MIEL 18 MM",
                                           "MELAMINA GRIS 18 MM"};
@@ -130,13 +108,13 @@ private slots:
 
         // A search without a description is refused.
         f.click("BtnSearch");
-        QCOMPARE(f.line()->text(), kMissing);
+        QCOMPARE(f.generalLine()->text(), kMissing);
         QVERIFY(!f.label("LblHelpNewdescription")->isHidden());
         QVERIFY(!f.box("TxtDescription")->isEnabled());
 
         f.list("CbnDescription")->setCurrentIndex(1);
         f.click("BtnSearch");
-        QCOMPARE(f.line()->text(), QString());
+        QCOMPARE(f.generalLine()->text(), QString());
         QCOMPARE(f.box("TxtDescription")->text(), QStringLiteral("MELAMINA ROBLE MIEL 18 MM"));
         QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("168000"));
         QVERIFY(f.box("TxtDescription")->isEnabled());
@@ -189,8 +167,8 @@ private slots:
         f.box("TxtValues")->setText("171000.75");
         f.click("BtnCreate");
 
-        QCOMPARE(f.line()->text(), QStringLiteral("Cliente ha sido modificado con exito!"));
-        QCOMPARE(f.lineColor(), Palette::DarkGreen);
+        QCOMPARE(f.generalLine()->text(), QStringLiteral("Cliente ha sido modificado con exito!"));
+        QCOMPARE(f.generalColor(), Palette::DarkGreen);
         const RowTable row = f.db.query(
             "SELECT Description, Price, Id_User, CreateDate FROM Suppliers_List_Prices WHERE Id = "
             "?",
@@ -220,7 +198,7 @@ private slots:
         f.find(0);
         f.box("TxtValues")->clear();
         f.click("BtnCreate");
-        QCOMPARE(f.line()->text(), kMissing);
+        QCOMPARE(f.generalLine()->text(), kMissing);
         QVERIFY(!f.label("LblhelpValue")->isHidden());
         QVERIFY(f.label("LblhelpDescription")->isHidden());
         QCOMPARE(f.db.scalar("SELECT Price FROM Suppliers_List_Prices WHERE Description = "
@@ -240,8 +218,9 @@ private slots:
         QCOMPARE(f.messages.texts(),
                  QStringList{"El usuario no existe en la base de datos, intentelo de nuevo!"});
         QCOMPARE(f.messages.last().title, QStringLiteral("Error"));
-        QCOMPARE(f.line()->text(), QStringLiteral("No actualizo revisar insercion a la BD!"));
-        QCOMPARE(f.lineColor(), Palette::DarkRed);
+        QCOMPARE(f.generalLine()->text(),
+                 QStringLiteral("No actualizo revisar insercion a la BD!"));
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
         QCOMPARE(f.box("TxtDescription")->text(), QStringLiteral("MELAMINA GRIS 18 MM"));
         QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("1"));
         QCOMPARE(f.list("CbnProvider")->currentText(), kProvider);

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +13,11 @@
 #include "menubrasko.h"
 #include "password_hash.h"
 #include "recording_message_service.h"
+#include "screen_test.h"
 #include "test_database.h"
+#include "wallpaper.h"
+
+using namespace ScreenTest;
 
 namespace {
 
@@ -27,16 +30,16 @@ const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider")
                             QStringLiteral("AdminUsers")};
 
 QComboBox* nickList(frmLogin& login) {
-    return login.findChild<QComboBox*>(QStringLiteral("txtUserName"));
+    return list(&login, QStringLiteral("txtUserName"));
 }
 QLineEdit* passwordBox(frmLogin& login) {
-    return login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    return box(&login, QStringLiteral("txtPassword"));
 }
 QPushButton* button(frmLogin& login, const char* name) {
-    return login.findChild<QPushButton*>(QString::fromLatin1(name));
+    return child<QPushButton>(&login, name);
 }
 QString statusText(MenuBrasko* main, const char* name) {
-    return main->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    return label(main, name)->text();
 }
 
 // Key by key, letters outside ASCII too (QTest::keyClicks takes ASCII only).
@@ -57,15 +60,6 @@ void typeNick(frmLogin& login, const QString& nick) {
     QLineEdit* edit = nickList(login)->lineEdit();
     edit->selectAll();
     typeText(edit, nick);
-}
-
-// The wallpaper a program folder holds beside the database.
-void withWallpaper(const TestDatabase& db) {
-    QImage picture(64, 36, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString path = db.folder() + QStringLiteral("/fondo.png");
-    picture.save(path);
-    db.exec("UPDATE Config SET WallPaper = ?", {path});
 }
 
 QStringList visibleMenus(MenuBrasko* main) {
@@ -105,9 +99,8 @@ private slots:
         QVERIFY(button(login, "cmdOK")->isDefault());
         QCOMPARE(button(login, "cmdOK")->text(), QStringLiteral("Aceptar"));
         QCOMPARE(button(login, "cmdCancel")->text(), QStringLiteral("Cancelar"));
-        QCOMPARE(login.findChild<QLabel*>("lblLabels_0")->text(),
-                 QStringLiteral("&Nombre de usuario:"));
-        QCOMPARE(login.findChild<QLabel*>("lblLabels_1")->text(), QStringLiteral("&Contraseña:"));
+        QCOMPARE(label(&login, "lblLabels_0")->text(), QStringLiteral("&Nombre de usuario:"));
+        QCOMPARE(label(&login, "lblLabels_1")->text(), QStringLiteral("&Contraseña:"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Login"));
         QCOMPARE(messages.count(), 0);
     }

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QtTest>
+#include <memory>
 
 #include "fake_screen.h"
 #include "menubrasko.h"
@@ -20,9 +21,12 @@
 #include "screen_catalog.h"
 #include "screen_opening.h"
 #include "screen_support.h"
+#include "screen_test.h"
 #include "shell_artwork.h"
 #include "test_database.h"
 #include "twips.h"
+
+using namespace ScreenTest;
 
 namespace {
 
@@ -49,10 +53,16 @@ QImage background(MenuBrasko& main) {
 }
 
 QLabel* label(MenuBrasko& main, const char* name) {
-    return main.findChild<QLabel*>(QString::fromLatin1(name));
+    return child<QLabel>(&main, name);
 }
 QAction* action(MenuBrasko& main, const char* name) {
-    return main.findChild<QAction*>(QString::fromLatin1(name));
+    return child<QAction>(&main, name);
+}
+
+// Where a frame stands when centred in the main window's inner area.
+QPoint centred(MenuBrasko& main, const QWidget* frame) {
+    const QSize inner = main.mdiArea()->viewport()->size();
+    return QPoint((inner.width() - frame->width()) / 2, (inner.height() - frame->height()) / 2);
 }
 
 }  // namespace
@@ -81,6 +91,20 @@ class TestMenuBrasko : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QTRY_COMPARE(background(main).size(), main.mdiArea()->viewport()->size());
     }
+
+    // Where most cases start: the bands wallpaper, fakeClass (if any) opening
+    // as a FakeScreen, and the main window opened over them.
+    struct OpenShell {
+        explicit OpenShell(TestMenuBrasko* test, const char* fakeClass = nullptr) {
+            withWallpaper(db);
+            if (fakeClass) test->registerFake(fakeClass);
+            main = std::make_unique<MenuBrasko>();
+            open(*main);
+        }
+        RecordingMessageService messages;
+        TestDatabase db;
+        std::unique_ptr<MenuBrasko> main;
+    };
 
 private slots:
     void init() { m_made = 0; }
@@ -233,11 +257,8 @@ private slots:
     }
 
     void wallpaperIsStretchedNotCropped() {
-        RecordingMessageService messages;
-        TestDatabase db;
-        withWallpaper(db);
-        MenuBrasko main;
-        open(main);
+        OpenShell shell(this);
+        MenuBrasko& main = *shell.main;
 
         for (const QSize& size : {QSize(), QSize(700, 300), QSize(360, 520)}) {
             if (size.isValid()) {
@@ -264,16 +285,12 @@ private slots:
         }
         main.showMinimized();
         main.showNormal();
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(shell.messages.count(), 0);
     }
 
     void openingAScreen() {
-        RecordingMessageService messages;
-        TestDatabase db;
-        withWallpaper(db);
-        registerFake("Client_Crud");
-        MenuBrasko main;
-        open(main);
+        OpenShell shell(this, "Client_Crud");
+        MenuBrasko& main = *shell.main;
 
         action(main, "ClientCreate")->trigger();
 
@@ -285,9 +302,8 @@ private slots:
         QVERIFY(frame->isVisible());
         QCOMPARE(main.mdiArea()->activeSubWindow(), frame);
         QCOMPARE(screen->windowTitle(), QStringLiteral("Nuevo Cliente"));
-        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(),
-                 QStringLiteral("CREAR CLIENTE"));
-        QVERIFY(screen->findChild<QWidget*>("FrmClient")->isHidden());
+        QCOMPARE(child<QPushButton>(screen, "BtnCreate")->text(), QStringLiteral("CREAR CLIENTE"));
+        QVERIFY(!shown(screen, "FrmClient"));
 
         // A fixed window without close, minimise or maximise buttons...
         QCOMPARE(screen->size(), QSize(480, 320));
@@ -297,9 +313,7 @@ private slots:
         QCOMPARE(frame->windowFlags() & buttons, Qt::WindowFlags());
         QVERIFY(frame->windowFlags() & Qt::WindowTitleHint);
         // ... centred in the inner area.
-        const QSize inner = main.mdiArea()->viewport()->size();
-        QCOMPARE(frame->pos(), QPoint((inner.width() - frame->width()) / 2,
-                                      (inner.height() - frame->height()) / 2));
+        QCOMPARE(frame->pos(), centred(main, frame));
 
         // A screen that changes its height takes its frame along.
         const int titleAndBorders = frame->height() - screen->height();
@@ -315,30 +329,25 @@ private slots:
         QVERIFY(entries[3]->isSeparator());
         QVERIFY(entries[4]->text().endsWith(QStringLiteral("Nuevo Cliente")));
         QVERIFY(entries[4]->isCheckable() && entries[4]->isChecked());
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(shell.messages.count(), 0);
     }
 
     void openScreenIsReusedInTheNewMode() {
-        RecordingMessageService messages;
-        TestDatabase db;
-        withWallpaper(db);
-        registerFake("Client_Crud");
-        MenuBrasko main;
-        open(main);
+        OpenShell shell(this, "Client_Crud");
+        MenuBrasko& main = *shell.main;
 
         action(main, "ClientChange")->trigger();
         auto* screen = qobject_cast<FakeScreen*>(main.screenOf(QStringLiteral("Client_Crud")));
         QVERIFY(screen);
         QCOMPARE(screen->searchFills, 1);
-        screen->findChild<QRadioButton*>("OpName")->setChecked(true);
+        child<QRadioButton>(screen, "OpName")->setChecked(true);
         QMdiSubWindow* frame = main.mdiArea()->subWindowList().first();
         frame->move(3, 4);  // moved away by the user
 
         action(main, "ClientCreate")->trigger();
         // The create command hides the search panel and leaves the rest.
-        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(),
-                 QStringLiteral("CREAR CLIENTE"));
-        QVERIFY(screen->findChild<QWidget*>("FrmClient")->isHidden());
+        QCOMPARE(child<QPushButton>(screen, "BtnCreate")->text(), QStringLiteral("CREAR CLIENTE"));
+        QVERIFY(!shown(screen, "FrmClient"));
 
         // Another command, through the handler the other screens use.
         QCOMPARE(ScreenOpening::open(QStringLiteral("ClientDelete")), screen);
@@ -346,25 +355,19 @@ private slots:
         QCOMPARE(m_made, 1);
         QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
         QCOMPARE(screen->windowTitle(), QStringLiteral("Eliminar Datos del Cliente"));
-        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(),
+        QCOMPARE(child<QPushButton>(screen, "BtnCreate")->text(),
                  QStringLiteral("ELIMINAR CLIENTE"));
-        QVERIFY(!screen->findChild<QWidget*>("FrmClient")->isHidden());
-        QVERIFY(screen->findChild<QWidget*>("FrmBody")->isHidden());
-        QVERIFY(screen->findChild<QRadioButton*>("Opdoc")->isChecked());
+        QVERIFY(shown(screen, "FrmClient"));
+        QVERIFY(!shown(screen, "FrmBody"));
+        QVERIFY(child<QRadioButton>(screen, "Opdoc")->isChecked());
         QCOMPARE(screen->searchFills, 2);
-        const QSize inner = main.mdiArea()->viewport()->size();
-        QCOMPARE(frame->pos(), QPoint((inner.width() - frame->width()) / 2,
-                                      (inner.height() - frame->height()) / 2));
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(frame->pos(), centred(main, frame));
+        QCOMPARE(shell.messages.count(), 0);
     }
 
     void salesModeIsSetAfterShowing() {
-        RecordingMessageService messages;
-        TestDatabase db;
-        withWallpaper(db);
-        registerFake("InvoiceAndQuotation");
-        MenuBrasko main;
-        open(main);
+        OpenShell shell(this, "InvoiceAndQuotation");
+        MenuBrasko& main = *shell.main;
 
         action(main, "quotation")->trigger();
         auto* screen =
@@ -373,22 +376,18 @@ private slots:
         QVERIFY(screen->shownOnce);
         QVERIFY(screen->typeWhenFirstShown.isEmpty());  // the screen loaded before knowing its mode
         QCOMPARE(screen->GType_operation, QStringLiteral("Cotización"));
-        QVERIFY(screen->findChild<QWidget*>("frmPagos")->isHidden());
+        QVERIFY(!shown(screen, "frmPagos"));
 
         action(main, "invoice")->trigger();
         QCOMPARE(main.screenOf(QStringLiteral("InvoiceAndQuotation")), screen);
         QCOMPARE(screen->GType_operation, QStringLiteral("Factura"));
-        QCOMPARE(screen->findChild<QPushButton*>("BtnCreate")->text(), QStringLiteral("FACTURAR"));
-        QVERIFY(!screen->findChild<QWidget*>("frmPagos")->isHidden());
+        QCOMPARE(child<QPushButton>(screen, "BtnCreate")->text(), QStringLiteral("FACTURAR"));
+        QVERIFY(shown(screen, "frmPagos"));
     }
 
     void closedScreenIsLoadedAgain() {
-        RecordingMessageService messages;
-        TestDatabase db;
-        withWallpaper(db);
-        registerFake("Client_Crud");
-        MenuBrasko main;
-        open(main);
+        OpenShell shell(this, "Client_Crud");
+        MenuBrasko& main = *shell.main;
 
         QPointer<QWidget> first = ScreenOpening::open(QStringLiteral("ClientChange"));
         QVERIFY(first);
@@ -405,12 +404,8 @@ private slots:
     }
 
     void closingTheMainWindowClosesItsScreens() {
-        RecordingMessageService messages;
-        TestDatabase db;
-        withWallpaper(db);
-        registerFake("Client_Crud");
-        MenuBrasko main;
-        open(main);
+        OpenShell shell(this, "Client_Crud");
+        MenuBrasko& main = *shell.main;
         QPointer<QWidget> screen = ScreenOpening::open(QStringLiteral("ClientCreate"));
         QVERIFY(screen);
 
@@ -420,7 +415,7 @@ private slots:
         QVERIFY(!main.isVisible());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-        QCOMPARE(messages.count(), 0);
+        QCOMPARE(shell.messages.count(), 0);
     }
 };
 

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -9,8 +8,12 @@
 #include "frmlogin.h"
 #include "menubrasko.h"
 #include "recording_message_service.h"
+#include "screen_test.h"
 #include "shell_startup.h"
 #include "test_database.h"
+#include "wallpaper.h"
+
+using namespace ScreenTest;
 
 // The application's own event loop, as main() runs it: the run ends when the
 // login is cancelled, or when the main window is closed after a login.
@@ -31,9 +34,7 @@ private slots:
         RecordingMessageService messages;
         TestDatabase db;
         const auto login = ShellStartup::showLogin();
-        QTimer::singleShot(0, login.get(), [&] {
-            QTest::mouseClick(login->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
-        });
+        QTimer::singleShot(0, login.get(), [&] { click(login.get(), "cmdCancel"); });
 
         QCOMPARE(runEventLoop(), 0);
         QVERIFY(!login->mainWindow());
@@ -43,17 +44,14 @@ private slots:
     void closingTheMainWindowEndsTheRun() {
         RecordingMessageService messages;
         TestDatabase db;
-        QImage picture(64, 36, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picture.save(db.folder() + QStringLiteral("/fondo.png"));
-        db.exec("UPDATE Config SET WallPaper = ?", {db.folder() + QStringLiteral("/fondo.png")});
+        withWallpaper(db);
 
         const auto login = ShellStartup::showLogin();
         bool closedAfterLogin = false;
         QTimer::singleShot(0, login.get(), [&] {
-            login->findChild<QComboBox*>("txtUserName")->setEditText(QStringLiteral("ADMIN"));
-            login->findChild<QLineEdit*>("txtPassword")->setText(TestDatabase::adminPassword());
-            QTest::mouseClick(login->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            list(login.get(), "txtUserName")->setEditText(QStringLiteral("ADMIN"));
+            box(login.get(), "txtPassword")->setText(TestDatabase::adminPassword());
+            click(login.get(), "cmdOK");
             QTimer::singleShot(0, login.get(), [&] {
                 closedAfterLogin = login->mainWindow() && login->mainWindow()->isVisible() &&
                                    login->mainWindow()->close();
