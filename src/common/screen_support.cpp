@@ -26,6 +26,28 @@ void ScreenSupport::showFailure(QLabel* line, const QString& text) { showLine(li
 
 void ScreenSupport::showSuccess(QLabel* line, const QString& text) { showLine(line, text, Palette::DarkGreen); }
 
+void ScreenSupport::styleHelpLabel(QLabel* label) {
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colorFromValue(Palette::BrightGreen));
+    p.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(p);
+}
+
+void ScreenSupport::styleGeneralLine(QLabel* line) {
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, colorFromValue(Palette::LightGrey));
+    line->setPalette(p);
+    QFont f = line->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    line->setFont(f);
+    line->setFrameShape(QFrame::Box);
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+}
+
 void ScreenSupport::resetList(QComboBox* list) {
     list->setCurrentIndex(-1);
     if (list->isEditable()) list->setEditText(nothingChosen());

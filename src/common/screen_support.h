@@ -17,6 +17,12 @@ public:
     static void showFailure(QLabel* line, const QString& text);
     static void showSuccess(QLabel* line, const QString& text);
 
+    // The look of the labels beside mandatory fields ("<-- Campo Obligatorio!"):
+    // dark text on bright green, readable on the screen's grey.
+    static void styleHelpLabel(QLabel* label);
+    // The general message line: bordered, centred, bold 12-point on light grey.
+    static void styleGeneralLine(QLabel* line);
+
     // A list back to "Seleccione..." with no entry chosen; its entries stay.
     static void resetList(QComboBox* list);
     // Empties a list: its entries and its text.

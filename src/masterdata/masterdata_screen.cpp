@@ -21,12 +21,6 @@ bool isHelpLabel(const QString& name) {
            name.startsWith(QLatin1String("Llbhelp"), Qt::CaseInsensitive) || name == QLatin1String("LblEditCrud");
 }
 
-void paint(QWidget* w, QPalette::ColorRole role, qint32 color) {
-    QPalette p = w->palette();
-    p.setColor(role, colorFromValue(color));
-    w->setPalette(p);
-}
-
 }  // namespace
 
 MasterDataScreen::MasterDataScreen(QWidget* parent) : QWidget(parent) {}
@@ -65,21 +59,9 @@ void MasterDataScreen::bindControls(const char* firstOption) {
 }
 
 void MasterDataScreen::styleLabels() {
-    for (QLabel* l : findChildren<QLabel*>()) {
-        if (!isHelpLabel(l->objectName())) continue;
-        l->setAutoFillBackground(true);
-        paint(l, QPalette::Window, Palette::BrightGreen);
-        paint(l, QPalette::WindowText, 0);
-    }
-    m_general->setAutoFillBackground(true);
-    paint(m_general, QPalette::Window, Palette::LightGrey);
-    QFont f = m_general->font();
-    f.setBold(true);
-    f.setPointSize(12);
-    m_general->setFont(f);
-    m_general->setFrameShape(QFrame::Box);
-    m_general->setAlignment(Qt::AlignCenter);
-    m_general->setWordWrap(true);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (isHelpLabel(l->objectName())) ScreenSupport::styleHelpLabel(l);
+    ScreenSupport::styleGeneralLine(m_general);
 }
 
 void MasterDataScreen::fillSearchList(int widthTwips, const QString& table, const QString& listMode) {

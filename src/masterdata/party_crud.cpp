@@ -77,7 +77,12 @@ void PartyCrud::BtnSearch_Click() {
 }
 
 int PartyCrud::ValidateCampos(int verificar) {
-    if (mode() != m_setup.createCaption && searchValueMissing()) return 1;
+    // Only modify and delete need a search value; creating hides the reminder.
+    if (mode() != m_setup.createCaption) {
+        if (searchValueMissing()) return 1;
+    } else {
+        m_editCrud->hide();
+    }
     if (verificar != 1) return 0;
 
     const bool nameMissing = m_name->text().isEmpty();

@@ -52,15 +52,8 @@ void PriceListForm::finishGrid(FlexGrid* grid) {
 }
 
 void PriceListForm::styleLabels(const QList<QLabel*>& help, QLabel* general) {
-    for (QLabel* label : help) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colorFromValue(Palette::BrightGreen));
-        label->setPalette(p);
-    }
-    QPalette p = general->palette();
-    p.setColor(QPalette::Window, colorFromValue(Palette::LightGrey));
-    general->setPalette(p);
-    general->setAutoFillBackground(true);
+    for (QLabel* label : help) ScreenSupport::styleHelpLabel(label);
+    ScreenSupport::styleGeneralLine(general);
 }
 
 QString PriceListForm::priceText(const QVariant& price) {

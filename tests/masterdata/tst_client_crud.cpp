@@ -183,6 +183,16 @@ private slots:
         QCOMPARE(text(s, "TxtName"), QStringLiteral("KEEP"));
     }
 
+    void createModeHidesTheSearchReminder() {
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
+        click(s, "BtnSearch");
+        QVERIFY(shown(s, "LblEditCrud"));
+        ScreenModes::apply(s, QStringLiteral("ClientCreate"));
+        click(s, "BtnCreate");  // fields missing: refused, but no search is needed any more
+        QVERIFY(!shown(s, "LblEditCrud"));
+        QCOMPARE(general(s), kMissing);
+    }
+
     void validationLabels_data() {
         QTest::addColumn<Fields>("fields");
         QTest::addColumn<QStringList>("labels");  // shown; all others hidden
