@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLocale>
 #include <QtTest>
 
 #include "colors.h"
@@ -59,6 +60,8 @@ struct Fixture : ScreenFixture<List_PriceEdit> {
 class tst_List_PriceEdit : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
     // Before any search the boxes are disabled, so the action button can only
     // report the missing fields.
     void startState() {
@@ -193,6 +196,23 @@ private slots:
     }
 
     // An emptied box is named by its own help label.
+    // With a decimal comma, a stored price comes back as the locale writes it,
+    // passes the numeric filter unchanged and is stored as the same number.
+    void pricesInTheUsersLocale() {
+        QLocale::setDefault(QLocale(QStringLiteral("es_CO")));
+        Fixture f;
+        f.find(2);
+        QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("159900,5"));
+        QCOMPARE(f.grid()->TextMatrix(3, 4), QStringLiteral("159900,5"));
+        f.box("TxtValues")->setText(QStringLiteral("1.171.000,75"));
+        f.click("BtnCreate");
+        QCOMPARE(f.generalLine()->text(), QStringLiteral("Cliente ha sido modificado con exito!"));
+        QCOMPARE(f.db.scalar("SELECT Price FROM Suppliers_List_Prices WHERE Description = 'MELAMINA GRIS 18 MM'")
+                     .toDouble(),
+                 1171000.75);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
     void updateWithEmptyBox() {
         Fixture f;
         f.find(0);
