@@ -70,6 +70,16 @@ bool ScreenSupport::chooseText(QComboBox* list, const QString& text) {
     return true;
 }
 
+void ScreenSupport::focusFirstField(QWidget* screen) {
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(screen)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void ScreenSupport::setScreenHeight(QWidget* screen, int twips) {
     const int h = Twips::toPixelsY(twips, screen);
     screen->setFixedHeight(h);

@@ -34,6 +34,10 @@ public:
     // (and the list unchanged) when none does.
     static bool chooseText(QComboBox* list, const QString& text);
 
+    // Puts the focus in the first control of the screen's tab order that can
+    // take it, so the user can start typing as soon as a screen opens.
+    static void focusFirstField(QWidget* screen);
+
     // Screen heights are given in twips; the child window follows.
     static void setScreenHeight(QWidget* screen, int twips);
     // Closes the child window that holds the screen.

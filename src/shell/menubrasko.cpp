@@ -21,6 +21,7 @@
 #include "error_reports.h"
 #include "screen_catalog.h"
 #include "screen_modes.h"
+#include "screen_support.h"
 #include "screen_opening.h"
 #include "shell_artwork.h"
 #include "twips.h"
@@ -133,6 +134,9 @@ void MenuBrasko::Load() {
     // initial size and the built-in picture.
     const RowTable config = C_General_Procedures::Config();
     if (!config.isEmpty()) {
+        // Without a window manager nothing honours the maximised state, so
+        // the window also takes the whole available area itself.
+        if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
         loadPicture(config.text(0, 0));
     }
@@ -234,6 +238,7 @@ QWidget* MenuBrasko::openScreen(const QString& command) {
         frame->show();
         ui->mdiArea->setActiveSubWindow(frame);
     });
+    ScreenSupport::focusFirstField(shown);
     rebuildWindowList();
     return shown;
 }

@@ -183,6 +183,16 @@ private slots:
         QCOMPARE(text(s, "TxtName"), QStringLiteral("KEEP"));
     }
 
+    // Tab moves on to the next field instead of landing in the stored observations.
+    void tabLeavesTheObservations() {
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        auto* observations = s->findChild<QPlainTextEdit*>(QStringLiteral("TxtObservations"));
+        QVERIFY(observations);
+        QTest::keyClicks(observations, QStringLiteral("A"));
+        QTest::keyClick(observations, Qt::Key_Tab);
+        QCOMPARE(observations->toPlainText(), QStringLiteral("A"));
+    }
+
     void createModeHidesTheSearchReminder() {
         Client_Crud* s = f->open(QStringLiteral("ClientChange"));
         click(s, "BtnSearch");

@@ -113,6 +113,17 @@ private slots:
             ScreenCatalog::registerFactory(c, nullptr);
     }
 
+    // A screen opens ready for typing in its first field.
+    void openScreenFocusesItsFirstField() {
+        OpenShell shell(this);
+        QWidget* created = ScreenOpening::open(QStringLiteral("ClientCreate"));
+        QVERIFY(created);
+        QTRY_COMPARE(QApplication::focusWidget(), created->findChild<QWidget*>(QStringLiteral("TxtName")));
+        QWidget* changed = ScreenOpening::open(QStringLiteral("ClientChange"));
+        QCOMPARE(changed, created);
+        QTRY_COMPARE(QApplication::focusWidget(), created->findChild<QWidget*>(QStringLiteral("Opdoc")));
+    }
+
     void menusAndCommands() {
         RecordingMessageService messages;
         TestDatabase db;
