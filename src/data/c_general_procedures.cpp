@@ -94,10 +94,9 @@ qint64 C_General_Procedures::Recover_Id(const QString& op_Search, const QString&
             reportBadStatement(op_Search);
             return 0;
         }
-        // Master texts are stored upper-cased; the engine folds only ASCII
-        // letters, so the upper-cased value is tried as well (andrés -> ANDRÉS).
-        sql = QStringLiteral("select %1.id from %1 where (%1.%2 = ? or %1.%2 = ?) order by %1.id").arg(TABLA, column);
-        binds << DateSearch << DateSearch.toUpper();
+        sql = QStringLiteral("select %1.id from %1 where %2 order by %1.id")
+                  .arg(TABLA, DataAccess::equalsIgnoringCase(TABLA + QLatin1Char('.') + column));
+        binds = DataAccess::caseVariants(DateSearch);
     }
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(), sql, binds, kNotFoundId);
 }
@@ -109,11 +108,10 @@ qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QStri
         return 0;
     }
     const QString sql =
-        QStringLiteral("select %1.id from %1 where (%1.Description = ? or %1.Description = ?) and %1.Id_TC_Inputs = ? "
-                       "order by %1.id")
-            .arg(TABLA);
+        QStringLiteral("select %1.id from %1 where %2 and %1.Id_TC_Inputs = ? order by %1.id")
+            .arg(TABLA, DataAccess::equalsIgnoringCase(TABLA + QStringLiteral(".Description")));
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(), sql,
-                                  {DateSearch, DateSearch.toUpper(), IdInput.trimmed()}, kNotFoundId);
+                                  DataAccess::caseVariants(DateSearch) << IdInput.trimmed(), kNotFoundId);
 }
 
 RowTable C_General_Procedures::Config() {

@@ -33,4 +33,13 @@ public:
                          const QString& notFoundText, RowRule rule = AnyRows);
 
     static QString ok() { return QStringLiteral("OK"); }
+
+    // A condition on a text column that ignores letter case, bound with
+    // caseVariants(value). The columns fold only ASCII letters and master
+    // texts are stored upper-cased, so the upper-cased value is tried as well
+    // (andrés finds ANDRÉS).
+    static QString equalsIgnoringCase(const QString& column) {
+        return QStringLiteral("(%1 = ? OR %1 = ?)").arg(column);
+    }
+    static QVariantList caseVariants(const QString& value) { return {value, value.toUpper()}; }
 };

@@ -28,8 +28,9 @@ RowTable C_Users::User_Compary(const QString& nick) {
         C_Connections::StringConnect_Access(),
         QStringLiteral("SELECT Users.Nick, Users.Password, TC_Rolls.Alias "
                        "FROM TC_Rolls INNER JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls "
-                       "WHERE (Users.Nick = ? OR Users.Nick = ?) ORDER BY Users.Id"),
-        {nick, nick.toUpper()}, QStringLiteral("El Usuario NO existe!!!"));
+                       "WHERE ") + DataAccess::equalsIgnoringCase(QStringLiteral("Users.Nick")) +
+            QStringLiteral(" ORDER BY Users.Id"),
+        DataAccess::caseVariants(nick), QStringLiteral("El Usuario NO existe!!!"));
 }
 
 RowTable C_Users::Charge_List_User(const QString& searchKind, const QString& text) {
@@ -38,9 +39,9 @@ RowTable C_Users::Charge_List_User(const QString& searchKind, const QString& tex
         QStringLiteral("SELECT Users.Name, Users.Documents, Users.Nick, Users.Phone, Users.Password, "
                        "TC_Rolls.Description, Users.Id_TC_Rolls "
                        "FROM TC_Rolls INNER JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls "
-                       "WHERE (Users.%1 = ? OR Users.%1 = ?) ORDER BY Users.Id")
-            .arg(column);
-    return DataAccess::readTable(C_Connections::StringConnect_Access_consult(), sql, {text, text.toUpper()},
+                       "WHERE %1 ORDER BY Users.Id")
+            .arg(DataAccess::equalsIgnoringCase(QStringLiteral("Users.") + column));
+    return DataAccess::readTable(C_Connections::StringConnect_Access_consult(), sql, DataAccess::caseVariants(text),
                                  QStringLiteral("La consulta realizada NO existe!!!"));
 }
 

@@ -12,15 +12,13 @@ QString PartyStore::table(Kind kind) {
 RowTable PartyStore::list(Kind kind, const QString& searchKind, const QString& text,
                           const QString& connectionString) {
     const QString column = searchKind == QLatin1String("Name") ? QStringLiteral("Name") : QStringLiteral("Documents");
-    // Stored texts are upper-cased and the engine folds only ASCII letters, so
-    // the upper-cased text is tried as well (peña finds PEÑA).
     const QString sql =
         QStringLiteral("SELECT %1.Name, TC_Document.Description, %1.Documents, %1.StreetAddress, %1.Phone, "
                        "%1.Email, %1.Observations, %1.IdDocument "
                        "FROM TC_Document INNER JOIN %1 ON TC_Document.Id = %1.IdDocument "
-                       "WHERE (%1.%2 = ? OR %1.%2 = ?) ORDER BY %1.Id")
-            .arg(table(kind), column);
-    return DataAccess::readTable(connectionString, sql, {text, text.toUpper()}, searchNotFoundText());
+                       "WHERE %2 ORDER BY %1.Id")
+            .arg(table(kind), DataAccess::equalsIgnoringCase(table(kind) + QLatin1Char('.') + column));
+    return DataAccess::readTable(connectionString, sql, DataAccess::caseVariants(text), searchNotFoundText());
 }
 
 QString PartyStore::add(Kind kind, const QString& Name, const QString& IdDocument, const QString& Documents,

@@ -48,7 +48,7 @@ void PriceListForm::prepareGrid(FlexGrid* grid) {
 
 void PriceListForm::finishGrid(FlexGrid* grid) {
     grid->fitColumns(400);
-    C_General_Procedures::pvSetColors(grid, RGB(233, 233, 233), RGB(209, 222, 253));
+    C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
 }
 
 void PriceListForm::styleLabels(const QList<QLabel*>& help, QLabel* general) {
