@@ -230,14 +230,14 @@ void InvoiceAndQuotation::styleGrid(FlexGrid* grid, const QString& action) {
 // --- lines --------------------------------------------------------------------
 
 void InvoiceAndQuotation::GridList_Input_Click(int row) {
+    FlexGrid* offers = ui->GridList_Input;
+    // The heading row is no offer.
+    if (row < 1 || row >= offers->Rows()) return;
     if (ui->TxtQuanty->text().isEmpty()) {
         warn(QStringLiteral("El campo cantidad debe estar diligenciado!"));
         ui->TxtQuanty->setFocus();
         return;
     }
-    FlexGrid* offers = ui->GridList_Input;
-    // The heading row is no offer.
-    if (row < 1 || row >= offers->Rows()) return;
 
     qint64 quantity = 0;
     qint64 price = 0;

@@ -282,6 +282,7 @@ private slots:
         f.search();
         f.choose(kMdf, k15);
         f.add("1", 1);
+        f.clickCell(f.offers(), 0, 5);
         f.box("TxtQuanty")->setText(QStringLiteral("2"));
         f.clickCell(f.offers(), 0, 5);
         f.clickCell(f.lines(), 0, 5);
