@@ -160,5 +160,5 @@ QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProvider
 QString C_Project::Update_Project(qint64 id) {
     return DataAccess::write(C_Connections::StringConnect_Access(),
                              QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ?"),
-                             {stateFor(sale()), id}, userNotFound(), DataAccess::AtLeastOneRow);
+                             {QStringLiteral("Cancelado"), id}, userNotFound(), DataAccess::AtLeastOneRow);
 }

@@ -8,6 +8,8 @@
 #include "c_project.h"
 #include "project_totals.h"
 
+class FlexGrid;
+
 namespace Ui {
 class InvoiceAndQuotation;
 }
@@ -49,7 +51,8 @@ public:
     static qint64 Rest_Sald(qint64 minuendo, qint64 Operator);
 
     // The document the screen shows, as the project store takes it: the
-    // amounts as computed, the lines that were not deleted.
+    // amounts as computed and the lines that were not deleted. The client's
+    // and the user's identifiers are left to the caller.
     C_Project::Document document() const;
 
 protected:
@@ -73,7 +76,8 @@ private:
     // Recomputes and shows the totals for materials value N.
     bool showTotals(qint64 N);
     void showBalance();
-    void styleGrid(class FlexGrid* grid, const QString& action);
+    // Banded rows and the dark action column with its white word.
+    void styleGrid(FlexGrid* grid, const QString& action);
 
     std::unique_ptr<Ui::InvoiceAndQuotation> ui;
     QString m_typeOperation;
