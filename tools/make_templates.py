@@ -14,6 +14,7 @@ from openpyxl import Workbook
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
 
 WORKSHOP = "CARPINTERÍA Y EBANISTERÍA VELMORA"
+SIGNATURE = "Carpintería y Ebanistería Velmora"
 TRADE = "Muebles a la medida · Cocinas integrales · Closets · Puertas y ventanas"
 CITY = "Bogotá D.C. - Colombia"
 
@@ -35,9 +36,10 @@ TOTAL = Font(name="Calibri", size=12, bold=True)
 SMALL = Font(name="Calibri", size=9, color="404040")
 
 LEFT = Alignment(horizontal="left", vertical="center")
+FIELD = Alignment(horizontal="left", vertical="center", indent=1)
 RIGHT = Alignment(horizontal="right", vertical="center")
 CENTER = Alignment(horizontal="center", vertical="center", wrap_text=True)
-WRAP = Alignment(horizontal="left", vertical="top", wrap_text=True)
+WRAP = Alignment(horizontal="left", vertical="top", wrap_text=True, indent=1)
 
 # Fixed stamps keep the generated files the same from run to run.
 STAMP = datetime.datetime(2026, 1, 1)
@@ -95,7 +97,7 @@ def label(ws, ref, text, span=None, align=RIGHT):
     area(ws, span or ref, fill=LABEL_FILL)
 
 
-def field(ws, ref, span=None, fmt=None, align=LEFT, font=VALUE):
+def field(ws, ref, span=None, fmt=None, align=FIELD, font=VALUE):
     """A cell the program writes: bordered, formatted, left empty here."""
     put(ws, ref, None, font, align, fmt)
     area(ws, span or ref)
@@ -118,7 +120,7 @@ def heading(ws, last_column, title):
 
 
 def invoice(path):
-    wb, ws = new_book({"A": 2, "B": 11, "C": 10, "D": 10, "E": 10, "F": 10, "G": 14, "H": 13,
+    wb, ws = new_book({"A": 2, "B": 11, "C": 10, "D": 10, "E": 10, "F": 10, "G": 17, "H": 13,
                        "I": 8, "J": 8, "K": 4, "L": 17, "M": 15, "N": 16})
     # The heading leaves N3 and the rows below it to the invoice's own data.
     ws.row_dimensions[1].height = 30
@@ -126,8 +128,8 @@ def invoice(path):
     ws.merge_cells("A1:J1")
     put(ws, "A2", TRADE, SUBTITLE)
     ws.merge_cells("A2:J2")
-    put(ws, "B3", CITY, SUBTITLE)
-    ws.merge_cells("B3:J3")
+    put(ws, "A3", CITY, SUBTITLE)
+    ws.merge_cells("A3:J3")
     put(ws, "L1", "FACTURA DE VENTA", DOC_TITLE, Alignment(horizontal="center", vertical="center"))
     ws.merge_cells("L1:N1")
     label(ws, "L3", "No.", "L3:M3")
@@ -186,7 +188,7 @@ def invoice(path):
     for row in ws["J31:N31"]:
         for cell in row:
             cell.border = Border(top=THIN)
-    put(ws, "B32", "Firma y sello " + WORKSHOP.title(), SMALL)
+    put(ws, "B32", "Firma y sello " + SIGNATURE, SMALL)
     put(ws, "J32", "Recibido por el cliente (nombre, C.C. y fecha)", SMALL)
     put(ws, "B34", "Esta factura se asimila en todos sus efectos a una letra de cambio.", SMALL)
     ws.print_area = "A1:N34"
@@ -222,7 +224,7 @@ def collection_bill(path):
         for cell in row:
             cell.border = Border(top=THIN)
     put(ws, "A29", "Firma", SMALL)
-    put(ws, "A30", WORKSHOP.title(), SMALL)
+    put(ws, "A30", SIGNATURE, SMALL)
     ws.print_area = "A1:H30"
     wb.save(path)
 
@@ -235,7 +237,7 @@ def quotation(path):
     label(ws, "G7", "Cotización No.")
     field(ws, "H7", align=Alignment(horizontal="center"), font=TOTAL)
 
-    put(ws, "A9", "Señor(es):", LABEL)
+    put(ws, "A9", "Cliente:", LABEL)
     field(ws, "A10", "A10:H10", font=TOTAL)
     put(ws, "A12", "Atendiendo su amable solicitud, nos permitimos presentar la siguiente cotización:",
         VALUE)
@@ -264,7 +266,7 @@ def quotation(path):
         for cell in row:
             cell.border = Border(top=THIN)
     put(ws, "A36", "Atentamente,", SMALL)
-    put(ws, "A37", WORKSHOP.title(), SMALL)
+    put(ws, "A37", SIGNATURE, SMALL)
     ws.print_area = "A1:H37"
     wb.save(path)
 

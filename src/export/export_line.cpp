@@ -13,6 +13,11 @@ bool ExportLine::outcomeFailed(const QVector<ExportResult>& results) {
     return false;
 }
 
+void ExportLine::showProgress(QLabel* line, const QString& text) {
+    ScreenSupport::showSuccess(line, text);
+    line->repaint();
+}
+
 QString ExportLine::outcomeText(const QString& operation, const QVector<ExportResult>& results) {
     QString text;
     if (outcomeFailed(results)) {

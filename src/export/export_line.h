@@ -13,6 +13,9 @@ class ExportLine {
 public:
     static QString invoiceProgress() { return QStringLiteral("Generando factura...."); }
     static QString collectionBillProgress() { return QStringLiteral("Generando Cuenta de cobro...."); }
+    // A progress text in dark green, painted at once: the workbook is written
+    // before the event loop runs again.
+    static void showProgress(QLabel* line, const QString& text);
 
     // operation + " realizada con exito!" in dark green when every workbook
     // was written, followed by a note for each one written under a numbered

@@ -1,3 +1,4 @@
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include "colors.h"
 #include "document_workbooks.h"
 #include "export_line.h"
+#include "open_folder_button.h"
 #include "formats.h"
 #include "workbook_reader.h"
 
@@ -46,6 +48,15 @@ DocumentSheet invoiceSeven(bool vat) {
 QJsonValue text(const char* s) { return QJsonValue(QString::fromUtf8(s)); }
 
 }  // namespace
+
+// Stands in for the desktop's file browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestDocumentWorkbooks : public QObject {
     Q_OBJECT
@@ -307,6 +318,24 @@ private slots:
         if (arrange != "block folder" && arrange != "long name")
             QVERIFY2(result.message.contains(QDir::toNativeSeparators(templateFile)), qPrintable(result.message));
         QCOMPARE(allFiles(), before);
+    }
+
+    // The button beside the line opens the written workbook's folder.
+    void openFolder() {
+        const ExportResult result = Doc::write(Doc::Quotation, invoiceSeven(false));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        OpenFolderButton button;
+        QVERIFY(button.isHidden());
+        button.setFile(result.path);
+        QVERIFY(!button.isHidden());
+        QCOMPARE(button.objectName(), QStringLiteral("BtnOpenFolder"));
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        button.click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(programFile("COTIZACIONES"))});
+        button.setFile(QString());
+        QVERIFY(button.isHidden());
     }
 
     // The line the screen shows once the document is stored.
