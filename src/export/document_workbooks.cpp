@@ -161,8 +161,11 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
     }
     XlsxSheet* sheet = workbook.sheet(sheetName());
     if (!sheet) {
-        result.message = failure(wanted, QStringLiteral("la plantilla %1 no tiene la hoja \"%2\"")
-                                             .arg(templateFile, sheetName()));
+        result.message = failure(wanted, workbook.error() == XlsxWorkbook::Error::SheetInvalid
+                                             ? QStringLiteral("la hoja \"%2\" de la plantilla %1 está dañada")
+                                                   .arg(templateFile, sheetName())
+                                             : QStringLiteral("la plantilla %1 no tiene la hoja \"%2\"")
+                                                   .arg(templateFile, sheetName()));
         return result;
     }
     for (const WorkbookCell& cell : cells(document, s)) {

@@ -27,6 +27,11 @@ struct XlsxSheet::Impl {
     int defaultStyle(pugi::xml_node row, int column) const;
     void widenDimension(const CellAddress& address);
     static void clearValue(pugi::xml_node cell);
+    // The value element of a cell, placed before its extLst, if any.
+    static pugi::xml_node addValue(pugi::xml_node cell, const std::string& tag) {
+        const pugi::xml_node ext = childElement(cell, "extLst");
+        return ext ? cell.insert_child_before(tag.c_str(), ext) : cell.append_child(tag.c_str());
+    }
 };
 
 namespace {
@@ -170,7 +175,7 @@ bool XlsxSheet::setText(const QString& address, const QString& text) {
     Impl::clearValue(c);
     c.append_attribute("t") = "inlineStr";
     const QString safe = xmlSafe(text);
-    pugi::xml_node t = c.append_child(d->tag("is").c_str()).append_child(d->tag("t").c_str());
+    pugi::xml_node t = Impl::addValue(c, d->tag("is")).append_child(d->tag("t").c_str());
     if (!safe.isEmpty() && (safe.front().isSpace() || safe.back().isSpace()))
         t.append_attribute("xml:space") = "preserve";
     t.text().set(safe.toUtf8().constData());
@@ -184,7 +189,7 @@ bool XlsxSheet::setNumber(const QString& address, double value) {
     pugi::xml_node c = d->cell(a);
     Impl::clearValue(c);
     const QByteArray digits = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
-    c.append_child(d->tag("v").c_str()).text().set(digits.constData());
+    Impl::addValue(c, d->tag("v")).text().set(digits.constData());
     d->changed = true;
     return true;
 }

@@ -190,10 +190,13 @@ XlsxSheet* XlsxWorkbook::sheet(const QString& name) {
     }
     const QString part = resolvePart(folderOf(d->workbookPart), target);
     QByteArray xml;
-    std::unique_ptr<XlsxSheet> loaded;
-    if (d->readPart(part, &xml)) loaded = XlsxSheet::load(name, part, xml, d->date1904);
-    if (!loaded) {
+    if (!d->readPart(part, &xml)) {
         d->fail(Error::SheetMissing, part);
+        return nullptr;
+    }
+    std::unique_ptr<XlsxSheet> loaded = XlsxSheet::load(name, part, xml, d->date1904);
+    if (!loaded) {
+        d->fail(Error::SheetInvalid, part);
         return nullptr;
     }
     d->sheets.push_back(std::move(loaded));

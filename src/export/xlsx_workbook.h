@@ -14,7 +14,8 @@ public:
         None,
         TemplateMissing,  // no file at the template's path
         TemplateInvalid,  // not a zip package, or its workbook part is unreadable
-        SheetMissing,     // no sheet of that name (or its part is missing)
+        SheetMissing,     // no sheet of that name, or its part is missing
+        SheetInvalid,     // the sheet's part is there but is no readable worksheet
         TargetExists,     // saveAs never replaces a file
         SaveFailed,       // the new file could not be written
     };

@@ -1,7 +1,9 @@
 """Writes a small test workbook: a first sheet "Otra", then "Hoja1" (stored as
 the second part) with a text, styled numbers, a date cell, gaps between rows
-and a formula that carries a stale cached value. With --without-hoja1 the
-second sheet is called "Resumen" instead."""
+and a formula that carries a stale cached value.
+
+Options: --without-hoja1 names the second sheet "Resumen"; --damaged cuts its
+part short; --prefixed writes its part with an "x:" namespace prefix."""
 import os
 import re
 import sys
@@ -35,6 +37,10 @@ with zipfile.ZipFile(tmp) as src, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED
         if item.filename == "xl/worksheets/sheet2.xml":
             data = re.sub(rb"<f>C2\*2</f>(<v></v>)?", b"<f>C2*2</f><v>99</v>", data)
             assert b"<v>99</v>" in data
+            if "--damaged" in sys.argv:
+                data = data[: len(data) // 2]
+            if "--prefixed" in sys.argv:
+                data = re.sub(rb"<(/?)(\w+)", rb"<\1x:\2", data).replace(b"<x:worksheet xmlns=", b"<x:worksheet xmlns:x=")
         if item.filename == "xl/workbook.xml":
             # No calculation settings: the writer has to add its own.
             data = re.sub(rb"<calcPr[^>]*/>", b"", data)

@@ -282,6 +282,7 @@ private slots:
         QTest::newRow("template missing") << "remove" << "no se encontró la plantilla";
         QTest::newRow("template damaged") << "damage" << "no es un libro .xlsx válido";
         QTest::newRow("no sheet Hoja1") << "other sheet" << "no tiene la hoja \"Hoja1\"";
+        QTest::newRow("sheet Hoja1 damaged") << "damaged sheet" << "la hoja \"Hoja1\" de la plantilla";
         QTest::newRow("folder blocked by a file") << "block folder" << "no se pudo crear la carpeta";
         QTest::newRow("save fails") << "long name" << "No se pudo guardar";
     }
@@ -296,9 +297,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("PK\x03\x04 cortado");
         }
-        if (arrange == "other sheet") {
+        if (arrange == "other sheet" || arrange == "damaged sheet") {
             QVERIFY(QFile::remove(templateFile));
-            run("make_fixture.py", {templateFile, "--without-hoja1"});
+            run("make_fixture.py", {templateFile, arrange == "other sheet" ? "--without-hoja1" : "--damaged"});
             QVERIFY(QFile::exists(templateFile));
         }
         if (arrange == "block folder") {

@@ -129,6 +129,28 @@ private slots:
         QVERIFY(QFile::remove(out));
     }
 
+    // Parts may spell the namespace with a prefix; new elements follow it.
+    void prefixedSheet() {
+        const QString fixture = path(QStringLiteral("prefixed.xlsx"));
+        run("make_fixture.py", {fixture, "--prefixed"});
+        XlsxWorkbook book;
+        QVERIFY(book.open(fixture));
+        XlsxSheet* sheet = book.sheet(QStringLiteral("Hoja1"));
+        QVERIFY(sheet);
+        QVERIFY(sheet->setText(QStringLiteral("A2"), QStringLiteral("nuevo")));
+        QVERIFY(sheet->setNumber(QStringLiteral("B4"), 7));
+        const QString out = path(QStringLiteral("prefixed-out.xlsx"));
+        QVERIFY(book.saveAs(out));
+        const QJsonObject after = read(out);
+        QCOMPARE(value(after, "A2").toString(), QStringLiteral("nuevo"));
+        QCOMPARE(value(after, "B4").toInt(), 7);
+        QCOMPARE(value(after, "C2").toInt(), 1500);
+        QCOMPARE(after.value("order").toObject().value("Hoja1").toVariant().toStringList(),
+                 (QStringList{"A1", "A2", "C2", "D3", "B4", "B5", "E5"}));
+        QVERIFY(QFile::remove(fixture));
+        QVERIFY(QFile::remove(out));
+    }
+
     void failures() {
         XlsxWorkbook book;
         QVERIFY(!book.open(path(QStringLiteral("none.xlsx"))));
@@ -142,6 +164,14 @@ private slots:
         QVERIFY(!book.open(notZip));
         QCOMPARE(book.error(), XlsxWorkbook::Error::TemplateInvalid);
         QVERIFY(QFile::remove(notZip));
+
+        const QString damaged = path(QStringLiteral("damaged.xlsx"));
+        run("make_fixture.py", {damaged, "--damaged"});
+        QVERIFY(book.open(damaged));
+        QVERIFY(!book.sheet(QStringLiteral("Hoja1")));
+        QCOMPARE(book.error(), XlsxWorkbook::Error::SheetInvalid);
+        QVERIFY(book.sheet(QStringLiteral("Otra")));
+        QVERIFY(QFile::remove(damaged));
 
         QVERIFY(book.open(m_fixture));
         QVERIFY(!book.sheet(QStringLiteral("Hoja9")));
