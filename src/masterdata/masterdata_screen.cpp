@@ -103,6 +103,8 @@ bool MasterDataScreen::documentAlreadyStored(const QString& table) const {
     return false;
 }
 
-qint64 MasterDataScreen::currentUserId() {
-    return C_General_Procedures::Recover_Id(QStringLiteral("User"), QStringLiteral("Users"), CurrentUser::nick());
+qint64 MasterDataScreen::authorId() {
+    const qint64 id = CurrentUser::id();
+    if (id < 0) showFailure(CurrentUser::notFoundText());
+    return id;
 }

@@ -122,7 +122,8 @@ void PartyCrud::BtnCreate_Click() {
 }
 
 void PartyCrud::Insert() {
-    const qint64 idUser = currentUserId();
+    const qint64 idUser = authorId();
+    if (idUser < 0) return;
     const QString result =
         m_setup.add(m_name->text().toUpper(), QString::number(ScreenSupport::listPosition(m_typeDocument)),
                     m_document->text().toUpper(), m_address->text().toUpper(), m_phone->text().toUpper(),
@@ -140,7 +141,8 @@ void PartyCrud::Update() {
     // fields hold: that is how a name or number is changed.
     const qint64 id = chosenId();
     if (id == 0) return;
-    const qint64 idUser = currentUserId();
+    const qint64 idUser = authorId();
+    if (idUser < 0) return;
     const QString result = m_setup.update(id, m_name->text().toUpper(), G_IdDocument, m_document->text().toUpper(),
                                           m_address->text().toUpper(), m_phone->text().toUpper(),
                                           m_email->text().toUpper(), m_observations->toPlainText().toUpper(), idUser);

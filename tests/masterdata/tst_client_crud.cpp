@@ -423,6 +423,20 @@ private slots:
         QTRY_COMPARE(destroyed.count(), 1);
     }
 
+    // A signed-in nick that names no user stops the write with one clear line
+    // and no box; nothing is stored with a made-up author.
+    void unknownSignedInUserStoresNothing() {
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        fill(s, goodClient());
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), CurrentUser::notFoundText());
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f->messages.count(), 0);
+        QCOMPARE(f->db.scalar("SELECT count(*) FROM Client WHERE Documents = '123456'").toInt(), 0);
+        QCOMPARE(text(s, "TxtName"), QStringLiteral("juan pérez"));
+    }
+
     void dataClassWriteOfMissingClientFails() {
         QCOMPARE(C_CRUD_client::Update_Client(9999, QStringLiteral("X"), QStringLiteral("0"), QStringLiteral("1"),
                                               QString(), QStringLiteral("1"), QString(), QString(), 1),

@@ -292,6 +292,18 @@ private slots:
             QCOMPARE(f.box("TxtDescription")->text(), QStringLiteral("NUEVO"));
         }
     }
+
+    void unknownSignedInUserStoresNothing() {
+        Fixture f;
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        f.fill(kProvider, "TRIPLEX", "9 MM 1.22 X 2.44 M", "NUEVO", "100");
+        const qint64 before = f.entries();
+        f.create();
+        QCOMPARE(f.generalLine()->text(), CurrentUser::notFoundText());
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
+        QCOMPARE(f.entries(), before);
+        QCOMPARE(f.messages.count(), 0);
+    }
 };
 
 QTEST_MAIN(tst_List_Price)

@@ -245,6 +245,18 @@ private slots:
         QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("1"));
         QCOMPARE(f.list("CbnProvider")->currentText(), kProvider);
     }
+
+    void unknownSignedInUserChangesNothing() {
+        Fixture f;
+        f.find(1);
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        f.box("TxtValues")->setText("1");
+        f.click("BtnCreate");
+        QCOMPARE(f.generalLine()->text(), CurrentUser::notFoundText());
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Suppliers_List_Prices WHERE Price = 1").toInt(), 0);
+        QCOMPARE(f.messages.count(), 0);
+    }
 };
 
 QTEST_MAIN(tst_List_PriceEdit)

@@ -8,7 +8,7 @@ class QComboBox;
 
 // Cascading drop-down lists: a list that gets the focus enables the list below
 // it; a list that loses the focus runs the refill of the list below.
-class PriceListCascade : public QObject {
+class ListCascade : public QObject {
     Q_OBJECT
 public:
     // The cascade lives as long as list does.
@@ -18,7 +18,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PriceListCascade(QComboBox* list, QComboBox* below, std::function<void()> leave);
+    ListCascade(QComboBox* list, QComboBox* below, std::function<void()> leave);
 
     QPointer<QComboBox> m_below;
     std::function<void()> m_leave;

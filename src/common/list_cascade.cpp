@@ -1,18 +1,18 @@
-#include "price_list_cascade.h"
+#include "list_cascade.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
 
-PriceListCascade::PriceListCascade(QComboBox* list, QComboBox* below, std::function<void()> leave)
+ListCascade::ListCascade(QComboBox* list, QComboBox* below, std::function<void()> leave)
     : QObject(list), m_below(below), m_leave(std::move(leave)) {
     list->installEventFilter(this);
 }
 
-void PriceListCascade::link(QComboBox* list, QComboBox* below, std::function<void()> leave) {
-    new PriceListCascade(list, below, std::move(leave));
+void ListCascade::link(QComboBox* list, QComboBox* below, std::function<void()> leave) {
+    new ListCascade(list, below, std::move(leave));
 }
 
-bool PriceListCascade::eventFilter(QObject* watched, QEvent* event) {
+bool ListCascade::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (m_below) m_below->setEnabled(true);
     } else if (event->type() == QEvent::FocusOut) {
