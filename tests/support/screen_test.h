@@ -99,6 +99,7 @@ public:
     explicit ScreenFixture(ExitRequests exit = ExitRequests::Recorded)
         : exits(exit == ExitRequests::Recorded ? std::make_unique<RecordingExit>() : nullptr) {
         CurrentUser::setNick(QStringLiteral("ADMIN"));
+        ScreenModes::setStrict(true);
     }
 
     // A new screen replaces the one before.
