@@ -74,7 +74,7 @@ void MasterDataScreen::fillSearchList(int widthTwips, const QString& table, cons
 }
 
 bool MasterDataScreen::searchValueMissing() {
-    const bool missing = m_search->currentText() == ScreenSupport::nothingChosen();
+    const bool missing = ScreenSupport::isNothingChosen(m_search);
     showWhen(m_editCrud, missing);
     return missing;
 }

@@ -88,7 +88,7 @@ int PartyCrud::ValidateCampos(int verificar) {
     const bool nameMissing = m_name->text().isEmpty();
     // A type typed instead of chosen is no entry of the list: it counts as
     // missing, or it would be stored as position -1.
-    const bool docMissing = m_typeDocument->currentText() == ScreenSupport::nothingChosen() ||
+    const bool docMissing = ScreenSupport::isNothingChosen(m_typeDocument) ||
                             ScreenSupport::listPosition(m_typeDocument) < 0 || m_document->text().isEmpty();
     const bool phoneMissing = m_phone->text().isEmpty();
     showWhen(m_helpName, nameMissing);

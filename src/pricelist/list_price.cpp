@@ -45,10 +45,9 @@ void List_Price::load() {
 }
 
 int List_Price::ValidateCampos() {
-    const QString none = ScreenSupport::nothingChosen();
-    const bool provider = ui->CbnProvider->currentText() == none;
-    const bool supply = ui->CbnImputs->currentText() == none;
-    const bool measure = ui->CbnMeasure->currentText() == none;
+    const bool provider = ScreenSupport::isNothingChosen(ui->CbnProvider);
+    const bool supply = ScreenSupport::isNothingChosen(ui->CbnImputs);
+    const bool measure = ScreenSupport::isNothingChosen(ui->CbnMeasure);
     const bool description = ui->TxtDescription->text().isEmpty();
     const bool value = ui->TxtValues->text().isEmpty();
     ui->LblhelpProvider->setVisible(provider);

@@ -85,11 +85,10 @@ void List_PriceEdit::leaveMeasure() {
 }
 
 int List_PriceEdit::ValidateCampos(int verificar) {
-    const QString none = ScreenSupport::nothingChosen();
-    const bool provider = ui->CbnProvider->currentText() == none;
-    const bool supply = ui->CbnImputs->currentText() == none;
-    const bool measure = ui->CbnMeasure->currentText() == none;
-    const bool entry = ui->CbnDescription->currentText() == none;
+    const bool provider = ScreenSupport::isNothingChosen(ui->CbnProvider);
+    const bool supply = ScreenSupport::isNothingChosen(ui->CbnImputs);
+    const bool measure = ScreenSupport::isNothingChosen(ui->CbnMeasure);
+    const bool entry = ScreenSupport::isNothingChosen(ui->CbnDescription);
     ui->LblhelpProvider->setVisible(provider);
     ui->LblhelpInput->setVisible(supply);
     ui->LblhelpMeasure->setVisible(measure);
