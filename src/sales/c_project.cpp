@@ -162,3 +162,13 @@ QString C_Project::Update_Project(qint64 id) {
                              QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ?"),
                              {QStringLiteral("Cancelado"), id}, userNotFound(), DataAccess::AtLeastOneRow);
 }
+
+QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines) {
+    return DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
+        for (const Reconciliation& line : lines)
+            if (Update_DatailProject(line.id, line.NumberProviderFact, line.Vr_FactProvider, line.Winner_Loser) !=
+                DataAccess::ok())
+                return false;
+        return Update_Project(Id_Project) == DataAccess::ok();
+    });
+}

@@ -85,4 +85,16 @@ public:
                                         const QString& Vr_FactProvider, const QString& Winner_Loser);
     // Closes invoice id ("Cancelado"). "OK" or empty.
     static QString Update_Project(qint64 id);
+
+    // What the payments screen enters for one line, kept with the line's key.
+    struct Reconciliation {
+        qint64 id = 0;
+        QString NumberProviderFact;
+        QString Vr_FactProvider;
+        QString Winner_Loser;
+    };
+    // Writes every line's reconciliation and closes invoice Id_Project as one
+    // unit: "OK" when all of it is stored, otherwise empty and nothing stored
+    // (the failed write has shown its report).
+    static QString Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines);
 };
