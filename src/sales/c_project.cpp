@@ -4,7 +4,6 @@
 #include "data_access.h"
 #include "error_reports.h"
 #include "formats.h"
-#include "transaction.h"
 
 namespace {
 
@@ -24,6 +23,11 @@ const QString kOpenInvoices = QStringLiteral(
     " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
     " WHERE Project.CampoType_Operator = ? AND Project.State_Project = ?");
 
+const QString kInsertProject = QStringLiteral(
+    "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, CreateDate, "
+    "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
+    "Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
 }  // namespace
 
 QString C_Project::stateFor(const QString& CampoType_Operator) {
@@ -38,16 +42,11 @@ QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Oper
                                qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
                                qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
                                qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User) {
-    return DataAccess::write(
-        C_Connections::StringConnect_Access(),
-        QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
-                       "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, "
-                       "VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {CampoType_Operator, stateFor(CampoType_Operator), Id_Operator, Id_Client, Description, CreateDate,
-         TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono,
-         VR_Saldo, Id_User},
-        userNotFound());
+    return DataAccess::write(C_Connections::StringConnect_Access(), kInsertProject,
+                             {CampoType_Operator, stateFor(CampoType_Operator), Id_Operator, Id_Client, Description,
+                              CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva,
+                              VR_Total, VR_Abono, VR_Saldo, Id_User},
+                             userNotFound());
 }
 
 QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
@@ -61,28 +60,22 @@ QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
 }
 
 qint64 C_Project::Store_Project(const Document& d) {
-    Transaction transaction(C_Connections::StringConnect_Access());
-    DbError error;
-    if (!transaction.begin(&error)) {
-        ErrorReports::writeError(error, userNotFound());
-        return 0;
-    }
-    if (Add_Project(d.CampoType_Operator, d.Id_Operator, d.Id_Client, d.Description, d.CreateDate,
-                    d.TimeOfManufacture, d.VR_Inputs, d.VR_Labor, d.VR_Winner, d.VR_Subtotal, d.VR_Iva,
-                    d.VR_Total, d.VR_Abono, d.VR_Saldo, d.Id_User) != DataAccess::ok())
-        return 0;
-    // Inside the transaction no other project of the type can come between.
-    const qint64 key = Recover_IDProject(d.CampoType_Operator);
-    if (key <= 0) return 0;
-    for (const Line& line : d.lines)
-        if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
-                              line.VR_Unit, line.VR_Total) != DataAccess::ok())
-            return 0;
-    if (!transaction.commit(&error)) {
-        ErrorReports::writeError(error, userNotFound());
-        return 0;
-    }
-    return key;
+    qint64 key = 0;
+    const QString result = DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
+        key = DataAccess::insert(C_Connections::StringConnect_Access(), kInsertProject,
+                                 {d.CampoType_Operator, stateFor(d.CampoType_Operator), d.Id_Operator, d.Id_Client,
+                                  d.Description, d.CreateDate, d.TimeOfManufacture, d.VR_Inputs, d.VR_Labor,
+                                  d.VR_Winner, d.VR_Subtotal, d.VR_Iva, d.VR_Total, d.VR_Abono, d.VR_Saldo,
+                                  d.Id_User},
+                                 userNotFound());
+        if (key <= 0) return false;
+        for (const Line& line : d.lines)
+            if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
+                                  line.VR_Unit, line.VR_Total) != DataAccess::ok())
+                return false;
+        return true;
+    });
+    return result == DataAccess::ok() ? key : 0;
 }
 
 qint64 C_Project::Recover_IDProject(const QString& Type_operator) {

@@ -11,10 +11,11 @@
 #include "flex_grid.h"
 #include "formats.h"
 #include "message_service.h"
-#include "price_list_cascade.h"
+#include "list_cascade.h"
 #include "price_list_form.h"
 #include "screen_opening.h"
 #include "screen_support.h"
+#include "supply_measure_lists.h"
 #include "twips.h"
 #include "ui_invoiceandquotation.h"
 
@@ -58,8 +59,8 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
             [this](int row, int) { GridList_Operative_Click(row); });
 
     ui->CbnSearch->installEventFilter(this);
-    PriceListCascade::link(ui->CbnImputs, ui->CbnMeasure, [this] { CbnImputs_LostFocus(); });
-    PriceListCascade::link(ui->CbnMeasure, nullptr, [this] { CbnMeasure_LostFocus(); });
+    ListCascade::link(ui->CbnImputs, ui->CbnMeasure, [this] { CbnImputs_LostFocus(); });
+    ListCascade::link(ui->CbnMeasure, nullptr, [this] { CbnMeasure_LostFocus(); });
 
     for (QLineEdit* box : {ui->TxtQuanty, ui->TxtDaysEnd, ui->TxtCast}) C_General_Procedures::guardNumeric(box);
     connect(ui->TxtCast, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
@@ -85,8 +86,7 @@ void InvoiceAndQuotation::load() {
     ui->CbnMeasure->setEnabled(false);
     m_nextRow = 1;
 
-    C_General_Procedures::FillList(ui->CbnImputs, QStringLiteral("TC_Inputs"), QStringLiteral("Charge"));
-    ScreenSupport::resetList(ui->CbnImputs);
+    SupplyMeasureLists::fillSupplies(ui->CbnImputs);
     ScreenSupport::resetList(ui->CbnMeasure);
 
     const QStringList offers = {QStringLiteral("Proveedor"), QStringLiteral("Material"),
@@ -172,7 +172,7 @@ void InvoiceAndQuotation::block() {
 }
 
 int InvoiceAndQuotation::ValidateCampos(int verificar) {
-    const bool noClient = ui->CbnSearch->currentText() == ScreenSupport::nothingChosen();
+    const bool noClient = ScreenSupport::isNothingChosen(ui->CbnSearch);
     if (verificar == 1) return noClient ? 1 : 0;
 
     const bool invoice = m_typeOperation == C_Project::invoice();
@@ -196,13 +196,13 @@ int InvoiceAndQuotation::ValidateCampos(int verificar) {
 // --- materials ----------------------------------------------------------------
 
 void InvoiceAndQuotation::CbnImputs_LostFocus() {
-    PriceListForm::fillMeasures(ui->CbnImputs, ui->CbnMeasure);
+    SupplyMeasureLists::fillMeasures(ui->CbnImputs, ui->CbnMeasure);
     if (ui->CbnMeasure->count() > 0) ui->GridList_Input->show();
 }
 
 void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     const int supply = ScreenSupport::listPosition(ui->CbnImputs);
-    const qint64 measure = PriceListForm::measureId(ui->CbnImputs, ui->CbnMeasure);
+    const qint64 measure = SupplyMeasureLists::measureId(ui->CbnImputs, ui->CbnMeasure);
     const QString supplyText = QString::number(supply);
     const RowTable offers = C_List_Price::Charge_List_View_sale(supplyText, measure);
     if (offers.isEmpty()) return;

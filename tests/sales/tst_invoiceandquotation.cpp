@@ -1,5 +1,6 @@
 #include <QCalendarWidget>
 #include <QDate>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -43,6 +44,13 @@ struct Fixture : ScreenFixture<InvoiceAndQuotation> {
         focusOut(list("CbnMeasure"));
     }
     void clickCell(FlexGrid* grid, int row, int col) {
+        if (row == 0) {  // the heading row shows in the column header
+            QHeaderView* header = grid->horizontalHeader();
+            QVERIFY(header->isVisible());
+            const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
         QTableWidgetItem* item = grid->item(row, col);
         QVERIFY2(item, "no such cell");
         grid->scrollToItem(item);
@@ -119,7 +127,7 @@ private slots:
                                    "LblTittleCapture", "Lbltittledescrip", "BtnCreate"})
             QVERIFY2(!shown(s, hidden), hidden);
         QCOMPARE(f.list("CbnSearch")->count(), 5);
-        QCOMPARE(f.list("CbnSearch")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnSearch")));
         QCOMPARE(f.list("CbnSearch")->width(), Twips::toPixelsX(2500, s));
         QVERIFY(!f.list("CbnMeasure")->isEnabled());
         QCOMPARE(f.caption("LblValue_Date"), Formats::shortDate(QDate::currentDate()));
@@ -202,7 +210,7 @@ private slots:
         focus(f.list("CbnSearch"), QEvent::FocusIn);
         QCOMPARE(f.list("CbnSearch")->count(), 6);
         QVERIFY(f.list("CbnSearch")->findText(QStringLiteral("777")) >= 0);
-        QCOMPARE(f.list("CbnSearch")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnSearch")));
         // Only once: the user's choice is not wiped on the next visit.
         f.list("CbnSearch")->setEditText(QStringLiteral("777"));
         focus(f.list("CbnSearch"), QEvent::FocusIn);
