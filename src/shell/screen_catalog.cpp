@@ -8,6 +8,7 @@
 #include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
+#include "paymentscredits.h"
 #include "provider_crud.h"
 
 namespace {
@@ -26,6 +27,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("List_Price"), make<List_Price>},
         {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
+        {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
     };
     return table;
 }

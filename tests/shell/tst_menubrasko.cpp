@@ -163,8 +163,12 @@ private slots:
         QVERIFY(action(main, "CreateProvider")->isEnabled());
         QVERIFY(action(main, "InputsUpdate")->isEnabled());
         QVERIFY(action(main, "invoice")->isEnabled());
-        QVERIFY(!action(main, "EndProyect")->isEnabled());
-        QVERIFY(!ScreenOpening::open(QStringLiteral("EndProyect")));
+        QVERIFY(action(main, "EndProyect")->isEnabled());
+        for (const ScreenMode& mode : ScreenModes::all()) {
+            if (ScreenCatalog::isAvailable(mode.screen)) continue;
+            QVERIFY(!action(main, mode.command.toUtf8().constData())->isEnabled());
+            QVERIFY(!ScreenOpening::open(mode.command));
+        }
         QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
     }
 

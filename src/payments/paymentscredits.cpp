@@ -1,0 +1,308 @@
+#include "paymentscredits.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QSignalBlocker>
+
+#include "c_general_procedures.h"
+#include "c_project.h"
+#include "colors.h"
+#include "data_access.h"
+#include "formats.h"
+#include "screen_support.h"
+#include "ui_paymentscredits.h"
+
+namespace {
+
+// Keeps the key of the line a detail row shows, so the reconciliation of that
+// row is written to that line whatever order the rows were read in.
+const int kLineKeyRole = Qt::UserRole + 1;
+// Marks a detail row whose reconciliation was entered.
+const int kEnteredRole = Qt::UserRole + 2;
+
+const qint32 kSilver = 0xC0C0C0;
+const qint32 kDarkBlue = RGB(0, 0, 64);
+const qint32 kVeryDarkRed = 64;  // RGB(64, 0, 0): boxes still to fill
+
+const QString kInvoiceAction = QStringLiteral("BUSCAR");
+const QString kLineAction = QStringLiteral("CONCILIAR");
+
+void styleValueLabel(QLabel* label) {
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colorFromValue(kSilver));
+    p.setColor(QPalette::WindowText, colorFromValue(kDarkBlue));
+    label->setPalette(p);
+}
+
+void setBoxColor(QLineEdit* box, qint32 color) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colorFromValue(color));
+    box->setPalette(p);
+}
+
+void setHeadings(FlexGrid* grid, const QStringList& headings) {
+    grid->setCols(headings.size());
+    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+}
+
+// A value from the database as the grids show it: as given, ungrouped.
+QString cellText(const QVariant& value) {
+    if (value.isNull()) return QString();
+    switch (value.typeId()) {
+        case QMetaType::Double:
+            return Formats::number(value.toDouble());
+        default:
+            return value.toString();
+    }
+}
+
+qint64 wholeAmount(const QVariant& value) {
+    double v = 0;
+    if (Formats::parseNumber(cellText(value), &v)) return Formats::roundHalfEven(v);
+    return 0;
+}
+
+}  // namespace
+
+PaymentsCredits::PaymentsCredits(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::PaymentsCredits>()) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    for (QLabel* label : {ui->LblNumberFact, ui->LblVallueTotal, ui->LblValueSale, ui->LblValTVM, ui->LblTVC,
+                          ui->LblVDif, ui->LblMaterialsVal, ui->LblFactVal})
+        styleValueLabel(label);
+    ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
+
+    connect(ui->GridList_Project, &FlexGrid::cellClickedAt, this,
+            [this](int row, int) { chooseInvoice(row); });
+    connect(ui->GridList_Detail, &FlexGrid::cellClickedAt, this, [this](int row, int) { chooseLine(row); });
+    connect(ui->TxtReal, &QLineEdit::textChanged, this, [this] { numericChanged(ui->TxtReal); });
+    connect(ui->TxtFactPro, &QLineEdit::textChanged, this, [this] { numericChanged(ui->TxtFactPro); });
+    connect(ui->BtnIn, &QPushButton::clicked, this, &PaymentsCredits::enterLine);
+    connect(ui->BtnCreate, &QPushButton::clicked, this, &PaymentsCredits::finishProject);
+    connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+
+    load();
+}
+
+PaymentsCredits::~PaymentsCredits() = default;
+
+void PaymentsCredits::load() {
+    CountItems = 0;
+    G_PosDetail = 0;
+    G_IdProject = 0;
+    ui->FrmDescription->hide();
+    ui->LblhelpGeneral->hide();
+    setHeadings(ui->GridList_Project, {QStringLiteral("N° de Factura"), QStringLiteral("Cliente"),
+                                       QStringLiteral("Valor Total"), QStringLiteral("Acción")});
+    setHeadings(ui->GridList_Detail,
+                {QStringLiteral("Material"), QStringLiteral("Medida"), QStringLiteral("Cantidad"),
+                 QStringLiteral("Valor Unitario"), QStringLiteral("Valor Total"), QStringLiteral("Acción"),
+                 QStringLiteral("N° Fac. Proveedor"), QStringLiteral("Valor Factura"),
+                 QStringLiteral("valor Conciliado")});
+    loadInvoices();
+}
+
+void PaymentsCredits::loadInvoices() {
+    FlexGrid* grid = ui->GridList_Project;
+    const RowTable invoices = C_Project::Charge_GProject();
+    const int count = invoices.rowCount();
+    grid->setRedraw(false);
+    grid->clearData();
+    grid->setRows(count + 1);
+    for (int r = 0; r < count; ++r) {
+        for (int f = 0; f < 3; ++f) grid->setTextMatrix(r + 1, f, cellText(invoices.value(f, r)));
+        grid->setTextMatrix(r + 1, 3, kInvoiceAction);
+    }
+    grid->fitColumns(400);
+    C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
+    C_General_Procedures::pvSetColorsColumns(grid, 3, Palette::ButtonBack);
+    C_General_Procedures::PaintText(grid, 3, Palette::ButtonText, kInvoiceAction);
+    grid->setRedraw(true);
+}
+
+void PaymentsCredits::chooseInvoice(int row) {
+    FlexGrid* grid = ui->GridList_Project;
+    if (row < 1 || row >= grid->Rows()) return;
+    const QString number = grid->TextMatrix(row, 0);
+    ui->FrmDescription->show();
+    ui->LblhelpGeneral->hide();
+    ui->LblhelpGeneral->clear();
+    ui->LblClient->setText(QStringLiteral("CLIENTE: ") + grid->TextMatrix(row, 1));
+    ui->LblNumberFact->setText(number);
+
+    const RowTable project = C_Project::DateProjectDetail(number);
+    ui->TxtDescripProject->setPlainText(project.text(0, 0));
+    ui->TxtDescripProject->setEnabled(false);
+    ui->LblVallueTotal->setText(Formats::money(wholeAmount(project.value(1, 0))));
+    ui->LblValueSale->setText(Formats::money(wholeAmount(project.value(2, 0))));
+
+    // Entries made for another invoice never reach this one.
+    CountItems = 0;
+    G_PosDetail = 0;
+    clearEntryBoxes();
+    G_IdProject = C_General_Procedures::Recover_Id(QStringLiteral("project"), QStringLiteral("project"), number);
+
+    FlexGrid* detail = ui->GridList_Detail;
+    detail->setRedraw(false);
+    detail->clearData();
+    const RowTable lines = G_IdProject > 0 ? C_Project::SearchDetailsProject(G_IdProject) : RowTable();
+    const RowTable keys = lines.isEmpty() ? RowTable() : C_Project::SearchDetailsProject_ID(G_IdProject);
+    // Both reads list the lines in key order; a line whose key is missing is
+    // left out rather than paired with another line's key.
+    const int count = qMin(lines.rowCount(), keys.rowCount());
+    detail->setRows(count + 1);
+    for (int r = 0; r < count; ++r) {
+        const int gridRow = r + 1;
+        for (int f = 0; f < 5; ++f) detail->setTextMatrix(gridRow, f, cellText(lines.value(f, r)));
+        detail->setTextMatrix(gridRow, ColAction, kLineAction);
+        for (int c = ColProviderFact; c <= ColDifference; ++c) detail->setTextMatrix(gridRow, c, QString());
+        QTableWidgetItem* first = detail->item(gridRow, 0);
+        first->setData(kLineKeyRole, keys.value(0, r).toLongLong());
+        first->setData(kEnteredRole, false);
+    }
+    detail->fitColumns(400);
+    C_General_Procedures::ColorsColumns(detail, Palette::BandBase, Palette::BandStripe);
+    C_General_Procedures::pvSetColorsColumns(detail, ColTotal, Palette::Reconciliation);
+    C_General_Procedures::pvSetColorsColumns(detail, ColRealCost, Palette::Reconciliation);
+    C_General_Procedures::pvSetColorsColumns(detail, ColDifference, Palette::Difference);
+    C_General_Procedures::pvSetColorsColumns(detail, ColAction, Palette::ButtonBack);
+    C_General_Procedures::PaintText(detail, ColAction, Palette::ButtonText, kLineAction);
+    detail->setRedraw(true);
+
+    ui->LblValTVM->setText(Formats::money(C_General_Procedures::Sum_Columns(detail, ColTotal)));
+    ui->LblTVC->clear();
+    ui->LblVDif->clear();
+    setEntryEnabled(count > 0);
+}
+
+void PaymentsCredits::chooseLine(int row) {
+    FlexGrid* detail = ui->GridList_Detail;
+    if (G_IdProject <= 0 || row < 1 || row >= detail->Rows()) return;
+    G_PosDetail = row;
+    ui->LblMaterialsVal->setText(detail->TextMatrix(row, ColMaterial));
+    double invoiced = 0;
+    Formats::parseNumber(detail->TextMatrix(row, ColTotal), &invoiced);
+    ui->LblFactVal->setText(Formats::money(Formats::roundHalfEven(invoiced)));
+    ui->TxtFactPro->setText(detail->TextMatrix(row, ColProviderFact));
+    ui->TxtReal->setText(detail->TextMatrix(row, ColRealCost));
+}
+
+void PaymentsCredits::numericChanged(QLineEdit* box) {
+    setBoxColor(box, 0xFFFFFF);
+    const QString checked = C_General_Procedures::Validate_Numeric(box->text());
+    if (checked != box->text()) box->setText(checked);
+}
+
+void PaymentsCredits::enterLine() {
+    FlexGrid* detail = ui->GridList_Detail;
+    const bool noReal = ui->TxtReal->text().isEmpty();
+    const bool noFact = ui->TxtFactPro->text().isEmpty();
+    if (noReal || noFact) {
+        setBoxColor(ui->TxtReal, noReal ? kVeryDarkRed : 0xFFFFFF);
+        setBoxColor(ui->TxtFactPro, noFact ? kVeryDarkRed : 0xFFFFFF);
+        ScreenSupport::showFailure(ui->LblhelpGeneral,
+                                   QStringLiteral("Para ingresar la conciliación debe llenar los campos en Rojo!!!"));
+        return;
+    }
+    // Without a chosen line the entry would land on whatever row was chosen
+    // before, possibly one already entered or of another invoice.
+    if (G_IdProject <= 0 || G_PosDetail < 1 || G_PosDetail >= detail->Rows()) {
+        ScreenSupport::showFailure(
+            ui->LblhelpGeneral,
+            QStringLiteral("Escoja primero un material con CONCILIAR en el detalle del proyecto!!!"));
+        return;
+    }
+    double real = 0;
+    if (!Formats::parseNumber(ui->TxtReal->text(), &real)) {
+        setBoxColor(ui->TxtReal, kVeryDarkRed);
+        ScreenSupport::showFailure(ui->LblhelpGeneral,
+                                   QStringLiteral("Para ingresar la conciliación debe llenar los campos en Rojo!!!"));
+        return;
+    }
+    // The invoiced value as a whole number, as the "Vr Facturado" label shows
+    // it; a line invoiced at 0 is reconciled against 0.
+    double invoiced = 0;
+    Formats::parseNumber(detail->TextMatrix(G_PosDetail, ColTotal), &invoiced);
+    const double difference = double(Formats::roundHalfEven(invoiced)) - real;
+
+    detail->setTextMatrix(G_PosDetail, ColProviderFact, ui->TxtFactPro->text());
+    detail->setTextMatrix(G_PosDetail, ColRealCost, ui->TxtReal->text());
+    detail->setTextMatrix(G_PosDetail, ColDifference, Formats::number(difference));
+    QTableWidgetItem* first = detail->item(G_PosDetail, 0);
+    if (!first->data(kEnteredRole).toBool()) {
+        first->setData(kEnteredRole, true);
+        ++CountItems;
+    }
+    // A line entered again may no longer be negative.
+    detail->item(G_PosDetail, ColDifference)->setData(Qt::ForegroundRole, QVariant());
+    detail->fitColumns(400, G_PosDetail);
+    updateTotals();
+    clearEntryBoxes();
+    G_PosDetail = 0;
+    ui->LblhelpGeneral->hide();
+}
+
+void PaymentsCredits::updateTotals() {
+    FlexGrid* detail = ui->GridList_Detail;
+    ui->LblTVC->setText(Formats::money(C_General_Procedures::Sum_Columns(detail, ColRealCost)));
+    ui->LblVDif->setText(Formats::money(C_General_Procedures::Sum_Columns(detail, ColDifference)));
+    C_General_Procedures::NumbersNegative(detail, ColDifference, Palette::NegativeText);
+}
+
+void PaymentsCredits::finishProject() {
+    if (G_IdProject <= 0) return;
+    FlexGrid* detail = ui->GridList_Detail;
+    const qint64 lines = C_Project::Q_SearchDetailsProject(G_IdProject);
+    if (lines > CountItems || lines != detail->Rows() - 1) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("debe diligenciar todos materiales!!!"));
+        return;
+    }
+    ui->LblhelpGeneral->clear();
+    QList<C_Project::Reconciliation> entries;
+    entries.reserve(detail->Rows() - 1);
+    for (int r = 1; r < detail->Rows(); ++r)
+        entries.append({detail->item(r, 0)->data(kLineKeyRole).toLongLong(),
+                        detail->TextMatrix(r, ColProviderFact), detail->TextMatrix(r, ColRealCost),
+                        detail->TextMatrix(r, ColDifference)});
+    if (C_Project::Reconcile_Project(G_IdProject, entries) != DataAccess::ok()) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("No guardo revisar insercion a la BD!"));
+        return;
+    }
+    closeDetail();
+    // The closed invoice leaves the list; with none left the list stays
+    // empty without a not-found box after a success.
+    if (C_Project::Q_Charge_GProject() > 0) loadInvoices();
+    else ui->GridList_Project->clearData();
+    ScreenSupport::showSuccess(ui->LblhelpGeneral,
+                               QStringLiteral(" conciliación del proyecto realizada con exito!"));
+}
+
+void PaymentsCredits::closeDetail() {
+    G_IdProject = 0;
+    G_PosDetail = 0;
+    CountItems = 0;
+    ui->GridList_Detail->clearData();
+    clearEntryBoxes();
+    setEntryEnabled(false);
+}
+
+void PaymentsCredits::clearEntryBoxes() {
+    ui->LblMaterialsVal->clear();
+    ui->LblFactVal->clear();
+    {
+        const QSignalBlocker real(ui->TxtReal);
+        const QSignalBlocker fact(ui->TxtFactPro);
+        ui->TxtReal->clear();
+        ui->TxtFactPro->clear();
+    }
+    setBoxColor(ui->TxtReal, 0xFFFFFF);
+    setBoxColor(ui->TxtFactPro, 0xFFFFFF);
+}
+
+void PaymentsCredits::setEntryEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->TxtReal, ui->TxtFactPro, ui->BtnIn, ui->BtnCreate})
+        w->setEnabled(on);
+}
