@@ -176,6 +176,7 @@ void PaymentsCredits::chooseInvoice(int row) {
     ui->LblTVC->clear();
     ui->LblVDif->clear();
     setEntryEnabled(count > 0);
+    ui->BtnCreate->setEnabled(G_IdProject > 0);
 }
 
 void PaymentsCredits::chooseLine(int row) {
@@ -254,6 +255,7 @@ void PaymentsCredits::updateTotals() {
 
 void PaymentsCredits::finishProject() {
     if (G_IdProject <= 0) return;
+    const QString number = ui->LblNumberFact->text();
     FlexGrid* detail = ui->GridList_Detail;
     const qint64 lines = C_Project::Q_SearchDetailsProject(G_IdProject);
     if (lines > CountItems || lines != detail->Rows() - 1) {
@@ -272,12 +274,27 @@ void PaymentsCredits::finishProject() {
         return;
     }
     closeDetail();
-    // The closed invoice leaves the list; with none left the list stays
-    // empty without a not-found box after a success.
-    if (C_Project::Q_Charge_GProject() > 0) loadInvoices();
-    else ui->GridList_Project->clearData();
+    removeInvoice(number);
     ScreenSupport::showSuccess(ui->LblhelpGeneral,
                                QStringLiteral(" conciliación del proyecto realizada con exito!"));
+}
+
+void PaymentsCredits::removeInvoice(const QString& number) {
+    // Only the closed invoice leaves the list: reading and colouring thousands
+    // of open invoices again would make every closing wait on them.
+    FlexGrid* grid = ui->GridList_Project;
+    int row = 1;
+    while (row < grid->Rows() && grid->TextMatrix(row, 0) != number) ++row;
+    if (row >= grid->Rows()) return;
+    grid->setRedraw(false);
+    grid->removeRow(row);
+    // The rows below move up one: their bands follow, the "BUSCAR" column keeps its colour.
+    for (int r = row; r < grid->Rows(); ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (r % 2 == 1) grid->setCellBackColor(r, c, Palette::BandStripe);
+            else grid->clearCellBackColor(r, c);
+        }
+    grid->setRedraw(true);
 }
 
 void PaymentsCredits::closeDetail() {

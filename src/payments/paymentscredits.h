@@ -40,6 +40,8 @@ private:
     // The detail panel without an invoice to work on: nothing left to enter
     // or close until another invoice is chosen.
     void closeDetail();
+    // Takes a closed invoice out of the invoice grid.
+    void removeInvoice(const QString& number);
     void clearEntryBoxes();
     void updateTotals();
     void setEntryEnabled(bool on);

@@ -280,28 +280,39 @@ private slots:
 
     void theClosedInvoiceLeavesTheList() {
         Fixture f;
-        f.invoice(1, {line("A", 500)});
-        const qint64 second = f.invoice(2, {line("B", 300)});
+        const qint64 first = f.invoice(1, {line("A", 500)});
+        f.invoice(2, {line("B", 300)});
+        f.invoice(3, {line("C", 200)});
         f.openScreen();
-        f.chooseInvoice("2");
+        f.chooseInvoice("1");
         f.enter(1, "9", "300");
         f.click("BtnCreate");
         QCOMPARE(f.general(), kSuccess);
         QVERIFY(shown(f.screen.get(), "LblhelpGeneral"));
-        QCOMPARE(f.listedNumbers(), QStringList({"1"}));
+        QCOMPARE(f.listedNumbers(), QStringList({"2", "3"}));
+        // The bands follow the rows that moved up.
+        QCOMPARE(f.invoices()->cellBackColor(1, 0), Palette::BandStripe);
+        QCOMPARE(f.invoices()->cellBackColor(2, 0), -1);
+        QCOMPARE(f.invoices()->cellBackColor(2, 3), Palette::ButtonBack);
         QCOMPARE(f.detail()->Rows(), 1);
         QVERIFY(!f.child<QPushButton>("BtnCreate")->isEnabled());
         QVERIFY(!f.child<QPushButton>("BtnIn")->isEnabled());
-        QCOMPARE(f.state(second), QStringLiteral("Cancelado"));
+        QCOMPARE(f.state(first), QStringLiteral("Cancelado"));
 
-        // The other invoice can still be reconciled; after it no invoice is left.
-        f.chooseInvoice("1");
-        QVERIFY(f.child<QPushButton>("BtnCreate")->isEnabled());
-        f.enter(1, "8", "500");
-        f.click("BtnCreate");
-        QCOMPARE(f.general(), kSuccess);
+        // The others can still be reconciled; after them no invoice is left.
+        for (const QString number : {"3", "2"}) {
+            f.chooseInvoice(number);
+            QVERIFY(f.child<QPushButton>("BtnCreate")->isEnabled());
+            f.enter(1, "8", "100");
+            f.click("BtnCreate");
+            QCOMPARE(f.general(), kSuccess);
+        }
         QCOMPARE(f.invoices()->Rows(), 1);
         QCOMPARE(f.messages.count(), 0);
+
+        // Opened again, the screen lists none of them.
+        f.openScreen();
+        QCOMPARE(f.invoices()->Rows(), 1);
     }
 
     void linesWriteToTheirOwnKeys() {
