@@ -288,12 +288,17 @@ void PaymentsCredits::removeInvoice(const QString& number) {
     if (row >= grid->Rows()) return;
     grid->setRedraw(false);
     grid->removeRow(row);
-    // The rows below move up one: their bands follow, the "BUSCAR" column keeps its colour.
-    for (int r = row; r < grid->Rows(); ++r)
-        for (int c = 0; c < 3; ++c) {
-            if (r % 2 == 1) grid->setCellBackColor(r, c, Palette::BandStripe);
-            else grid->clearCellBackColor(r, c);
-        }
+    {
+        // The rows below move up one: their bands follow, the "BUSCAR" column
+        // keeps its colour. Colours are read when painting, so the model need
+        // not announce each of the thousands of cells; one repaint follows.
+        const QSignalBlocker quiet(grid->model());
+        for (int r = row; r < grid->Rows(); ++r)
+            for (int c = 0; c < 3; ++c) {
+                if (r % 2 == 1) grid->setCellBackColor(r, c, Palette::BandStripe);
+                else grid->clearCellBackColor(r, c);
+            }
+    }
     grid->setRedraw(true);
 }
 

@@ -105,6 +105,24 @@ void fillSalesExample(QWidget* screen) {
     control<QLineEdit>(screen, "TxtCast")->setText(QStringLiteral("500000"));
 }
 
+// The payments screen with the first open invoice chosen and its first lines
+// entered (one bought for less, one for more, one as invoiced); nothing is
+// written. Without an open invoice the list alone is shown.
+void fillPaymentsExample(QWidget* screen) {
+    auto* invoices = control<FlexGrid>(screen, "GridList_Project");
+    auto* detail = control<FlexGrid>(screen, "GridList_Detail");
+    if (!invoices || !detail || invoices->Rows() < 2) return;
+    emit invoices->cellClicked(1, 3);
+    const QList<double> share = {0.8, 1.1, 1.0};
+    for (int r = 1; r < detail->Rows() && r <= share.size(); ++r) {
+        emit detail->cellClicked(r, 5);
+        const double invoiced = detail->TextMatrix(r, 4).toDouble();
+        control<QLineEdit>(screen, "TxtFactPro")->setText(QString::number(4410 + r));
+        control<QLineEdit>(screen, "TxtReal")->setText(QString::number(qRound64(invoiced * share[r - 1])));
+        control<QAbstractButton>(screen, "BtnIn")->click();
+    }
+}
+
 }  // namespace
 
 QString ScreenshotMode::requestedFolder(int argc, char* argv[]) {
@@ -179,6 +197,7 @@ int ScreenshotMode::run(const QString& folder) {
         QWidget* screen = main->openScreen(mode.command);
         if (!screen) continue;
         if (mode.screen == QLatin1String("InvoiceAndQuotation")) fillSalesExample(screen);
+        if (mode.screen == QLatin1String("PaymentsCredits")) fillPaymentsExample(screen);
         pictures.save(main, mode.command);
     }
     main->mdiArea()->closeAllSubWindows();

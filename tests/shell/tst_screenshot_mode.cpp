@@ -19,17 +19,23 @@ private slots:
         TestDatabase db(true);
         db.exec("UPDATE Config SET WallPaper = ''");
         // A screen the program does not have yet shows up once it is in the catalog.
-        ScreenCatalog::registerFactory(QStringLiteral("PaymentsCredits"),
-                                       [](QWidget* parent) { return new FakeScreen(parent); });
+        QString missing;
+        QStringList fakeModes;
+        for (const ScreenMode& mode : ScreenModes::all()) {
+            if (missing.isEmpty() && !ScreenCatalog::isAvailable(mode.screen)) missing = mode.screen;
+            if (!missing.isEmpty() && mode.screen == missing) fakeModes << mode.command + QStringLiteral(".png");
+        }
+        if (!missing.isEmpty())
+            ScreenCatalog::registerFactory(missing, [](QWidget* parent) { return new FakeScreen(parent); });
         QTemporaryDir out;
 
         const int result = ScreenshotMode::run(out.path());
-        ScreenCatalog::registerFactory(QStringLiteral("PaymentsCredits"), nullptr);
+        if (!missing.isEmpty()) ScreenCatalog::registerFactory(missing, nullptr);
 
         QCOMPARE(result, 0);
         QStringList expected = {"login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
-                                "menu_ListPrices.png", "menu_Module_sale.png", "menu_provider.png",
-                                "EndProyect.png"};
+                                "menu_ListPrices.png", "menu_Module_sale.png", "menu_provider.png"};
+        expected << fakeModes;
         for (const ScreenMode& mode : ScreenModes::all())
             if (ScreenCatalog::isAvailable(mode.screen)) expected << mode.command + QStringLiteral(".png");
         QVERIFY(expected.contains(QStringLiteral("ClientDelete.png")));
