@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -26,6 +25,7 @@
 #include "shell_artwork.h"
 #include "twips.h"
 #include "ui_menubrasko.h"
+#include "wallpaper_cache.h"
 
 namespace {
 
@@ -149,21 +149,21 @@ bool MenuBrasko::loadPicture(const QString& path) {
     if (path.trimmed().isEmpty()) return false;
     DbError error;
     error.kind = DbError::Other;
-    QImage image;
+    QPixmap picture;
     if (!QFileInfo(path).isFile()) {
         error.number = 53;
         error.description =
             QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(path));
-    } else if (!QImageReader(path).read(&image)) {
+    } else if ((picture = WallpaperCache::take(path)).isNull()) {
         error.number = 481;
         error.description =
             QStringLiteral("Imagen no válida: %1").arg(QDir::toNativeSeparators(path));
     }
-    if (image.isNull()) {
+    if (picture.isNull()) {
         ErrorReports::readError(error, QString());
         return false;
     }
-    m_picture = QPixmap::fromImage(image);
+    m_picture = picture;
     return true;
 }
 
