@@ -210,3 +210,23 @@ bool Database::exec(const QString& connectionString, const QString& sql, const Q
     if (rowsAffected) *rowsAffected = q.numRowsAffected();
     return true;
 }
+
+bool Database::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                      qint64* newKey, DbError* error) {
+    if (!connect(connectionString, error)) return false;
+    QSqlQuery q(connection());
+    if (!run(q, sql, binds, error)) return false;
+    // The driver asks the engine for the key (last_insert_rowid, lastval).
+    bool ok = false;
+    const qint64 key = q.lastInsertId().toLongLong(&ok);
+    if (!ok) {
+        if (error) {
+            error->kind = DbError::Other;
+            error->number = -1;
+            error->description = QStringLiteral("El motor no informó la clave del registro nuevo.");
+        }
+        return false;
+    }
+    if (newKey) *newKey = key;
+    return true;
+}

@@ -35,6 +35,10 @@ public:
     static bool exec(const QString& connectionString, const QString& sql, const QVariantList& binds,
                      qint64* rowsAffected, DbError* error);
 
+    // Runs an INSERT with bound values; newKey receives the new row's key.
+    static bool insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                       qint64* newKey, DbError* error);
+
     static const char* connectionName() { return "velmora"; }
 
     // Opens a file in SQLite's read-write URI mode with the connection settings

@@ -93,7 +93,7 @@ int Admin_Users::ValidateCampos(int validar) {
 
     // A role typed instead of chosen is no entry of the list; on a
     // modification the role written is G_IdRolls, which must be a role too.
-    const bool rollMissing = m_roll->currentText() == ScreenSupport::nothingChosen() ||
+    const bool rollMissing = ScreenSupport::isNothingChosen(m_roll) ||
                              ScreenSupport::listPosition(m_roll) < 0 || (!isCreating() && G_IdRolls < 0);
     // On a modification two empty boxes keep the stored password.
     const bool keepPassword = !isCreating() && m_password->text().isEmpty() && m_password2->text().isEmpty();

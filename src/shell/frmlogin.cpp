@@ -63,7 +63,7 @@ void frmLogin::Form_Load() {
 }
 
 int frmLogin::ValidateCampos() const {
-    return ui->txtUserName->currentText() == ScreenSupport::nothingChosen() ||
+    return ScreenSupport::isNothingChosen(ui->txtUserName) ||
                    ui->txtPassword->text().isEmpty()
                ? 1
                : 0;

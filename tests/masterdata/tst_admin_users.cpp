@@ -77,7 +77,7 @@ private slots:
         Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
         auto* roll = list(s, QStringLiteral("CbnRoll"));
         QCOMPARE(roll->count(), 4);
-        QCOMPARE(roll->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(roll));
         for (const QString& l : kHelpLabels + QStringList{QStringLiteral("LblEditCrud"), QStringLiteral("LblhelpGeneral")})
             QVERIFY2(!shown(s, l), qPrintable(l));
         QVERIFY(!shown(s, QStringLiteral("FrmUser")));
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(search->itemText(1), QStringLiteral("LAURA MARCELA GÓMEZ"));
         click(s, "OpNick");
         QCOMPARE(search->itemText(3), QStringLiteral("ANDRÉS"));
-        QCOMPARE(search->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(search));
     }
 
     void creationStoresAHash() {

@@ -92,7 +92,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
         QCOMPARE(items, (QStringList{"ADMIN", "VENDEDOR", "CONSULTA", "ANDRÉS"}));
-        QCOMPARE(list->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(list));
         QCOMPARE(list->currentIndex(), -1);
         QVERIFY(list->isEditable());
         QCOMPARE(passwordBox(login)->echoMode(), QLineEdit::Password);
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("El cliente ingresado NO existe!!!")});
         QCOMPARE(nickList(login)->count(), 0);
-        QCOMPARE(nickList(login)->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(nickList(login)));
         QVERIFY(login.isVisible());
     }
 
