@@ -27,6 +27,7 @@ List_Price::List_Price(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     C_General_Procedures::guardNumeric(ui->TxtValues);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &List_Price::create);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+    ScreenSupport::prepareButtons(this);
 
     load();
 }

@@ -44,10 +44,11 @@ void PriceListForm::prepareGrid(FlexGrid* grid) {
                                   QStringLiteral("Medida"), QStringLiteral("Descripción"),
                                   QStringLiteral("Valor")};
     for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+    C_General_Procedures::spreadColumns(grid);
 }
 
 void PriceListForm::finishGrid(FlexGrid* grid) {
-    grid->fitColumns(400);
+    C_General_Procedures::spreadColumns(grid, 400);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
 }
 

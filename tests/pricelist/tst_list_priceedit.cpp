@@ -183,7 +183,9 @@ private slots:
         QVERIFY(f.box("TxtDescription")->text().isEmpty());
         QVERIFY(!f.box("TxtDescription")->isEnabled());
         QVERIFY(!f.box("TxtValues")->isEnabled());
-        QCOMPARE(f.grid()->TextMatrix(2, 3), QStringLiteral("MELAMINA ROBLE MIEL 18 MM"));
+        // The grid shows the entry as stored now.
+        QCOMPARE(f.grid()->TextMatrix(2, 3), QStringLiteral("MELAMINA 3/4\" O'NEIL"));
+        QCOMPARE(f.grid()->TextMatrix(2, 4), QStringLiteral("171000.75"));
         QCOMPARE(f.messages.count(), 0);
 
         // The quoted description is listed and found again as stored.
