@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTableWidget>
 
 #include "colors.h"
 #include "twips.h"
@@ -101,6 +103,20 @@ void ScreenSupport::growIntoRoom(QWidget* screen, QWidget* grid) {
     grid->resize(grid->width(), grid->height() + extra);
     frame->adjustSize();
     frame->move(frame->x(), 0);
+}
+
+void ScreenSupport::widenForColumns(QWidget* screen, QTableWidget* grid) {
+    QMdiSubWindow* frame = frameOf(screen);
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area) return;
+    int need = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int c = 0; c < grid->columnCount(); ++c) need += grid->columnWidth(c);
+    const int grow = qMin(need - grid->width(), area->viewport()->width() - frame->width());
+    if (grow <= 0) return;
+    screen->setFixedWidth(screen->width() + grow);
+    grid->resize(grid->width() + grow, grid->height());
+    frame->adjustSize();
+    frame->move(qMax(0, (area->viewport()->width() - frame->width()) / 2), frame->y());
 }
 
 void ScreenSupport::closeScreen(QWidget* screen) {

@@ -5,6 +5,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
+class QTableWidget;
 class QWidget;
 
 // Small pieces that every working screen uses the same way.
@@ -56,6 +57,9 @@ public:
     // Inside the main window, a screen that lists many rows grows down to
     // the room the main window has, and the grid takes the extra height.
     static void growIntoRoom(QWidget* screen, QWidget* grid);
+    // Inside the main window, a screen whose grid columns are wider than the
+    // grid grows sideways (as far as the main window allows) to show them.
+    static void widenForColumns(QWidget* screen, QTableWidget* grid);
     // Closes the child window that holds the screen.
     static void closeScreen(QWidget* screen);
 };

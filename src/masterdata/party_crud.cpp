@@ -218,6 +218,8 @@ void PartyCrud::writeGridRow(int row) {
 
 void PartyCrud::finishGrid() {
     C_General_Procedures::spreadColumns(m_grid, 400);
+    ScreenSupport::widenForColumns(this, m_grid);
+    C_General_Procedures::spreadColumns(m_grid, 400);
     m_grid->setColAlignment(1, Qt::AlignCenter);
     m_grid->setColAlignment(2, Qt::AlignCenter);
     C_General_Procedures::pvSetColors(m_grid, Palette::BandBase, Palette::BandStripe);

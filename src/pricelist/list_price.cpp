@@ -140,7 +140,7 @@ void List_Price::InsertGrid() {
     grid->setTextMatrix(row, 4, ui->TxtValues->text());
     grid->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setColAlignment(4, Qt::AlignCenter);
-    PriceListForm::finishGrid(grid);
+    PriceListForm::finishGrid(this, grid);
     grid->scrollToBottom();
     clear();
 }

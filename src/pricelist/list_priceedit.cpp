@@ -86,7 +86,7 @@ void List_PriceEdit::leaveMeasure() {
         for (int f = 0; f < 4; ++f) grid->setTextMatrix(r + 1, f, rows.text(f, r));
         grid->setTextMatrix(r + 1, 4, PriceListForm::priceText(rows.value(4, r)));
     }
-    PriceListForm::finishGrid(grid);
+    PriceListForm::finishGrid(this, grid);
     ScreenSupport::resetList(ui->CbnDescription);
 }
 

@@ -47,7 +47,10 @@ void PriceListForm::prepareGrid(FlexGrid* grid) {
     C_General_Procedures::spreadColumns(grid);
 }
 
-void PriceListForm::finishGrid(FlexGrid* grid) {
+void PriceListForm::finishGrid(QWidget* screen, FlexGrid* grid) {
+    C_General_Procedures::spreadColumns(grid, 400);
+    // Every column in view when the main window has the room.
+    ScreenSupport::widenForColumns(screen, grid);
     C_General_Procedures::spreadColumns(grid, 400);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
 }
