@@ -85,6 +85,10 @@ MenuBrasko::MenuBrasko(QWidget* parent)
     }
     for (QMenu* m : ui->menubar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         connect(m, &QMenu::aboutToShow, this, &MenuBrasko::refreshCommands);
+    // Ends the program (closing every screen), also for a role whose
+    // menus hide the command: the window itself carries its shortcut.
+    connect(ui->AppExit, &QAction::triggered, this, &QWidget::close);
+    addAction(ui->AppExit);
     connect(ui->Client, &QMenu::aboutToShow, this, &MenuBrasko::rebuildWindowList);
     connect(ui->mdiArea, &QMdiArea::subWindowActivated, this, &MenuBrasko::rebuildWindowList);
     refreshCommands();
@@ -279,6 +283,18 @@ void MenuBrasko::rebuildWindowList() {
         ui->Client->addAction(entry);
         m_windowList << entry;
     }
+}
+
+void MenuBrasko::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The login hides itself right after showing this window: once that is
+    // done, take the keyboard so the menus answer their Alt letters at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        activateWindow();
+        raise();
+        if (!ui->mdiArea->activeSubWindow()) setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 void MenuBrasko::closeEvent(QCloseEvent* event) {
