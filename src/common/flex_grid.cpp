@@ -154,10 +154,10 @@ int FlexGrid::textWidth(const QString& text) const {
     return Twips::fromPixelsX(fontMetrics().horizontalAdvance(text), this);
 }
 
-void FlexGrid::fitColumns(int extraTwips) {
+void FlexGrid::fitColumns(int extraTwips, int firstRow) {
     for (int c = 0; c < columnCount(); ++c) {
         int widest = ColWidth(c);
-        for (int r = 0; r < rowCount(); ++r) widest = qMax(widest, textWidth(TextMatrix(r, c)) + extraTwips);
+        for (int r = qMax(0, firstRow); r < rowCount(); ++r) widest = qMax(widest, textWidth(TextMatrix(r, c)) + extraTwips);
         if (widest > ColWidth(c)) setColWidth(c, widest);
     }
 }

@@ -51,8 +51,9 @@ public:
     int textWidth(const QString& text) const;
 
     // Column widening after a fill: each column takes the widest text of its
-    // cells plus extraTwips when that is wider than it is. Columns never shrink.
-    void fitColumns(int extraTwips = 400);
+    // cells plus extraTwips when that is wider than it is. Columns never shrink,
+    // so after adding rows only the new ones, from firstRow on, need measuring.
+    void fitColumns(int extraTwips = 400, int firstRow = 0);
 
     // Back to the heading row only, keeping the headings and columns.
     void clearData() { setRows(1); }

@@ -133,5 +133,10 @@ QString C_General_Procedures::configuredWallpaper() {
 void C_General_Procedures::FillList(QComboBox* list, const QString& TABLA, const QString& MODE) {
     const RowTable rows = Datos_Charge(TABLA, MODE);
     const qint64 count = Q_Combo(TABLA);
-    for (qint64 r = 0; r < count && r < rows.rowCount(); ++r) list->addItem(rows.text(1, int(r)));
+    QStringList items;
+    const qint64 n = qMin<qint64>(count, rows.rowCount());
+    items.reserve(int(n));
+    for (qint64 r = 0; r < n; ++r) items << rows.text(1, int(r));
+    // One insertion: adding thousands of clients one by one is slow.
+    list->addItems(items);
 }

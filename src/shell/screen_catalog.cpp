@@ -5,6 +5,7 @@
 
 #include "admin_users.h"
 #include "client_crud.h"
+#include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
 #include "provider_crud.h"
@@ -24,6 +25,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("Admin_Users"), make<Admin_Users>},
         {QStringLiteral("List_Price"), make<List_Price>},
         {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
+        {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
     };
     return table;
 }

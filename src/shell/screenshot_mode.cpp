@@ -1,7 +1,12 @@
 #include "screenshot_mode.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -18,6 +23,7 @@
 #include "c_general_procedures.h"
 #include "c_users.h"
 #include "console_message_service.h"
+#include "flex_grid.h"
 #include "frmlogin.h"
 #include "menubrasko.h"
 #include "screen_catalog.h"
@@ -55,6 +61,49 @@ private:
     QDir m_dir;
     bool m_failed = false;
 };
+
+template <class T>
+T* control(QWidget* screen, const char* name) {
+    return screen->findChild<T*>(QLatin1String(name));
+}
+
+void sendFocus(QWidget* w, QEvent::Type type) {
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &event);
+}
+
+// The sales screen as the workshop uses it: the first client found, three
+// lines from the first offers of a supply, the days and a deposit, so that
+// its pictures show the totals. Driven through its controls, by name.
+void fillSalesExample(QWidget* screen) {
+    auto* search = control<QComboBox>(screen, "CbnSearch");
+    auto* lines = control<FlexGrid>(screen, "GridList_Operative");
+    if (!search || !lines || search->count() == 0) return;
+    if (lines->Rows() == 1) {
+        search->setCurrentIndex(0);
+        control<QAbstractButton>(screen, "BtnSearch")->click();
+        auto* supply = control<QComboBox>(screen, "CbnImputs");
+        auto* measure = control<QComboBox>(screen, "CbnMeasure");
+        sendFocus(supply, QEvent::FocusIn);
+        supply->setCurrentIndex(0);
+        sendFocus(supply, QEvent::FocusOut);
+        measure->setCurrentIndex(qMin(2, measure->count() - 1));
+        sendFocus(measure, QEvent::FocusOut);
+        auto* offers = control<FlexGrid>(screen, "GridList_Input");
+        const QList<QPair<const char*, int>> picks = {{"3", 1}, {"2", 2}, {"5", 1}};
+        for (const auto& pick : picks) {
+            if (pick.second >= offers->Rows()) continue;
+            control<QLineEdit>(screen, "TxtQuanty")->setText(QString::fromLatin1(pick.first));
+            emit offers->cellClicked(pick.second, 5);
+        }
+        control<QPlainTextEdit>(screen, "TxtDescripProject")
+            ->setPlainText(QStringLiteral("COCINA INTEGRAL EN MDF CON PUERTAS LACADAS"));
+        control<QLineEdit>(screen, "TxtDaysEnd")->setText(QStringLiteral("15"));
+    }
+    // A second mode refills the search list; the client stays the one found.
+    search->setCurrentIndex(0);
+    control<QLineEdit>(screen, "TxtCast")->setText(QStringLiteral("500000"));
+}
 
 }  // namespace
 
@@ -127,7 +176,9 @@ int ScreenshotMode::run(const QString& folder) {
             settle();
             current = mode.screen;
         }
-        if (!main->openScreen(mode.command)) continue;
+        QWidget* screen = main->openScreen(mode.command);
+        if (!screen) continue;
+        if (mode.screen == QLatin1String("InvoiceAndQuotation")) fillSalesExample(screen);
         pictures.save(main, mode.command);
     }
     main->mdiArea()->closeAllSubWindows();

@@ -163,8 +163,9 @@ private slots:
         QVERIFY(action(main, "ClientDelete")->isEnabled());
         QVERIFY(action(main, "CreateProvider")->isEnabled());
         QVERIFY(action(main, "InputsUpdate")->isEnabled());
-        QVERIFY(!action(main, "invoice")->isEnabled());
-        QVERIFY(!ScreenOpening::open(QStringLiteral("invoice")));
+        QVERIFY(action(main, "invoice")->isEnabled());
+        QVERIFY(!action(main, "EndProyect")->isEnabled());
+        QVERIFY(!ScreenOpening::open(QStringLiteral("EndProyect")));
         QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
     }
 

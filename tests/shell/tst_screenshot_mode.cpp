@@ -19,17 +19,17 @@ private slots:
         TestDatabase db(true);
         db.exec("UPDATE Config SET WallPaper = ''");
         // A screen the program does not have yet shows up once it is in the catalog.
-        ScreenCatalog::registerFactory(QStringLiteral("InvoiceAndQuotation"),
+        ScreenCatalog::registerFactory(QStringLiteral("PaymentsCredits"),
                                        [](QWidget* parent) { return new FakeScreen(parent); });
         QTemporaryDir out;
 
         const int result = ScreenshotMode::run(out.path());
-        ScreenCatalog::registerFactory(QStringLiteral("InvoiceAndQuotation"), nullptr);
+        ScreenCatalog::registerFactory(QStringLiteral("PaymentsCredits"), nullptr);
 
         QCOMPARE(result, 0);
         QStringList expected = {"login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
                                 "menu_ListPrices.png", "menu_Module_sale.png", "menu_provider.png",
-                                "quotation.png", "invoice.png"};
+                                "EndProyect.png"};
         for (const ScreenMode& mode : ScreenModes::all())
             if (ScreenCatalog::isAvailable(mode.screen)) expected << mode.command + QStringLiteral(".png");
         QVERIFY(expected.contains(QStringLiteral("ClientDelete.png")));

@@ -1,0 +1,157 @@
+#include "c_project.h"
+
+#include "c_connections.h"
+#include "data_access.h"
+#include "error_reports.h"
+#include "formats.h"
+
+namespace {
+
+const QString kNotFoundRows = QStringLiteral("El insumo NO existe!!!");
+const QString kNotFoundCount = QStringLiteral("El recibo ingresado NO existe!!!");
+
+QString userNotFound() { return ErrorReports::userNotFoundText(); }
+
+// Reconciliation figures go into numeric columns; a text that is no number in
+// the user's locale is kept as typed.
+QVariant amountValue(const QString& text) {
+    double v = 0;
+    return Formats::parseNumber(text, &v) ? QVariant(v) : QVariant(text);
+}
+
+const QString kOpenInvoices = QStringLiteral(
+    " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
+    " WHERE Project.CampoType_Operator = ? AND Project.State_Project = ?");
+
+const QString kInsertProject = QStringLiteral(
+    "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, CreateDate, "
+    "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
+    "Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+}  // namespace
+
+QString C_Project::stateFor(const QString& CampoType_Operator) {
+    if (CampoType_Operator == invoice()) return QStringLiteral("inicial");
+    if (CampoType_Operator == quotation()) return QStringLiteral("N/A");
+    if (CampoType_Operator == sale()) return QStringLiteral("Cancelado");
+    return QString();
+}
+
+QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Operator, qint64 Id_Client,
+                               const QString& Description, const QString& CreateDate,
+                               qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
+                               qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
+                               qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User) {
+    return DataAccess::write(C_Connections::StringConnect_Access(), kInsertProject,
+                             {CampoType_Operator, stateFor(CampoType_Operator), Id_Operator, Id_Client, Description,
+                              CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva,
+                              VR_Total, VR_Abono, VR_Saldo, Id_User},
+                             userNotFound());
+}
+
+QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
+                                     const QString& CampoType_Operator, const QString& Description,
+                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total) {
+    return DataAccess::write(
+        C_Connections::StringConnect_Access(),
+        QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, "
+                       "VR_Unit, VR_Total) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {Id_Project, CampoType_Operator, Description, Measure, Quantity, VR_Unit, VR_Total}, userNotFound());
+}
+
+qint64 C_Project::Store_Project(const Document& d) {
+    qint64 key = 0;
+    const QString result = DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
+        key = DataAccess::insert(C_Connections::StringConnect_Access(), kInsertProject,
+                                 {d.CampoType_Operator, stateFor(d.CampoType_Operator), d.Id_Operator, d.Id_Client,
+                                  d.Description, d.CreateDate, d.TimeOfManufacture, d.VR_Inputs, d.VR_Labor,
+                                  d.VR_Winner, d.VR_Subtotal, d.VR_Iva, d.VR_Total, d.VR_Abono, d.VR_Saldo,
+                                  d.Id_User},
+                                 userNotFound());
+        if (key <= 0) return false;
+        for (const Line& line : d.lines)
+            if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
+                                  line.VR_Unit, line.VR_Total) != DataAccess::ok())
+                return false;
+        return true;
+    });
+    return result == DataAccess::ok() ? key : 0;
+}
+
+qint64 C_Project::Recover_IDProject(const QString& Type_operator) {
+    return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
+                                  QStringLiteral("SELECT Max(Project.Id) FROM Project "
+                                                 "WHERE Project.CampoType_Operator = ? COLLATE BINARY"),
+                                  {Type_operator}, kNotFoundCount);
+}
+
+qint64 C_Project::Q_Project(const QString& Type_operator) {
+    return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
+                                  QStringLiteral("SELECT COUNT(Project.Id_Operator) FROM Project "
+                                                 "WHERE Project.CampoType_Operator = ? COLLATE BINARY"),
+                                  {Type_operator}, kNotFoundCount);
+}
+
+RowTable C_Project::Charge_GProject() {
+    return DataAccess::readTable(
+        C_Connections::StringConnect_Access(),
+        QStringLiteral("SELECT Project.Id_Operator, Client.Name, Project.VR_Total") + kOpenInvoices +
+            QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id"),
+        {invoice(), stateFor(invoice())}, kNotFoundRows);
+}
+
+qint64 C_Project::Q_Charge_GProject() {
+    return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
+                                  QStringLiteral("SELECT count(Project.Id)") + kOpenInvoices,
+                                  {invoice(), stateFor(invoice())}, kNotFoundCount);
+}
+
+RowTable C_Project::DateProjectDetail(const QString& Id_Number) {
+    bool ok = false;
+    const qint64 number = Id_Number.trimmed().toLongLong(&ok);
+    return DataAccess::readTable(
+        C_Connections::StringConnect_Access(),
+        QStringLiteral("SELECT Project.Description, Project.VR_Total, Project.VR_Saldo"
+                       " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
+                       " WHERE Project.Id_Operator = ? AND Project.CampoType_Operator = ?"
+                       " ORDER BY Project.Id_Operator, Project.Id"),
+        {ok ? QVariant(number) : QVariant(Id_Number), invoice()}, kNotFoundRows);
+}
+
+RowTable C_Project::SearchDetailsProject(qint64 Id_Project) {
+    return DataAccess::readTable(
+        C_Connections::StringConnect_Access(),
+        QStringLiteral("SELECT Project_Detail.Description, Project_Detail.Measure, Project_Detail.Quantity, "
+                       "Project_Detail.Vr_Unit, Project_Detail.Vr_Total FROM Project_Detail "
+                       "WHERE Project_Detail.Id_Project = ? ORDER BY Project_Detail.id"),
+        {Id_Project}, kNotFoundRows);
+}
+
+RowTable C_Project::SearchDetailsProject_ID(qint64 Id_Project) {
+    return DataAccess::readTable(C_Connections::StringConnect_Access(),
+                                 QStringLiteral("SELECT Project_Detail.id FROM Project_Detail "
+                                                "WHERE Project_Detail.Id_Project = ? ORDER BY Project_Detail.id"),
+                                 {Id_Project}, kNotFoundRows);
+}
+
+qint64 C_Project::Q_SearchDetailsProject(qint64 Id_Project) {
+    return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
+                                  QStringLiteral("SELECT Count(Project_Detail.id) FROM Project_Detail "
+                                                 "WHERE Project_Detail.Id_Project = ?"),
+                                  {Id_Project}, kNotFoundCount);
+}
+
+QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProviderFact,
+                                        const QString& Vr_FactProvider, const QString& Winner_Loser) {
+    return DataAccess::write(C_Connections::StringConnect_Access(),
+                             QStringLiteral("UPDATE Project_Detail SET NumberProviderFact = ?, "
+                                            "Vr_FactProvider = ?, Winner_Loser = ? WHERE Project_Detail.id = ?"),
+                             {NumberProviderFact, amountValue(Vr_FactProvider), amountValue(Winner_Loser), id},
+                             userNotFound(), DataAccess::AtLeastOneRow);
+}
+
+QString C_Project::Update_Project(qint64 id) {
+    return DataAccess::write(C_Connections::StringConnect_Access(),
+                             QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ?"),
+                             {QStringLiteral("Cancelado"), id}, userNotFound(), DataAccess::AtLeastOneRow);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include "row_table.h"
+
+// Every statement on Project and Project_Detail: quotations, invoices and
+// quick sales, their lines, numbering per document type and the closing of
+// an invoice.
+class C_Project {
+public:
+    // The document types as the screens hold them in their mode.
+    static QString quotation() { return QStringLiteral("Cotización"); }
+    static QString invoice() { return QStringLiteral("Factura"); }
+    static QString sale() { return QStringLiteral("Venta"); }
+
+    // The state a new project of that type gets: "inicial" for an invoice,
+    // "N/A" for a quotation, "Cancelado" for a quick sale, empty otherwise.
+    static QString stateFor(const QString& CampoType_Operator);
+
+    // One Project row; the state follows from the type. "OK" or empty.
+    static QString Add_Project(const QString& CampoType_Operator, qint64 Id_Operator, qint64 Id_Client,
+                               const QString& Description, const QString& CreateDate,
+                               qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
+                               qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
+                               qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User);
+    // One line of project Id_Project. "OK" or empty.
+    static QString Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
+                                     const QString& CampoType_Operator, const QString& Description,
+                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total);
+
+    // A document with its lines, as the sales screens hand it over.
+    struct Line {
+        QString Description;
+        QString Measure;
+        qint64 Quantity = 0;
+        qint64 VR_Unit = 0;
+        qint64 VR_Total = 0;
+    };
+    struct Document {
+        QString CampoType_Operator;
+        qint64 Id_Operator = 0;
+        qint64 Id_Client = 0;
+        QString Description;
+        QString CreateDate;
+        qint64 TimeOfManufacture = 0;
+        qint64 VR_Inputs = 0;
+        qint64 VR_Labor = 0;
+        qint64 VR_Winner = 0;
+        qint64 VR_Subtotal = 0;
+        qint64 VR_Iva = 0;
+        qint64 VR_Total = 0;
+        qint64 VR_Abono = 0;
+        qint64 VR_Saldo = 0;
+        qint64 Id_User = 0;
+        QList<Line> lines;
+    };
+    // Stores the project and all its lines in one transaction: either all of
+    // them are stored or none. The new project's key, or 0 after the report.
+    static qint64 Store_Project(const Document& document);
+
+    // Highest key of a type (the project just stored); 0 when there is none.
+    static qint64 Recover_IDProject(const QString& Type_operator);
+    // Number of projects of a type; the next number is this plus 1.
+    static qint64 Q_Project(const QString& Type_operator);
+
+    // Open invoices: 0 Id_Operator, 1 client Name, 2 VR_Total, by number.
+    static RowTable Charge_GProject();
+    static qint64 Q_Charge_GProject();
+    // The invoice numbered Id_Number: 0 Description, 1 VR_Total, 2 VR_Saldo.
+    static RowTable DateProjectDetail(const QString& Id_Number);
+
+    // The lines of a project: 0 Description, 1 Measure, 2 Quantity, 3 Vr_Unit,
+    // 4 Vr_Total; and their keys (0 id). Both in key order, so that row r of
+    // one is row r of the other.
+    static RowTable SearchDetailsProject(qint64 Id_Project);
+    static RowTable SearchDetailsProject_ID(qint64 Id_Project);
+    static qint64 Q_SearchDetailsProject(qint64 Id_Project);
+
+    // The reconciliation of line id. "OK" or empty; a line that is not there
+    // is a failure.
+    static QString Update_DatailProject(qint64 id, const QString& NumberProviderFact,
+                                        const QString& Vr_FactProvider, const QString& Winner_Loser);
+    // Closes invoice id ("Cancelado"). "OK" or empty.
+    static QString Update_Project(qint64 id);
+};

@@ -1,0 +1,404 @@
+#include "invoiceandquotation.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QEvent>
+
+#include "c_crud_client.h"
+#include "c_general_procedures.h"
+#include "c_list_price.h"
+#include "colors.h"
+#include "flex_grid.h"
+#include "formats.h"
+#include "message_service.h"
+#include "list_cascade.h"
+#include "price_list_form.h"
+#include "screen_opening.h"
+#include "screen_support.h"
+#include "supply_measure_lists.h"
+#include "twips.h"
+#include "ui_invoiceandquotation.h"
+
+namespace {
+
+const QString kInformation = QStringLiteral("Información!");
+const QString kAdd = QStringLiteral("INGRESAR");
+const QString kDelete = QStringLiteral("ELIMINAR");
+const QString kTooLarge = QStringLiteral(
+    "La cantidad o el valor es demasiado grande para calcular los totales. No se agregó la línea.");
+
+void warn(const QString& text) { MessageService::show(text, kInformation, MessageService::Exclamation); }
+
+}  // namespace
+
+InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::InvoiceAndQuotation>()) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
+
+    // Option buttons drawn as buttons: one of each pair stays chosen.
+    auto group = [this](QAbstractButton* a, QAbstractButton* b) {
+        auto* options = new QButtonGroup(this);
+        options->setExclusive(true);
+        options->addButton(a);
+        options->addButton(b);
+    };
+    group(ui->Opdoc, ui->OpName);
+    group(ui->OpYes, ui->OpNot);
+
+    connect(ui->Opdoc, &QAbstractButton::clicked, this, &InvoiceAndQuotation::Opdoc_Click);
+    connect(ui->OpName, &QAbstractButton::clicked, this, &InvoiceAndQuotation::OpName_Click);
+    connect(ui->BtnSearch, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnSearch_Click);
+    connect(ui->BtnCreateClient, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnCreateClient_Click);
+    connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+    connect(ui->OpYes, &QAbstractButton::toggled, this, &InvoiceAndQuotation::vatAnswerChanged);
+    connect(ui->GridList_Input, &FlexGrid::cellClickedAt, this,
+            [this](int row, int) { GridList_Input_Click(row); });
+    connect(ui->GridList_Operative, &FlexGrid::cellClickedAt, this,
+            [this](int row, int) { GridList_Operative_Click(row); });
+
+    ui->CbnSearch->installEventFilter(this);
+    ListCascade::link(ui->CbnImputs, ui->CbnMeasure, [this] { CbnImputs_LostFocus(); });
+    ListCascade::link(ui->CbnMeasure, nullptr, [this] { CbnMeasure_LostFocus(); });
+
+    for (QLineEdit* box : {ui->TxtQuanty, ui->TxtDaysEnd, ui->TxtCast}) C_General_Procedures::guardNumeric(box);
+    connect(ui->TxtCast, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
+    connect(ui->TxtDaysEnd, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtDaysEnd_Change);
+
+    load();
+}
+
+InvoiceAndQuotation::~InvoiceAndQuotation() = default;
+
+void InvoiceAndQuotation::load() {
+    m_createClient = 0;
+    for (QWidget* w : {ui->FrmBody, ui->FrmCapture, ui->FrmDescription, ui->FrmOperative}) w->hide();
+    ui->LblValue_Date->setText(Formats::shortDate(QDate::currentDate()));
+    ui->LblValue_Date->setAlignment(Qt::AlignCenter);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->LblhelpGeneral, ui->LblTittleCapture,
+                                                      ui->Lbltittledescrip, ui->BtnCreate})
+        w->hide();
+    QPalette white = ui->CbnSearch->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    ui->CbnSearch->setPalette(white);
+    ScreenSupport::resetList(ui->CbnSearch);
+    ui->CbnMeasure->setEnabled(false);
+    m_nextRow = 1;
+
+    SupplyMeasureLists::fillSupplies(ui->CbnImputs);
+    ScreenSupport::resetList(ui->CbnMeasure);
+
+    const QStringList offers = {QStringLiteral("Proveedor"), QStringLiteral("Material"),
+                                QStringLiteral("Medida"),    QStringLiteral("Descripción"),
+                                QStringLiteral("Valor"),     QStringLiteral("Seleccionar")};
+    const QStringList lines = {QStringLiteral("Descripción"),  QStringLiteral("Medida"),
+                               QStringLiteral("Valor Unidad"), QStringLiteral("Cantidad"),
+                               QStringLiteral("Valor Total"),  QStringLiteral("Eliminar")};
+    for (auto [grid, headings] : {std::pair{ui->GridList_Input, offers}, std::pair{ui->GridList_Operative, lines}}) {
+        grid->setCols(int(headings.size()));
+        for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+        grid->fitColumns(400);
+    }
+    ui->GridList_Input->hide();
+    ui->DPSale->setSelectedDate(QDate::currentDate());
+}
+
+// --- client -----------------------------------------------------------------
+
+void InvoiceAndQuotation::fillClientList(int widthTwips, const QString& mode) {
+    m_createClient = 0;
+    ScreenSupport::emptyList(ui->CbnSearch);
+    ScreenSupport::resetList(ui->CbnSearch);
+    ui->CbnSearch->setFixedWidth(Twips::toPixelsX(widthTwips, ui->CbnSearch));
+    C_General_Procedures::FillList(ui->CbnSearch, QStringLiteral("Client"), mode);
+    // Adding the first entry chooses it; the list must still say nothing is chosen.
+    ScreenSupport::resetList(ui->CbnSearch);
+}
+
+void InvoiceAndQuotation::Opdoc_Click() { fillClientList(2500, QStringLiteral("Add_Doc")); }
+
+void InvoiceAndQuotation::OpName_Click() { fillClientList(5865, QStringLiteral("Add_Name")); }
+
+bool InvoiceAndQuotation::eventFilter(QObject* watched, QEvent* event) {
+    // Back from creating a client: the list is rebuilt so that it is listed too.
+    if (watched == ui->CbnSearch && event->type() == QEvent::FocusIn && m_createClient == 1) {
+        if (ui->OpName->isChecked()) OpName_Click();
+        else Opdoc_Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceAndQuotation::BtnCreateClient_Click() {
+    m_createClient = 1;
+    ScreenOpening::open(QStringLiteral("ClientCreate"));
+}
+
+void InvoiceAndQuotation::BtnSearch_Click() {
+    const QString kind = ui->OpName->isChecked() ? QStringLiteral("Name") : QStringLiteral("Doc");
+    ui->FrmBody->show();
+    if (ValidateCampos(1) == 1) {
+        warn(QStringLiteral("no se ha seleccionado Cliente!!!"));
+        ScreenSupport::showFailure(ui->LblhelpGeneral,
+                                   QStringLiteral("Para poder generar la ") + m_typeOperation +
+                                       QStringLiteral(" Debe almenos seleccionar un cliente por favor!"));
+        return;
+    }
+    const RowTable client = C_CRUD_client::Charge_List_Client(kind, ui->CbnSearch->currentText());
+    if (client.isEmpty()) return;
+
+    ui->TxtDocument->setText(client.text(2, 0));
+    ui->TxtTypeDocument->setText(client.text(1, 0));
+    ui->TxtAddress->setText(client.text(3, 0));
+    ui->TxtPhone->setText(client.text(4, 0));
+    ui->TxtEmail->setText(client.text(5, 0));
+    ui->TxtObservations->setPlainText(client.text(6, 0));
+    m_name = client.text(0, 0);
+    ui->LbltittleInfo->setText(QStringLiteral("INFORMACIÓN PRINCIPAL DE ") + m_name);
+
+    for (QWidget* w : {ui->FrmBody, ui->FrmCapture, ui->FrmDescription}) w->show();
+    ui->LblTittleCapture->show();
+    ui->Lbltittledescrip->show();
+    block();
+
+    const qint64 stored = C_Project::Q_Project(m_typeOperation);
+    ui->LblNumber->setText(QString::number(stored <= 0 ? 1 : stored + 1));
+}
+
+void InvoiceAndQuotation::block() {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->TxtDocument, ui->TxtTypeDocument, ui->TxtAddress,
+                                                      ui->TxtPhone, ui->TxtEmail, ui->TxtObservations})
+        w->setEnabled(false);
+}
+
+int InvoiceAndQuotation::ValidateCampos(int verificar) {
+    const bool noClient = ScreenSupport::isNothingChosen(ui->CbnSearch);
+    if (verificar == 1) return noClient ? 1 : 0;
+
+    const bool invoice = m_typeOperation == C_Project::invoice();
+    const QList<QPair<QWidget*, bool>> fields = {
+        {ui->CbnSearch, noClient},
+        {ui->TxtDescripProject, ui->TxtDescripProject->toPlainText().isEmpty()},
+        {ui->TxtDaysEnd, ui->TxtDaysEnd->text().isEmpty()},
+        {ui->TxtCast, invoice && ui->TxtCast->text().isEmpty()},
+    };
+    bool missing = false;
+    for (const auto& f : fields) missing = missing || f.second;
+    if (!missing) return 0;
+    for (const auto& f : fields) {
+        QPalette p = f.first->palette();
+        p.setColor(QPalette::Base, f.second ? colorFromValue(Palette::DarkRed) : palette().color(QPalette::Base));
+        f.first->setPalette(p);
+    }
+    return 1;
+}
+
+// --- materials ----------------------------------------------------------------
+
+void InvoiceAndQuotation::CbnImputs_LostFocus() {
+    SupplyMeasureLists::fillMeasures(ui->CbnImputs, ui->CbnMeasure);
+    if (ui->CbnMeasure->count() > 0) ui->GridList_Input->show();
+}
+
+void InvoiceAndQuotation::CbnMeasure_LostFocus() {
+    const int supply = ScreenSupport::listPosition(ui->CbnImputs);
+    const qint64 measure = SupplyMeasureLists::measureId(ui->CbnImputs, ui->CbnMeasure);
+    const QString supplyText = QString::number(supply);
+    const RowTable offers = C_List_Price::Charge_List_View_sale(supplyText, measure);
+    if (offers.isEmpty()) return;
+    const qint64 n = qMin<qint64>(C_List_Price::Q_Charge_List_View_sale(supplyText, measure), offers.rowCount());
+
+    FlexGrid* grid = ui->GridList_Input;
+    grid->setRedraw(false);
+    grid->setRows(int(n) + 1);
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 4; ++c) grid->setTextMatrix(i + 1, c, offers.text(c, i));
+        grid->setTextMatrix(i + 1, 4, PriceListForm::priceText(offers.value(4, i)));
+        grid->setTextMatrix(i + 1, 5, kAdd);
+    }
+    grid->fitColumns(400);
+    styleGrid(grid, kAdd);
+    grid->setRedraw(true);
+}
+
+void InvoiceAndQuotation::styleGrid(FlexGrid* grid, const QString& action) {
+    C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
+    C_General_Procedures::pvSetColorsColumns(grid, 5, Palette::ButtonBack);
+    C_General_Procedures::PaintText(grid, 5, Palette::ButtonText, action);
+}
+
+// --- lines --------------------------------------------------------------------
+
+void InvoiceAndQuotation::GridList_Input_Click(int row) {
+    FlexGrid* offers = ui->GridList_Input;
+    // The heading row is no offer.
+    if (row < 1 || row >= offers->Rows()) return;
+    if (ui->TxtQuanty->text().isEmpty()) {
+        warn(QStringLiteral("El campo cantidad debe estar diligenciado!"));
+        ui->TxtQuanty->setFocus();
+        return;
+    }
+
+    qint64 quantity = 0;
+    qint64 price = 0;
+    qint64 total = 0;
+    if (!ProjectTotals::wholeFromText(ui->TxtQuanty->text(), &quantity) ||
+        !ProjectTotals::wholeFromText(offers->TextMatrix(row, 4), &price) ||
+        !ProjectTotals::lineTotal(quantity, price, &total)) {
+        warn(kTooLarge);
+        return;
+    }
+    const QString description = offers->TextMatrix(row, 3);
+    const QString measure = offers->TextMatrix(row, 2);
+
+    // The totals first: a line they cannot count is not added.
+    if (!Sum_Values(total)) return;
+
+    FlexGrid* lines = ui->GridList_Operative;
+    const int r = int(m_nextRow);
+    lines->setRedraw(false);
+    lines->setRows(qMax(lines->Rows(), r + 1));
+    const QStringList cells = {description, measure, QString::number(price), QString::number(quantity),
+                               QString::number(total), kDelete};
+    for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
+    ++m_nextRow;
+    // Only the new row can widen a column: the others were measured before.
+    lines->fitColumns(400, r);
+    styleGrid(lines, kDelete);
+    lines->setRedraw(true);
+    lines->scrollToBottom();
+
+    ui->FrmOperative->show();
+    ui->BtnCreate->show();
+}
+
+void InvoiceAndQuotation::GridList_Operative_Click(int row) {
+    FlexGrid* lines = ui->GridList_Operative;
+    if (row < 1 || row >= lines->Rows()) return;
+    if (MessageService::show(QStringLiteral("Esta seguro de eliminar el insumo??"), QStringLiteral("Confirmacion"),
+                             MessageService::NoIcon, MessageService::YesNo) != MessageService::Yes)
+        return;
+
+    // A deleted line has no total left; the materials value is the one shown
+    // (an empty caption is a value of 0, not a deleted line).
+    const QString lineText = lines->TextMatrix(row, 4);
+    qint64 lineTotal = 0;
+    qint64 materials = 0;
+    if (lineText.isEmpty() || !ProjectTotals::wholeFromText(lineText, &lineTotal) ||
+        !ProjectTotals::fromCaption(ui->LblValue_Neto->text(), &materials)) {
+        warn(QStringLiteral("El insumo fue eliminado!"));
+        return;
+    }
+    qint64 rest = 0;
+    if (!ProjectTotals::Rest_Sald(materials, lineTotal, &rest)) return;
+    m_switchDelete = 1;
+    if (!Sum_Values(rest)) return;
+    for (int c = 0; c <= 4; ++c) lines->setTextMatrix(row, c, QString());
+}
+
+// --- totals -------------------------------------------------------------------
+
+bool InvoiceAndQuotation::Sum_Values(qint64 Value) {
+    qint64 materials = 0;
+    if (m_switchDelete != 1) ProjectTotals::fromCaption(ui->LblValue_Neto->text(), &materials);
+    m_switchDelete = 0;
+    if (__builtin_add_overflow(materials, Value, &materials)) {
+        warn(kTooLarge);
+        return false;
+    }
+    if (!showTotals(materials)) return false;
+    ui->TxtQuanty->clear();
+    return true;
+}
+
+bool InvoiceAndQuotation::showTotals(qint64 N) {
+    // The rates are read afresh every time; without them nothing is computed.
+    ProjectTotals::Rates rates;
+    if (!ProjectTotals::readRates(&rates)) return false;
+    const bool withIva = ui->OpYes->isChecked();
+    ProjectTotals t;
+    if (!ProjectTotals::compute(N, rates, withIva, &t)) {
+        warn(kTooLarge);
+        return false;
+    }
+    m_totals = t;
+    ui->LblValue_Neto->setText(Formats::money(t.materials));
+    ui->LdValue_Double->setText(Formats::money(t.labour));
+    ui->LblValue_Winner->setText(Formats::money(t.profit));
+    ui->LblValue_Subtotal->setText(Formats::money(t.subtotal));
+    ui->LblValue_Iva->setText(withIva ? Formats::money(t.iva) : QStringLiteral("0"));
+    ui->LblValue_Total->setText(Formats::money(t.total));
+    ui->LblValue_CastSugery->setText(Formats::money(t.suggested));
+    // A balance left from the old total would be stored wrong.
+    showBalance();
+    return true;
+}
+
+qint64 InvoiceAndQuotation::Rest_Sald(qint64 minuendo, qint64 Operator) {
+    qint64 balance = 0;
+    ProjectTotals::Rest_Sald(minuendo, Operator, &balance);
+    return balance;
+}
+
+void InvoiceAndQuotation::showBalance() {
+    qint64 deposit = 0;
+    qint64 total = 0;
+    qint64 balance = 0;
+    ProjectTotals::fromCaption(ui->LblValue_Total->text(), &total);
+    if (!ProjectTotals::wholeFromText(ui->TxtCast->text(), &deposit) ||
+        !ProjectTotals::Rest_Sald(total, deposit, &balance)) {
+        warn(QStringLiteral("El abono es demasiado grande para calcular el saldo."));
+        QString text = ui->TxtCast->text();
+        text.chop(1);
+        ui->TxtCast->setText(text);
+        return;
+    }
+    ui->LblValue_Sald->setText(Formats::money(balance));
+}
+
+void InvoiceAndQuotation::TxtCast_Change() { showBalance(); }
+
+void InvoiceAndQuotation::vatAnswerChanged() {
+    // The answer counts as soon as it is given, not at the next line.
+    if (m_nextRow > 1) showTotals(m_totals.materials);
+}
+
+void InvoiceAndQuotation::TxtDaysEnd_Change() {
+    qint64 days = 0;
+    if (!ProjectTotals::wholeFromText(ui->TxtDaysEnd->text(), &days)) return;
+    const QDate delivery = QDate::currentDate().addDays(days);
+    if (delivery.isValid()) ui->DPSale->setSelectedDate(delivery);
+}
+
+// --- the document ---------------------------------------------------------------
+
+C_Project::Document InvoiceAndQuotation::document() const {
+    C_Project::Document d;
+    d.CampoType_Operator = m_typeOperation;
+    d.Id_Operator = ui->LblNumber->text().toLongLong();
+    d.Description = ui->TxtDescripProject->toPlainText();
+    d.CreateDate = Formats::isoDate(QDate::currentDate());
+    ProjectTotals::wholeFromText(ui->TxtDaysEnd->text(), &d.TimeOfManufacture);
+    d.VR_Inputs = m_totals.materials;
+    d.VR_Labor = m_totals.labour;
+    d.VR_Winner = m_totals.profit;
+    d.VR_Subtotal = m_totals.subtotal;
+    d.VR_Iva = m_totals.iva;
+    d.VR_Total = m_totals.total;
+    if (m_typeOperation == C_Project::invoice()) {
+        ProjectTotals::wholeFromText(ui->TxtCast->text(), &d.VR_Abono);
+        ProjectTotals::fromCaption(ui->LblValue_Sald->text(), &d.VR_Saldo);
+    }
+    const FlexGrid* lines = ui->GridList_Operative;
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (lines->TextMatrix(r, 4).isEmpty()) continue;  // deleted
+        C_Project::Line line;
+        line.Description = lines->TextMatrix(r, 0);
+        line.Measure = lines->TextMatrix(r, 1);
+        line.VR_Unit = lines->TextMatrix(r, 2).toLongLong();
+        line.Quantity = lines->TextMatrix(r, 3).toLongLong();
+        line.VR_Total = lines->TextMatrix(r, 4).toLongLong();
+        d.lines << line;
+    }
+    return d;
+}

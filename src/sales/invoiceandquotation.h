@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+#include <memory>
+
+#include "c_project.h"
+#include "project_totals.h"
+
+class FlexGrid;
+
+namespace Ui {
+class InvoiceAndQuotation;
+}
+
+// The screen on which the workshop prepares a quotation or an invoice for one
+// client: the client from the register, material lines from the providers'
+// offers, and the totals, deposit and balance they give. The mode is the
+// document type in GType_operation ("Cotización" or "Factura"), set by the
+// command that opens the screen.
+class InvoiceAndQuotation : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString GType_operation READ GType_operation WRITE setGType_operation)
+public:
+    explicit InvoiceAndQuotation(QWidget* parent = nullptr);
+    ~InvoiceAndQuotation() override;
+
+    QString GType_operation() const { return m_typeOperation; }
+    void setGType_operation(const QString& type) { m_typeOperation = type; }
+
+    // The client loaded by the last "BUSCAR".
+    QString GName() const { return m_name; }
+    // The totals as last computed (all 0 before the first line).
+    const ProjectTotals& totals() const { return m_totals; }
+    // The row the next material line goes into (1 before the first line).
+    qint64 Count_GOperative() const { return m_nextRow; }
+
+    // Disables the found client's fields.
+    void block();
+    // 1 when a required value is missing, else 0. Check 1: a client chosen.
+    // Check 2: the fields a document needs in the current mode, painted dark
+    // red when missing.
+    int ValidateCampos(int verificar);
+    // Adds Value to the materials value (or, while a line is deleted, takes
+    // it as the new materials value), recomputes and shows every total, the
+    // balance included, and empties the quantity. False, with nothing
+    // changed, when the rates are missing or a figure would not fit.
+    bool Sum_Values(qint64 Value);
+    // The balance: minuendo minus Operator.
+    static qint64 Rest_Sald(qint64 minuendo, qint64 Operator);
+
+    // The document the screen shows, as the project store takes it: the
+    // amounts as computed and the lines that were not deleted. The client's
+    // and the user's identifiers are left to the caller.
+    C_Project::Document document() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void load();
+    void fillClientList(int widthTwips, const QString& mode);
+    void Opdoc_Click();
+    void OpName_Click();
+    void BtnSearch_Click();
+    void BtnCreateClient_Click();
+    void CbnImputs_LostFocus();
+    void CbnMeasure_LostFocus();
+    void GridList_Input_Click(int row);
+    void GridList_Operative_Click(int row);
+    void TxtCast_Change();
+    void TxtDaysEnd_Change();
+    void vatAnswerChanged();
+
+    // Recomputes and shows the totals for materials value N.
+    bool showTotals(qint64 N);
+    void showBalance();
+    // Banded rows and the dark action column with its white word.
+    void styleGrid(FlexGrid* grid, const QString& action);
+
+    std::unique_ptr<Ui::InvoiceAndQuotation> ui;
+    QString m_typeOperation;
+    int m_createClient = 0;   // Crear_client
+    qint64 m_nextRow = 1;     // Count_GOperative
+    QString m_name;           // GName
+    ProjectTotals m_totals;   // GValueNeto ... GVAbono
+    int m_switchDelete = 0;   // GSwitch_Delete
+};

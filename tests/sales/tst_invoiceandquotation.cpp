@@ -1,0 +1,446 @@
+#include <QCalendarWidget>
+#include <QDate>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "c_project.h"
+#include "flex_grid.h"
+#include "formats.h"
+#include "invoiceandquotation.h"
+#include "screen_opening.h"
+#include "screen_test.h"
+#include "twips.h"
+
+using namespace ScreenTest;
+
+namespace {
+
+const QString kMdf = QStringLiteral("TABLERO MDF");
+const QString k15 = QStringLiteral("15 MM 1.83 X 2.44 M");
+const QString kCarlos = QStringLiteral("80123456");
+
+// The demo database and the screen opened by a command, shown so that grid
+// cells can be clicked.
+struct Fixture : ScreenFixture<InvoiceAndQuotation> {
+    explicit Fixture(const QString& command = QStringLiteral("invoice")) { open(command); }
+
+    FlexGrid* offers() const { return child<FlexGrid>(QStringLiteral("GridList_Input")); }
+    FlexGrid* lines() const { return child<FlexGrid>(QStringLiteral("GridList_Operative")); }
+    QString caption(const QString& name) const { return label(name)->text(); }
+    QString text(const QString& name) const { return box(name)->text(); }
+
+    void search(const QString& client = kCarlos) {
+        list("CbnSearch")->setEditText(client);
+        click("BtnSearch");
+    }
+    // As the user does it: into the supply list, out of it, then out of the measure list.
+    void choose(const QString& supply, const QString& measure) {
+        focus(list("CbnImputs"), QEvent::FocusIn);
+        list("CbnImputs")->setEditText(supply);
+        focusOut(list("CbnImputs"));
+        list("CbnMeasure")->setEditText(measure);
+        focusOut(list("CbnMeasure"));
+    }
+    void clickCell(FlexGrid* grid, int row, int col) {
+        if (row == 0) {  // the heading row shows in the column header
+            QHeaderView* header = grid->horizontalHeader();
+            QVERIFY(header->isVisible());
+            const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+        QTableWidgetItem* item = grid->item(row, col);
+        QVERIFY2(item, "no such cell");
+        grid->scrollToItem(item);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    }
+    void add(const QString& quantity, int offerRow) {
+        box("TxtQuanty")->setText(quantity);
+        clickCell(offers(), offerRow, 5);
+    }
+    void remove(int row, MessageService::Answer answer = MessageService::Yes) {
+        messages.answers = {answer};
+        clickCell(lines(), row, 5);
+    }
+    QStringList lineRow(int row) const {
+        QStringList out;
+        for (int c = 0; c < 6; ++c) out << lines()->TextMatrix(row, c);
+        return out;
+    }
+    // One offer of its own for the supply and measure chosen, at this price.
+    void addOffer(double price) {
+        db.exec("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price, "
+                "Id_User, CreateDate) VALUES (0, 0, 1, 'PRUEBA', ?, 1, '2026-12-13')",
+                {price});
+    }
+    // The totals labels, from materials to suggested deposit.
+    QStringList totals() const {
+        QStringList out;
+        for (const char* name : {"LblValue_Neto", "LdValue_Double", "LblValue_Winner", "LblValue_Subtotal",
+                                 "LblValue_Iva", "LblValue_Total", "LblValue_CastSugery"})
+            out << caption(QString::fromLatin1(name));
+        return out;
+    }
+};
+
+QStringList money(std::initializer_list<qint64> values) {
+    QStringList out;
+    for (qint64 v : values) out << Formats::money(v);
+    return out;
+}
+
+}  // namespace
+
+class tst_InvoiceAndQuotation : public QObject {
+    Q_OBJECT
+private slots:
+    void modes_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("texts");  // title, capture heading, number heading, action, type
+        QTest::addColumn<bool>("payments");
+        QTest::newRow("quotation") << QStringLiteral("quotation")
+                                   << QStringList{"Cotización Tornavel", "ESCOJA MATERIALES PARA COTIZACIÓN",
+                                                  "COTIZACIÓN N°", "COTIZAR", "Cotización"}
+                                   << false;
+        QTest::newRow("invoice") << QStringLiteral("invoice")
+                                 << QStringList{"Facturación Tornavel", "ESCOJA MATERIALES PARA FACTURACIÓN",
+                                                "FACTURA N°", "FACTURAR", "Factura"}
+                                 << true;
+    }
+    void modes() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, payments);
+        Fixture f(command);
+        InvoiceAndQuotation* s = f.screen.get();
+        QCOMPARE(s->windowTitle(), texts[0]);
+        QCOMPARE(f.caption("LblTittleCapture"), texts[1]);
+        QCOMPARE(f.caption("Lbltitle_in"), texts[2]);
+        QCOMPARE(f.child<QPushButton>("BtnCreate")->text(), texts[3]);
+        QCOMPARE(s->property("GType_operation").toString(), texts[4]);
+        QVERIFY(f.child<QAbstractButton>("Opdoc")->isChecked());
+        QVERIFY(f.child<QAbstractButton>("OpNot")->isChecked());
+        // Only the client search to begin with, listing document numbers.
+        for (const char* hidden : {"FrmBody", "FrmCapture", "FrmDescription", "FrmOperative", "LblhelpGeneral",
+                                   "LblTittleCapture", "Lbltittledescrip", "BtnCreate"})
+            QVERIFY2(!shown(s, hidden), hidden);
+        QCOMPARE(f.list("CbnSearch")->count(), 5);
+        QVERIFY(showsNothingChosen(f.list("CbnSearch")));
+        QCOMPARE(f.list("CbnSearch")->width(), Twips::toPixelsX(2500, s));
+        QVERIFY(!f.list("CbnMeasure")->isEnabled());
+        QCOMPARE(f.caption("LblValue_Date"), Formats::shortDate(QDate::currentDate()));
+        QCOMPARE(f.offers()->TextMatrix(0, 5), QStringLiteral("Seleccionar"));
+        QCOMPARE(f.lines()->TextMatrix(0, 2), QStringLiteral("Valor Unidad"));
+
+        f.search();
+        QCOMPARE(f.caption("LbltittleInfo"), QStringLiteral("INFORMACIÓN PRINCIPAL DE CARLOS ALBERTO RUIZ"));
+        QCOMPARE(f.text("TxtDocument"), kCarlos);
+        QCOMPARE(f.child<QPlainTextEdit>("TxtObservations")->toPlainText(),
+                 QStringLiteral("COCINA INTEGRAL APARTAMENTO 502"));
+        QVERIFY(!f.box("TxtPhone")->isEnabled());
+        for (const char* now : {"FrmBody", "FrmCapture", "FrmDescription", "LblTittleCapture"})
+            QVERIFY2(shown(s, now), now);
+        QVERIFY(!shown(s, "FrmOperative"));
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        QVERIFY(shown(s, "FrmOperative"));
+        QVERIFY(shown(s, "BtnCreate"));
+        QCOMPARE(shown(s, "frmPagos"), payments);
+
+        // A second opening command re-modes the screen and keeps its lines.
+        ScreenModes::apply(s, payments ? QStringLiteral("quotation") : QStringLiteral("invoice"));
+        QCOMPARE(shown(s, "frmPagos"), !payments);
+        QCOMPARE(f.lines()->TextMatrix(1, 4), QStringLiteral("98000"));
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    void searchingTheClient() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        f.click("BtnSearch");
+        QCOMPARE(f.messages.texts(), QStringList{"no se ha seleccionado Cliente!!!"});
+        QCOMPARE(f.messages.last().title, QStringLiteral("Información!"));
+        QCOMPARE(f.messages.last().icon, MessageService::Exclamation);
+        QCOMPARE(general(s),
+                 QStringLiteral("Para poder generar la Cotización Debe almenos seleccionar un cliente por favor!"));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+
+        f.search(QStringLiteral("11111"));
+        QCOMPARE(f.messages.last().text, QStringLiteral("La consulta realizada NO existe!!!"));
+        QVERIFY(!shown(s, "FrmCapture"));
+
+        // By name: a wider list of names; quotes in a name are no problem.
+        f.click("OpName");
+        QCOMPARE(f.list("CbnSearch")->width(), Twips::toPixelsX(5865, s));
+        QVERIFY(f.list("CbnSearch")->findText(QStringLiteral("HOTEL CASA O'NEIL")) >= 0);
+        f.search(QStringLiteral("HOTEL CASA O'NEIL"));
+        QCOMPARE(f.text("TxtDocument"), QStringLiteral("901555222"));
+        QCOMPARE(s->GName(), QStringLiteral("HOTEL CASA O'NEIL"));
+        QCOMPARE(f.caption("LblNumber"), QStringLiteral("1"));
+    }
+
+    // The number is the count of stored documents of the mode's type plus 1.
+    void numberingPerType() {
+        Fixture f;
+        for (int i = 0; i < 13; ++i)
+            f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client) "
+                      "VALUES (?, 'x', 1, 1)",
+                      {i < 4 ? C_Project::invoice() : C_Project::quotation()});
+        f.search();
+        QCOMPARE(f.caption("LblNumber"), QStringLiteral("5"));
+        ScreenModes::apply(f.screen.get(), QStringLiteral("quotation"));
+        f.search();
+        QCOMPARE(f.caption("LblNumber"), QStringLiteral("10"));
+    }
+
+    void creatingAClientRebuildsTheList() {
+        Fixture f;
+        QString opened;
+        ScreenOpening::setHandler([&](const QString& command) -> QWidget* {
+            opened = command;
+            f.db.exec("INSERT INTO Client (Name, IdDocument, Documents, Id_user, CreateDate) "
+                      "VALUES ('NUEVA', 0, '777', 1, '2026-12-13')");
+            return nullptr;
+        });
+        f.list("CbnSearch")->setEditText(QStringLiteral("80"));
+        f.click("BtnCreateClient");
+        QCOMPARE(opened, QStringLiteral("ClientCreate"));
+        focus(f.list("CbnSearch"), QEvent::FocusIn);
+        QCOMPARE(f.list("CbnSearch")->count(), 6);
+        QVERIFY(f.list("CbnSearch")->findText(QStringLiteral("777")) >= 0);
+        QVERIFY(showsNothingChosen(f.list("CbnSearch")));
+        // Only once: the user's choice is not wiped on the next visit.
+        f.list("CbnSearch")->setEditText(QStringLiteral("777"));
+        focus(f.list("CbnSearch"), QEvent::FocusIn);
+        QCOMPARE(f.list("CbnSearch")->currentText(), QStringLiteral("777"));
+        ScreenOpening::setHandler(nullptr);
+    }
+
+    void offersOfASupplyAndMeasure() {
+        Fixture f;
+        f.search();
+        f.choose(kMdf, k15);
+        FlexGrid* g = f.offers();
+        QVERIFY(shown(f.screen.get(), "GridList_Input"));
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("MADERAS Y TABLEROS DEL CENTRO"));
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("MDF 15 MM NACIONAL"));
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("95500"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("INGRESAR"));
+        QCOMPARE(g->cellBackColor(2, 5), Palette::ButtonBack);
+        QCOMPARE(g->cellForeColor(2, 5), Palette::ButtonText);
+        QCOMPARE(g->cellBackColor(1, 0), Palette::BandStripe);
+        QVERIFY(g->ColWidth(3) >= g->textWidth(g->TextMatrix(2, 3)) + 400);
+
+        // A measure that is not one of the supply's keeps the offers shown.
+        f.list("CbnMeasure")->setEditText(QStringLiteral("GALÓN"));
+        focusOut(f.list("CbnMeasure"));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{"No se encontro id seleccionado!!!", "El insumo NO existe!!!"}));
+        QCOMPARE(g->Rows(), 3);
+    }
+
+    // Lines go into rows 1, 2, 3; a deleted line stays as an emptied row and
+    // the next line goes below the last one.
+    void addingAndDeletingLines() {
+        Fixture f;
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("3", 1);
+        QCOMPARE(f.lineRow(1), (QStringList{"MDF CRUDO 15 MM", k15, "98000", "3", "294000", "ELIMINAR"}));
+        QCOMPARE(f.text("TxtQuanty"), QString());
+        f.add("1", 2);
+        f.add("2", 1);
+        QCOMPARE(f.lines()->Rows(), 4);
+        QCOMPARE(f.caption("LblValue_Neto"), Formats::money(294000 + 95500 + 196000));
+        QCOMPARE(f.lines()->cellBackColor(3, 5), Palette::ButtonBack);
+
+        f.remove(2, MessageService::No);
+        QCOMPARE(f.lines()->TextMatrix(2, 4), QStringLiteral("95500"));
+        QCOMPARE(f.messages.last().text, QStringLiteral("Esta seguro de eliminar el insumo??"));
+        QCOMPARE(f.messages.last().title, QStringLiteral("Confirmacion"));
+        QCOMPARE(f.messages.last().icon, MessageService::NoIcon);
+        QCOMPARE(f.messages.last().buttons, MessageService::YesNo);
+
+        f.remove(2);
+        QCOMPARE(f.lineRow(2), (QStringList{"", "", "", "", "", "ELIMINAR"}));
+        QCOMPARE(f.caption("LblValue_Neto"), Formats::money(294000 + 196000));
+        f.remove(2);
+        QCOMPARE(f.messages.last().text, QStringLiteral("El insumo fue eliminado!"));
+        QCOMPARE(f.caption("LblValue_Neto"), Formats::money(294000 + 196000));
+
+        f.add("1", 2);
+        QCOMPARE(f.lines()->Rows(), 5);
+        QCOMPARE(f.lines()->TextMatrix(4, 4), QStringLiteral("95500"));
+        QCOMPARE(f.screen->Count_GOperative(), 5);
+        QCOMPARE(f.caption("LblValue_Neto"), Formats::money(294000 + 196000 + 95500));
+
+        // The document holds the lines that are left, in grid order.
+        const C_Project::Document d = f.screen->document();
+        QCOMPARE(d.lines.size(), 3);
+        QCOMPARE(d.lines[2].VR_Total, 95500);
+        QCOMPARE(d.VR_Inputs, 294000 + 196000 + 95500);
+    }
+
+    // A click on either heading row adds and deletes nothing.
+    void headingClicksDoNothing() {
+        Fixture f;
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        f.clickCell(f.offers(), 0, 5);
+        f.box("TxtQuanty")->setText(QStringLiteral("2"));
+        f.clickCell(f.offers(), 0, 5);
+        f.clickCell(f.lines(), 0, 5);
+        QCOMPARE(f.lines()->Rows(), 2);
+        QCOMPARE(f.caption("LblValue_Neto"), Formats::money(98000));
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    void quantityRules_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("line");      // the line total, or empty when none is added
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QString() << QString() << "El campo cantidad debe estar diligenciado!";
+        QTest::newRow("two and a half") << "2.5" << "196000" << QString();
+        QTest::newRow("three and a half") << "3.5" << "392000" << QString();
+        QTest::newRow("line total beyond 64 bits")
+            << "9223372036854775807" << QString()
+            << "La cantidad o el valor es demasiado grande para calcular los totales. No se agregó la línea.";
+    }
+    void quantityRules() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        Fixture f;
+        f.search();
+        f.choose(kMdf, k15);
+        f.add(quantity, 1);
+        QCOMPARE(f.lines()->Rows(), line.isEmpty() ? 1 : 2);
+        QCOMPARE(f.lines()->TextMatrix(1, 4), line);
+        QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(shown(f.screen.get(), "FrmOperative"), !line.isEmpty());
+    }
+
+    // A document total that would not fit adds no line, and the figures stay.
+    void documentTotalBeyond64Bits() {
+        Fixture f;
+        f.addOffer(6e18);
+        f.search();
+        f.choose(kMdf, QStringLiteral("3 MM 1.83 X 2.44 M"));
+        f.add("1", 1);
+        QCOMPARE(f.lines()->Rows(), 1);
+        QCOMPARE(f.messages.count(), 1);
+        QCOMPARE(f.caption("LblValue_Neto"), QString());
+    }
+
+    // Without the rates row no totals can be computed, so no line is added.
+    void missingRatesAddNoLine() {
+        Fixture f;
+        f.db.exec("DELETE FROM TC_OperatingValues");
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        QCOMPARE(f.messages.texts(), QStringList{"El insumo NO existe!!!"});
+        QCOMPARE(f.lines()->Rows(), 1);
+        QVERIFY(!shown(f.screen.get(), "FrmOperative"));
+    }
+
+    // The worked example on the screen: the VAT answer counts at once, and
+    // the balance follows every change of the total.
+    void totalsDepositAndBalance() {
+        Fixture f;
+        f.addOffer(123457);
+        f.search();
+        f.choose(kMdf, QStringLiteral("3 MM 1.83 X 2.44 M"));
+        f.add("1", 1);
+        QStringList withoutVat = money({123457, 61728, 30864, 216049, 0, 216049, 108024});
+        withoutVat[4] = QStringLiteral("0");
+        QCOMPARE(f.totals(), withoutVat);
+        QCOMPARE(f.caption("LblValue_Sald"), Formats::money(216049));
+
+        f.box("TxtCast")->setText(QStringLiteral("300000"));
+        QCOMPARE(f.caption("LblValue_Sald"), Formats::money(-83951));
+        f.click("OpYes");
+        QCOMPARE(f.totals(), money({123457, 61728, 30864, 216049, 41049, 257098, 128549}));
+        QCOMPARE(f.caption("LblValue_Sald"), Formats::money(-42902));
+        QCOMPARE(f.screen->totals().total, 257098);
+
+        f.box("TxtCast")->setText(QStringLiteral("257098"));
+        QCOMPARE(f.caption("LblValue_Sald"), QString());
+        f.add("1", 1);
+        QCOMPARE(f.caption("LblValue_Total"), Formats::money(514198));
+        QCOMPARE(f.caption("LblValue_Sald"), Formats::money(257100));
+        f.click("OpNot");
+        QCOMPARE(f.caption("LblValue_Iva"), QStringLiteral("0"));
+        QCOMPARE(f.caption("LblValue_Sald"), Formats::money(432099 - 257098));
+
+        f.box("TxtCast")->setText(QStringLiteral("12a"));
+        QCOMPARE(f.text("TxtCast"), QStringLiteral("12"));
+        QCOMPARE(f.caption("LblValue_Sald"), Formats::money(432099 - 12));
+    }
+
+    void deletingTheOnlyLine_data() {
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("ivaCaption");
+        QTest::newRow("NO") << QStringLiteral("OpNot") << QStringLiteral("0");
+        QTest::newRow("SI") << QStringLiteral("OpYes") << QString();
+    }
+    void deletingTheOnlyLine() {
+        QFETCH(QString, vat);
+        QFETCH(QString, ivaCaption);
+        Fixture f;
+        f.search();
+        f.click(vat);
+        f.choose(kMdf, k15);
+        f.add("2", 1);
+        f.remove(1);
+        QStringList expected(7, QString());
+        expected[4] = ivaCaption;
+        QCOMPARE(f.totals(), expected);
+        QCOMPARE(f.caption("LblValue_Sald"), QString());
+        QCOMPARE(f.lines()->Rows(), 2);
+        QCOMPARE(f.lines()->TextMatrix(1, 5), QStringLiteral("ELIMINAR"));
+    }
+
+    void daysMoveTheCalendar() {
+        Fixture f;
+        auto* calendar = f.child<QCalendarWidget>("DPSale");
+        const QDate today = QDate::currentDate();
+        QCOMPARE(calendar->selectedDate(), today);
+        f.box("TxtDaysEnd")->setText(QStringLiteral("15"));
+        QCOMPARE(calendar->selectedDate(), today.addDays(15));
+        QCOMPARE(calendar->monthShown(), today.addDays(15).month());
+        f.box("TxtDaysEnd")->setText(QStringLiteral("2.5"));
+        QCOMPARE(calendar->selectedDate(), today.addDays(2));
+        f.box("TxtDaysEnd")->clear();
+        QCOMPARE(calendar->selectedDate(), today);
+        f.box("TxtDaysEnd")->setText(QStringLiteral("x"));
+        QCOMPARE(f.text("TxtDaysEnd"), QString());
+        QCOMPARE(f.messages.count(), 1);
+    }
+
+    // Quotes and inch marks reach the stores as bound values and come back as typed.
+    void textsAsTyped() {
+        Fixture f;
+        f.search();
+        f.choose(QStringLiteral("MADERA PINO"), QStringLiteral("TABLA 1\" X 10\" X 3 M"));
+        f.add("2", 1);
+        QCOMPARE(f.lineRow(1).mid(0, 2),
+                 (QStringList{"TABLA PINO CEPILLADA 1\" X 10\"", "TABLA 1\" X 10\" X 3 M"}));
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("CLÓSET 3/4\" DE O'NEIL"));
+        C_Project::Document d = f.screen->document();
+        d.Id_Client = 1;
+        d.Id_User = 1;
+        const qint64 key = C_Project::Store_Project(d);
+        QVERIFY(key > 0);
+        QCOMPARE(f.db.scalar("SELECT Description FROM Project WHERE Id = ?", {key}).toString(),
+                 QStringLiteral("CLÓSET 3/4\" DE O'NEIL"));
+        QCOMPARE(C_Project::SearchDetailsProject(key).text(1, 0), QStringLiteral("TABLA 1\" X 10\" X 3 M"));
+    }
+};
+
+QTEST_MAIN(tst_InvoiceAndQuotation)
+#include "tst_invoiceandquotation.moc"
