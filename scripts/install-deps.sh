@@ -10,11 +10,15 @@ packages=(
   libzip-dev libpugixml-dev
   python3-openpyxl
   sqlite3 xvfb xauth fonts-dejavu-core
+  x11vnc openbox
 )
 
+# One query for all of them keeps a start on a ready machine quick.
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+  awk '$1 == "installed" { printf "%s ", $2 }')"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

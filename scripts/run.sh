@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates a demo database beside the program
-# when there is none, and starts the application.
+# Installs what is missing, builds the program, creates a demo database beside
+# it when there is none, and starts the application.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+
+# Only the program is built here (the tests are built by scripts/test.sh);
+# the build is configured once, the first time, and skipped when no source
+# is newer than the program.
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+if [ ! -x build/bin/velmora ] ||
+  [ -n "$(find src templates CMakeLists.txt -newer build/bin/velmora -print -quit)" ]; then
+  cmake --build build -j"$(nproc)" --target velmora
+fi
 
 bin=build/bin
 if [ ! -f "$bin/VELMORA_2003.mdb" ]; then
@@ -16,7 +26,37 @@ fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/velmora"
 fi
-# No display on this machine: serve the window over VNC on port 5900
-# (connect with any VNC viewer to localhost:5900).
-echo "Sin pantalla: la aplicación se muestra por VNC en localhost:5900"
-exec env QT_QPA_PLATFORM="vnc:size=1366x768:port=5900" "$bin/velmora"
+
+# No display on this machine: a virtual screen with a light window manager
+# (so windows and message boxes get frames and titles), served over VNC on
+# this machine only, with a password made for this run.
+n=99
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+export DISPLAY=":$n"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+Xvfb "$DISPLAY" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+# VNC passwords hold at most 8 characters.
+password=$(tr -dc 'A-HJ-NP-Za-km-z2-9' </dev/urandom | head -c 8 || true)
+x11vnc -storepasswd "$password" "$work/passwd" >/dev/null 2>&1
+x11vnc -display "$DISPLAY" -localhost -rfbport 5900 -rfbauth "$work/passwd" \
+  -forever -shared -quiet -o "$work/x11vnc.log" >/dev/null 2>&1 &
+pids+=($!)
+
+echo "Sin pantalla: la aplicación se muestra por VNC en localhost:5900 (solo desde esta máquina)."
+echo "Contraseña VNC de esta sesión: $password"
+"$bin/velmora"

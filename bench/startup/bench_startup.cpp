@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -88,19 +89,33 @@ double peakResidentMiB() {
     return -1;
 }
 
+// CPU time of the whole process, in ms: on a machine shared with other work
+// it stays close to what the step takes on an idle one.
+double processCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Logs in on a login window already shown; the time until the main window
-// has painted its wallpaper at full size, or -1.
-double timeLogin(frmLogin& login) {
+// has painted its wallpaper at full size, or -1; cpuMs receives the CPU time
+// spent meanwhile.
+double timeLogin(frmLogin& login, double* cpuMs) {
     auto* nick = login.findChild<QComboBox*>(QStringLiteral("txtUserName"));
     auto* password = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
     auto* ok = login.findChild<QPushButton*>(QStringLiteral("cmdOK"));
 
-    QElapsedTimer timer;
-    timer.start();
+    // Nobody types at once: the window stays up a moment, its pending work
+    // done, before the nick and the password go in.
+    QTest::qWait(300);
     nick->lineEdit()->selectAll();
     QTest::keyClicks(nick->lineEdit(), QStringLiteral("ADMIN"));
     QTest::keyClicks(password, kPassword);
 
+    // The wait the user sees: from pressing Aceptar.
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = processCpuMs();
     double elapsed = -1;
     QTest::mouseClick(ok, Qt::LeftButton);
     MenuBrasko* main = login.mainWindow();
@@ -114,7 +129,10 @@ double timeLogin(frmLogin& login) {
             return main->isMaximized() && main->frameGeometry().size() == screen.size() &&
                    main->mdiArea()->background().texture().size() == inner->size();
         },
-        [&] { elapsed = timer.nsecsElapsed() / 1e6; });
+        [&] {
+            elapsed = timer.nsecsElapsed() / 1e6;
+            *cpuMs = processCpuMs() - cpuStart;
+        });
     inner->update();
     QElapsedTimer limit;
     limit.start();
@@ -136,9 +154,10 @@ int loginChild(int argc, char* argv[], const QString& folder) {
     ConsoleMessageService messages;
     const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
     if (!QTest::qWaitForWindowExposed(login.get())) return 1;
-    const double ms = timeLogin(*login);
+    double cpu = 0;
+    const double ms = timeLogin(*login, &cpu);
     if (ms < 0) return 1;
-    std::printf("login %.3f\npeak %.3f\n", ms, peakResidentMiB());
+    std::printf("login %.3f\ncpu %.3f\npeak %.3f\n", ms, cpu, peakResidentMiB());
     return 0;
 }
 
@@ -183,22 +202,24 @@ QList<double> measureStartup(const QString& folder, int runs) {
     return out;
 }
 
-QList<double> measureLogin(int runs) {
+QList<double> measureLogin(int runs, QList<double>* cpuMs) {
     QList<double> out;
     ConsoleMessageService messages;
     for (int i = 0; i < runs; ++i) {
         frmLogin login;
         login.show();
         if (!QTest::qWaitForWindowExposed(&login)) continue;
-        const double ms = timeLogin(login);
-        if (ms >= 0) out << ms;
+        double cpu = 0;
+        const double ms = timeLogin(login, &cpu);
+        if (ms >= 0) out << ms, *cpuMs << cpu;
         else std::fprintf(stderr, "run %d: the main window was not shown\n", i + 1);
     }
     return out;
 }
 
 // A fresh process per run: login time and peak resident memory.
-void measureFreshLogin(const QString& folder, int runs, QList<double>* ms, QList<double>* peakMiB) {
+void measureFreshLogin(const QString& folder, int runs, QList<double>* ms, QList<double>* cpuMs,
+                       QList<double>* peakMiB) {
     for (int i = 0; i < runs; ++i) {
         QProcess process;
         process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-child"), folder});
@@ -209,19 +230,21 @@ void measureFreshLogin(const QString& folder, int runs, QList<double>* ms, QList
         }
         for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
             if (line.startsWith("login ")) *ms << line.mid(6).toDouble();
+            if (line.startsWith("cpu ")) *cpuMs << line.mid(4).toDouble();
             if (line.startsWith("peak ")) *peakMiB << line.mid(5).toDouble();
         }
     }
 }
 
 // The share of the login that is the Argon2id check alone.
-QList<double> measurePasswordCheck(int runs) {
+QList<double> measurePasswordCheck(int runs, QList<double>* cpuMs) {
     QList<double> out;
     const QString stored = PasswordHash::hash(kPassword);
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        if (PasswordHash::verify(stored, kPassword)) out << timer.nsecsElapsed() / 1e6;
+        const double cpuStart = processCpuMs();
+        if (PasswordHash::verify(stored, kPassword)) out << timer.nsecsElapsed() / 1e6, *cpuMs << processCpuMs() - cpuStart;
     }
     return out;
 }
@@ -267,11 +290,16 @@ int main(int argc, char* argv[]) {
 
     std::printf("Start-up benchmark, offscreen 1920x1080, demo database, %d runs each\n", runs);
     report("process start -> login shown", measureStartup(dir.path(), runs));
-    report("login -> main window shown", measureLogin(runs));
-    report("  of which the password check", measurePasswordCheck(runs));
-    QList<double> freshMs, peakMiB;
-    measureFreshLogin(dir.path(), runs, &freshMs, &peakMiB);
+    QList<double> loginCpu;
+    report("login -> main window shown", measureLogin(runs, &loginCpu));
+    report("  CPU time of it", loginCpu);
+    QList<double> checkCpu;
+    report("  of which the password check", measurePasswordCheck(runs, &checkCpu));
+    report("  CPU time of it", checkCpu);
+    QList<double> freshMs, freshCpu, peakMiB;
+    measureFreshLogin(dir.path(), runs, &freshMs, &freshCpu, &peakMiB);
     report("login -> main, fresh process", freshMs);
+    report("  CPU time of it", freshCpu);
     if (!peakMiB.isEmpty())
         std::printf("%-32s median %7.1f MiB max %7.1f   (%lld runs)\n", "peak resident memory after login",
                     median(peakMiB), *std::max_element(peakMiB.begin(), peakMiB.end()),

@@ -1,7 +1,10 @@
 #include "grid_procedures.h"
 
+#include <QStyle>
+
 #include "flex_grid.h"
 #include "formats.h"
+#include "twips.h"
 
 void GridProcedures::pvSetColors(FlexGrid* g, qint32 lColor1, qint32 lColor2) {
     g->setRedraw(false);
@@ -82,4 +85,23 @@ qint64 GridProcedures::Sum_Columns(FlexGrid* g, int column) {
     }
     g->setRedraw(true);
     return Formats::roundHalfEven(double(total));
+}
+
+void GridProcedures::spreadColumns(FlexGrid* grid, int extraTwips) {
+    const int last = grid->Cols() - 1;
+    if (last < 0) return;
+    grid->fitColumns(extraTwips);
+    // The last column's own need; any width beyond it was given by an
+    // earlier spread and goes back when other columns grow.
+    int lastNeed = 0;
+    for (int r = 0; r < grid->Rows(); ++r)
+        lastNeed = qMax(lastNeed, grid->textWidth(grid->TextMatrix(r, last)) + extraTwips);
+    int others = 0;
+    for (int c = 0; c < last; ++c) others += grid->columnWidth(c);
+    int room = grid->contentsRect().width();
+    int rowsHeight = 0;
+    for (int r = 0; r < grid->Rows(); ++r) rowsHeight += grid->rowHeight(r);
+    if (rowsHeight > grid->contentsRect().height())
+        room -= grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setColumnWidth(last, qMax(Twips::toPixelsX(lastNeed, grid), room - others));
 }

@@ -21,4 +21,8 @@ public:
     static void PaintText(FlexGrid* objFlexgrid, int column, qint32 color, const QString& texto);
     // The sum of one column's numbers, rounded once at the end (halves to even).
     static qint64 Sum_Columns(FlexGrid* objFlexgrid, int column);
+    // The grid uses the width it has: every column is at least as wide as
+    // its texts (heading included) plus extraTwips, and the last column
+    // takes the room the others leave. Run after every fill.
+    static void spreadColumns(FlexGrid* grid, int extraTwips = 400);
 };

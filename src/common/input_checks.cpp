@@ -1,6 +1,7 @@
 #include "input_checks.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "formats.h"
 #include "message_service.h"
@@ -16,6 +17,11 @@ QString InputChecks::Validate_Numeric(const QString& text_value) {
 
 qint16 InputChecks::Validate_Emails(const QString& address) {
     if (!address.contains(QLatin1Char('@'))) return 1;
+    // Any well-formed address: one "@", a name before it, and a domain whose
+    // last dotted part is letters (".co", ".es", ".com.mx", ...).
+    static const QRegularExpression wellFormed(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)*\\.\\p{L}{2,}$"));
+    if (wellFormed.match(address).hasMatch()) return 0;
+    // Otherwise the long-standing rule: one of the common endings anywhere.
     static const char* const extensions[] = {".gov", ".com", ".net", ".org", ".biz", ".info",
                                              ".name", ".us",  ".tv",  ".in",  ".cc"};
     for (const char* ext : extensions)

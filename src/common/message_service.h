@@ -7,7 +7,8 @@
 class MessageService {
 public:
     enum Icon { NoIcon, Information, Exclamation, Critical, Question };
-    enum Buttons { OkOnly, YesNo };
+    // YesNoDefaultNo: Enter answers No (questions about what cannot be undone).
+    enum Buttons { OkOnly, YesNo, YesNoDefaultNo };
     enum Answer { Ok, Yes, No };
 
     virtual ~MessageService() = default;

@@ -20,10 +20,11 @@ MessageService::Answer QtMessageService::ask(const QString& text, const QString&
         case Question: box.setIcon(QMessageBox::Question); break;
         case NoIcon: break;
     }
-    if (buttons == YesNo) {
+    if (buttons == YesNo || buttons == YesNoDefaultNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
         box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+        if (buttons == YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Yes : No;
     }
     box.setStandardButtons(QMessageBox::Ok);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QMetaObject>
 #include <QWidget>
 
 namespace {
@@ -161,5 +162,9 @@ bool ScreenModes::apply(QWidget* screen, const ScreenMode& mode, const std::func
                 break;
         }
     }
+    // A screen that tidies itself for a new mode (the previous mode's lines
+    // hidden, its fields usable again) offers a modeApplied() slot.
+    if (screen->metaObject()->indexOfMethod("modeApplied()") >= 0)
+        QMetaObject::invokeMethod(screen, "modeApplied", Qt::DirectConnection);
     return ok;
 }

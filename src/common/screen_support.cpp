@@ -1,9 +1,15 @@
 #include "screen_support.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableWidget>
 
 #include "colors.h"
 #include "list_typing.h"
@@ -113,13 +119,92 @@ void ScreenSupport::focusFirstField(QWidget* screen) {
     }
 }
 
-void ScreenSupport::setScreenHeight(QWidget* screen, int twips) {
-    const int h = Twips::toPixelsY(twips, screen);
+void ScreenSupport::setScreenHeight(QWidget* screen, int twips, int lessPixels) {
+    const int h = Twips::toPixelsY(twips, screen) - lessPixels;
     screen->setFixedHeight(h);
     if (QMdiSubWindow* frame = frameOf(screen)) frame->adjustSize();
+}
+
+void ScreenSupport::growIntoRoom(QWidget* screen, QWidget* grid) {
+    QMdiSubWindow* frame = frameOf(screen);
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area) return;
+    const int room = area->viewport()->height();
+    const int extra = room - frame->height();
+    if (extra <= 0) return;
+    screen->setFixedHeight(screen->height() + extra);
+    grid->resize(grid->width(), grid->height() + extra);
+    frame->adjustSize();
+    frame->move(frame->x(), 0);
+}
+
+void ScreenSupport::widenForColumns(QWidget* screen, QTableWidget* grid) {
+    QMdiSubWindow* frame = frameOf(screen);
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area) return;
+    int need = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int c = 0; c < grid->columnCount(); ++c) need += grid->columnWidth(c);
+    const int grow = qMin(need - grid->width(), area->viewport()->width() - frame->width());
+    if (grow <= 0) return;
+    screen->setFixedWidth(screen->width() + grow);
+    grid->resize(grid->width() + grow, grid->height());
+    frame->adjustSize();
+    frame->move(qMax(0, (area->viewport()->width() - frame->width()) / 2), frame->y());
 }
 
 void ScreenSupport::closeScreen(QWidget* screen) {
     if (QMdiSubWindow* frame = frameOf(screen)) frame->close();
     else screen->close();
+}
+
+QChar ScreenSupport::altLetter(const QString& buttonName) {
+    // The menus take C, P, L, M and A; every action caption (CREAR,
+    // MODIFICAR, ELIMINAR ...) holds an R.
+    static const QList<QPair<QString, QChar>> letters = {
+        {QStringLiteral("BtnCreate"), QLatin1Char('R')}, {QStringLiteral("BtnSearch"), QLatin1Char('B')},
+        {QStringLiteral("BtnExit"), QLatin1Char('S')},   {QStringLiteral("Opdoc"), QLatin1Char('D')},
+        {QStringLiteral("OpName"), QLatin1Char('N')},    {QStringLiteral("OpNick"), QLatin1Char('I')},
+    };
+    for (const auto& l : letters)
+        if (l.first == buttonName) return l.second;
+    return QChar();
+}
+
+void ScreenSupport::prepareButtons(QWidget* screen) {
+    for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setMinimumHeight(30);
+        // Outside a dialog a button only answers Enter when it is auto-default.
+        b->setAutoDefault(true);
+        const QChar letter = altLetter(b->objectName());
+        if (letter.isNull()) continue;
+        // A shortcut of its own rather than an "&" in the caption: captions
+        // are read back as the screen's mode, and a new caption would drop
+        // the button's own shortcut. Qt fires it only in the active screen.
+        const QKeySequence keys(QStringLiteral("Alt+") + letter);
+        auto* shortcut = new QShortcut(keys, b);
+        QObject::connect(shortcut, &QShortcut::activated, b, [b] {
+            if (b->isVisible() && b->isEnabled()) b->click();
+        });
+        b->setToolTip(keys.toString(QKeySequence::NativeText));
+    }
+    if (auto* exit = screen->findChild<QAbstractButton*>(QStringLiteral("BtnExit"))) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(escape, &QShortcut::activated, exit, [exit] {
+            if (exit->isVisible() && exit->isEnabled()) exit->click();
+        });
+    }
+}
+
+void ScreenSupport::searchOnEnter(QComboBox* list, QAbstractButton* search) {
+    // Enter must not add the typed text to the list's entries.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* edit = list->lineEdit()) {
+        QObject::connect(edit, &QLineEdit::returnPressed, search, [search] {
+            if (search->isVisible() && search->isEnabled()) search->click();
+        });
+    }
 }

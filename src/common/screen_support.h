@@ -2,8 +2,10 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
+class QTableWidget;
 class QWidget;
 
 // Small pieces that every working screen uses the same way.
@@ -45,12 +47,30 @@ public:
     // (and the list unchanged) when none does.
     static bool chooseText(QComboBox* list, const QString& text);
 
+    // One look and one keyboard for a screen's buttons: every push button is
+    // drawn alike; Enter on a focused button presses it; the usual buttons
+    // answer an Alt letter that no menu uses (named in their tip); Esc
+    // presses "SALIR" (BtnExit) while the focus is inside the screen.
+    // Captions stay as they are.
+    static void prepareButtons(QWidget* screen);
+    // The Alt letter of a button by its objectName; 0 for none.
+    static QChar altLetter(const QString& buttonName);
+    // Enter in a search list presses its search button.
+    static void searchOnEnter(QComboBox* list, QAbstractButton* search);
+
     // Puts the focus in the first control of the screen's tab order that can
     // take it, so the user can start typing as soon as a screen opens.
     static void focusFirstField(QWidget* screen);
 
-    // Screen heights are given in twips; the child window follows.
-    static void setScreenHeight(QWidget* screen, int twips);
+    // Screen heights are given in twips; the child window follows. lessPixels
+    // is room the screen does not use (a hidden panel).
+    static void setScreenHeight(QWidget* screen, int twips, int lessPixels = 0);
+    // Inside the main window, a screen that lists many rows grows down to
+    // the room the main window has, and the grid takes the extra height.
+    static void growIntoRoom(QWidget* screen, QWidget* grid);
+    // Inside the main window, a screen whose grid columns are wider than the
+    // grid grows sideways (as far as the main window allows) to show them.
+    static void widenForColumns(QWidget* screen, QTableWidget* grid);
     // Closes the child window that holds the screen.
     static void closeScreen(QWidget* screen);
 };

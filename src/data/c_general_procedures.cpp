@@ -121,6 +121,15 @@ RowTable C_General_Procedures::Config() {
                                  {}, kNotFoundConfig);
 }
 
+QString C_General_Procedures::configuredWallpaper() {
+    RowTable row;
+    DbError error;
+    if (!Database::select(C_Connections::StringConnect_Access(),
+                          QStringLiteral("SELECT Config.WallPaper FROM Config WHERE Config.Id = 1"), {}, &row, &error))
+        return QString();
+    return row.text(0, 0);
+}
+
 void C_General_Procedures::FillList(QComboBox* list, const QString& TABLA, const QString& MODE) {
     const RowTable rows = Datos_Charge(TABLA, MODE);
     const qint64 count = Q_Combo(TABLA);

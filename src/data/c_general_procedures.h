@@ -29,6 +29,9 @@ public:
     static qint64 Recover_Id_Detail(const QString& TABLA, const QString& DateSearch, const QString& IdInput);
     // The start-up configuration: wallpaper path, head text, foot text.
     static RowTable Config();
+    // The wallpaper path of the configuration row, or empty; reads without
+    // any report, for work done ahead of time (Config reports when it runs).
+    static QString configuredWallpaper();
 
     // Fills a drop-down list with field 1 of Datos_Charge(TABLA, MODE), rows 0
     // to Q_Combo(TABLA) - 1, in the order the database gives them.

@@ -9,6 +9,7 @@
 #include "c_users.h"
 #include "message_service.h"
 #include "screen_support.h"
+#include "twips.h"
 #include "ui_admin_users.h"
 
 namespace {
@@ -26,7 +27,7 @@ Admin_Users::Admin_Users(QWidget* parent) : MasterDataScreen(parent) {
 }
 
 void Admin_Users::Form_Load() {
-    bindControls("OpNick");
+    bindControls("OpNick", "FrmUser");
     m_nick = control<QLineEdit>("TxtNick");
     m_roll = control<QComboBox>("CbnRoll");
     m_password = control<QLineEdit>("TxtPassword");
@@ -40,7 +41,7 @@ void Admin_Users::Form_Load() {
     ScreenSupport::resetList(m_roll);
     ScreenSupport::resetList(m_search);
     // The screen keeps its designed size.
-    setFixedHeight(height());
+    setHeightTwips(Twips::fromPixelsY(height(), this));
 }
 
 bool Admin_Users::eventFilter(QObject* watched, QEvent* event) {
@@ -85,6 +86,7 @@ void Admin_Users::BtnSearch_Click() {
     m_password2->clear();
     G_IdRolls = rows.value(6, 0).toLongLong();
     ScreenSupport::chooseText(m_roll, rows.text(5, 0));
+    hideHelp();
 }
 
 int Admin_Users::ValidateCampos(int validar) {
@@ -126,11 +128,13 @@ void Admin_Users::BtnCreate_Click() {
         showFailure(kMismatch);
         return;
     }
-    if (isCreating() && documentAlreadyStored(QStringLiteral("Users"))) {
-        MessageService::show(QStringLiteral("El usuario  ") + m_name->text() +
+    QString holder;
+    if (isCreating() && documentAlreadyStored(QStringLiteral("Users"), &holder)) {
+        // The user named is the one that holds the number, not the one typed.
+        MessageService::show(QStringLiteral("El usuario  ") + holder +
                                  QStringLiteral(" ya existe en la base de datos!!!"),
                              QStringLiteral("Información!"), MessageService::Information);
-        showFailure(QStringLiteral("El usuario  ") + m_name->text() +
+        showFailure(QStringLiteral("El usuario  ") + holder +
                     QStringLiteral("   ya existe en la base de datos!!!"));
         return;
     }
@@ -152,7 +156,10 @@ void Admin_Users::Insert() {
     const QString result = C_Users::Add_User(ScreenSupport::listPosition(m_roll), m_name->text().toUpper(),
                                              m_document->text().toUpper(), m_nick->text().toUpper(),
                                              m_phone->text().toUpper(), m_password2->text());
-    if (result == QLatin1String("OK")) showSuccess(QStringLiteral("Usuario creado con exito!"));
+    if (result == QLatin1String("OK")) {
+        showSuccess(QStringLiteral("Usuario creado con exito!"));
+        refreshSearchList();
+    }
     else showFailure(QStringLiteral("No guardo revisar insercion a la BD!"));
 }
 
@@ -166,6 +173,11 @@ void Admin_Users::Update() {
     const QString result = C_Users::Update_User(id, G_IdRolls, m_name->text().toUpper(), m_document->text().toUpper(),
                                                 m_nick->text().toUpper(), m_phone->text().toUpper(),
                                                 m_password2->text());
-    if (result == QLatin1String("OK")) showSuccess(QStringLiteral("Usuario modificado con exito!"));
+    if (result == QLatin1String("OK")) {
+        showSuccess(QStringLiteral("Usuario modificado con exito!"));
+        // The list offers the new name or alias, and names the same user.
+        refreshSearchList();
+        m_search->setEditText((searchByName() ? m_name : m_nick)->text().toUpper());
+    }
     else showFailure(QStringLiteral("No guardo revisar insercion a la BD!"));
 }

@@ -13,6 +13,7 @@ PartyCrud::Setup Client_Crud::clientSetup() {
     const QString missing = QStringLiteral(
         "Para poder generar el cliente debe registrar los campos obligatorios señalados en la parte superior!");
     Setup s;
+    s.kind = PartyStore::Clients;
     s.table = QStringLiteral("Client");
     s.createCaption = QStringLiteral("CREAR CLIENTE");
     s.modifyCaption = QStringLiteral("MODIFICAR CLIENTE");
@@ -20,6 +21,7 @@ PartyCrud::Setup Client_Crud::clientSetup() {
     s.searchMissing = missing;
     s.actionMissing = missing;
     s.duplicatePrefix = QStringLiteral("el Cliente  ");
+    s.recordNoun = QStringLiteral("el cliente");
     s.created = QStringLiteral("Cliente creado con exito!");
     s.modified = QStringLiteral("Cliente ha sido modificado con exito!");
     s.deleted = QStringLiteral("Cliente ha sido eliminado con exito!");

@@ -27,7 +27,24 @@ MasterDataScreen::MasterDataScreen(QWidget* parent) : QWidget(parent) {}
 
 QString MasterDataScreen::mode() const { return m_create ? m_create->text() : QString(); }
 
-void MasterDataScreen::bindControls(const char* firstOption) {
+void MasterDataScreen::modeApplied() {
+    hideHelp();
+    placeBelowSearchPanel();
+    enterMode();
+}
+
+void MasterDataScreen::setHeightTwips(int twips) {
+    m_heightTwips = twips;
+    placeBelowSearchPanel();
+}
+
+void MasterDataScreen::placeBelowSearchPanel() {
+    const int shift = m_searchPanel->isHidden() ? m_panelRoom : 0;
+    for (const auto& w : m_below) w.first->move(w.first->x(), w.second - shift);
+    if (m_heightTwips > 0) ScreenSupport::setScreenHeight(this, m_heightTwips, shift);
+}
+
+void MasterDataScreen::bindControls(const char* firstOption, const char* searchPanel) {
     m_search = control<QComboBox>("CbnSearch");
     m_firstOption = control<QAbstractButton>(firstOption);
     m_opName = control<QAbstractButton>("OpName");
@@ -38,6 +55,10 @@ void MasterDataScreen::bindControls(const char* firstOption) {
     m_name = control<QLineEdit>("TxtName");
     m_document = control<QLineEdit>("TxtDocument");
     m_phone = control<QLineEdit>("TxtPhone");
+    m_searchPanel = control<QWidget>(searchPanel);
+    m_panelRoom = m_body->y() - m_searchPanel->y();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->y() > m_searchPanel->y()) m_below.append({w, w->y()});
 
     // Option buttons drawn as buttons: one of the two stays chosen.
     auto* options = new QButtonGroup(this);
@@ -53,6 +74,8 @@ void MasterDataScreen::bindControls(const char* firstOption) {
     connect(control<QAbstractButton>("BtnExit"), &QAbstractButton::clicked, this,
             [this] { ScreenSupport::closeScreen(this); });
     C_General_Procedures::guardNumeric(m_document);
+    ScreenSupport::prepareButtons(this);
+    ScreenSupport::searchOnEnter(m_search, control<QAbstractButton>("BtnSearch"));
 
     styleLabels();
     setFixedWidth(width());
@@ -71,6 +94,11 @@ void MasterDataScreen::fillSearchList(int widthTwips, const QString& table, cons
     C_General_Procedures::FillList(m_search, table, listMode);
     // Adding the first entry chooses it; the list must still say nothing is chosen.
     ScreenSupport::resetList(m_search);
+}
+
+void MasterDataScreen::refreshSearchList() {
+    if (m_firstOption->isChecked()) firstOptionClicked();
+    else if (m_opName->isChecked()) OpName_Click();
 }
 
 bool MasterDataScreen::searchValueMissing() {
@@ -93,13 +121,21 @@ void MasterDataScreen::showFailure(const QString& text) { ScreenSupport::showFai
 
 void MasterDataScreen::showSuccess(const QString& text) { ScreenSupport::showSuccess(m_general, text); }
 
-bool MasterDataScreen::documentAlreadyStored(const QString& table) const {
+bool MasterDataScreen::documentAlreadyStored(const QString& table, QString* holder) const {
     const qint64 n = C_General_Procedures::Q_Combo(table);
     if (n == 0) return false;
     const RowTable rows = C_General_Procedures::Datos_Charge(table, QStringLiteral("Add_Doc"));
     const QString typed = m_document->text();
-    for (qint64 r = 0; r < n && r < rows.rowCount(); ++r)
-        if (rows.text(1, int(r)) == typed) return true;
+    for (qint64 r = 0; r < n && r < rows.rowCount(); ++r) {
+        if (rows.text(1, int(r)) != typed) continue;
+        if (holder) {
+            // Both lists come in key order; field 0 is the key.
+            const RowTable names = C_General_Procedures::Datos_Charge(table, QStringLiteral("Add_Name"));
+            for (int k = 0; k < names.rowCount(); ++k)
+                if (names.value(0, k) == rows.value(0, int(r))) *holder = names.text(1, k);
+        }
+        return true;
+    }
     return false;
 }
 

@@ -20,11 +20,22 @@ public:
     // The mode: the caption of BtnCreate, set by whoever opens the screen.
     QString mode() const;
 
+public slots:
+    // Runs after an opening command has set the mode: the lines of the
+    // previous mode go, and the screen prepares its fields for the new one.
+    void modeApplied();
+
 protected:
     explicit MasterDataScreen(QWidget* parent);
 
-    // firstOption is the option button beside OpName ("Opdoc" or "OpNick").
-    void bindControls(const char* firstOption);
+    // firstOption is the option button beside OpName ("Opdoc" or "OpNick");
+    // searchPanel the panel that holds them ("FrmClient" or "FrmUser").
+    void bindControls(const char* firstOption, const char* searchPanel);
+
+    // The screen's height in twips; while the search panel is hidden the
+    // controls below it move up into its room and the screen is that much
+    // shorter, so creating starts at the top.
+    void setHeightTwips(int twips);
 
     template <class T>
     T* control(const char* name) const {
@@ -36,6 +47,9 @@ protected:
     // Empties the search list, sizes it and fills it with field 1 of
     // Datos_Charge(table, listMode); it then shows "Seleccione..." again.
     void fillSearchList(int widthTwips, const QString& table, const QString& listMode);
+    // After a write: the search list is filled again for the chosen search
+    // option, so it offers what is stored now.
+    void refreshSearchList();
     // LblEditCrud is shown while the search list has nothing chosen.
     bool searchValueMissing();
     bool searchByName() const;
@@ -47,8 +61,9 @@ protected:
     void showFailure(const QString& text);
     void showSuccess(const QString& text);
 
-    // True when TxtDocument, as typed, equals a document number stored in table.
-    bool documentAlreadyStored(const QString& table) const;
+    // True when TxtDocument, as typed, equals a document number stored in
+    // table; holder then receives the name of the record that has it.
+    bool documentAlreadyStored(const QString& table, QString* holder = nullptr) const;
     // The logged-in user's id, the author of a write; -1 (and the refusal on
     // the general line) when the nick names no user.
     qint64 authorId();
@@ -57,6 +72,8 @@ protected:
     virtual void OpName_Click() = 0;
     virtual void BtnSearch_Click() = 0;
     virtual void BtnCreate_Click() = 0;
+    // What a screen itself does on a new mode, after the lines are hidden.
+    virtual void enterMode() {}
 
     QComboBox* m_search = nullptr;
     QAbstractButton* m_firstOption = nullptr;
@@ -71,4 +88,11 @@ protected:
 
 private:
     void styleLabels();
+    void placeBelowSearchPanel();
+
+    QWidget* m_searchPanel = nullptr;
+    int m_panelRoom = 0;
+    int m_heightTwips = 0;
+    // The controls below the search panel, with their designed tops.
+    QList<QPair<QWidget*, int>> m_below;
 };

@@ -14,12 +14,14 @@
 namespace {
 const int kDocumentListWidth = 2500;  // twips
 const int kNameListWidth = 5865;      // twips
+const QString kEmailRefused =
+    QStringLiteral("El correo electronico no es valido: debe tener la forma nombre@dominio.com");
 }  // namespace
 
 PartyCrud::PartyCrud(const Setup& setup, QWidget* parent) : MasterDataScreen(parent), m_setup(setup) {}
 
 void PartyCrud::Form_Load() {
-    bindControls("Opdoc");
+    bindControls("Opdoc", "FrmClient");
     m_typeDocument = control<QComboBox>("CbnTypeDocument");
     m_address = control<QLineEdit>("TxtAddress");
     m_email = control<QLineEdit>("TxtEmail");
@@ -32,7 +34,7 @@ void PartyCrud::Form_Load() {
 
     hideHelp();
     // The grid lies below the buttons, out of view until the first creation.
-    ScreenSupport::setScreenHeight(this, m_setup.loadHeight);
+    setHeightTwips(m_setup.loadHeight);
 
     C_General_Procedures::FillList(m_typeDocument, QStringLiteral("TC_Document"), QStringLiteral("Charge"));
     ScreenSupport::resetList(m_typeDocument);
@@ -40,6 +42,8 @@ void PartyCrud::Form_Load() {
 
     m_grid->setCols(m_setup.headings.size());
     for (int c = 0; c < m_setup.headings.size(); ++c) m_grid->setTextMatrix(0, c, m_setup.headings.at(c));
+    // Headings whole, the width used, also while the grid is empty.
+    C_General_Procedures::spreadColumns(m_grid);
 }
 
 void PartyCrud::firstOptionClicked() {
@@ -73,6 +77,8 @@ void PartyCrud::BtnSearch_Click() {
     m_observations->setPlainText(rows.text(6, 0));
     G_IdDocument = rows.text(7, 0);
     ScreenSupport::chooseText(m_typeDocument, rows.text(1, 0));
+    // The fields are filled: earlier reminders and outcomes no longer hold.
+    hideHelp();
     if (mode() == m_setup.deleteCaption) block();
 }
 
@@ -95,23 +101,30 @@ int PartyCrud::ValidateCampos(int verificar) {
     showWhen(m_helpDoc, docMissing);
     showWhen(m_helpPhone, phoneMissing);
     int result = (nameMissing || docMissing || phoneMissing) ? 1 : 0;
+    m_onlyEmailRefused = false;
 
     if (mode() != m_setup.deleteCaption && !m_email->text().isEmpty()) {
         const bool refused = C_General_Procedures::Validate_Emails(m_email->text()) == 1;
         showWhen(m_helpEmail, refused);
-        if (refused) result = 1;
+        if (refused) {
+            m_onlyEmailRefused = result == 0;
+            result = 1;
+        }
     }
     return result;
 }
 
 void PartyCrud::BtnCreate_Click() {
     if (ValidateCampos(1) == 1) {
-        showFailure(m_setup.actionMissing);
+        // Every mandatory field is there: the line names the e-mail.
+        showFailure(m_onlyEmailRefused ? kEmailRefused : m_setup.actionMissing);
         return;
     }
     const QString current = mode();
-    if (current == m_setup.createCaption && documentAlreadyStored(m_setup.table)) {
-        const QString text = m_setup.duplicatePrefix + m_name->text() + QStringLiteral("   ya existe en la base de datos!!!");
+    QString holder;
+    if (current == m_setup.createCaption && documentAlreadyStored(m_setup.table, &holder)) {
+        // The record named is the one that holds the number, not the one typed.
+        const QString text = m_setup.duplicatePrefix + holder + QStringLiteral("   ya existe en la base de datos!!!");
         MessageService::show(text, QStringLiteral("Información!"), MessageService::Information);
         showFailure(text);
         return;
@@ -130,6 +143,8 @@ void PartyCrud::Insert() {
                     m_email->text().toUpper(), m_observations->toPlainText().toUpper(), idUser);
     if (result == QLatin1String("OK")) {
         showSuccess(m_setup.created);
+        m_gridIds << PartyStore::newestId(m_setup.kind);
+        refreshSearchList();
         InsertGrid();
     } else {
         showFailure(QStringLiteral("No guardo revisar insercion a la BD!"));
@@ -148,6 +163,12 @@ void PartyCrud::Update() {
                                           m_email->text().toUpper(), m_observations->toPlainText().toUpper(), idUser);
     if (result == QLatin1String("OK")) {
         showSuccess(m_setup.modified);
+        // The grid and the search list show what is stored now.
+        if (const int row = gridRowOf(id)) {
+            writeGridRow(row);
+            finishGrid();
+        }
+        refreshSearchList();
         clear();
     } else {
         showFailure(QStringLiteral("No actualizo revisar insercion a la BD!"));
@@ -157,8 +178,24 @@ void PartyCrud::Update() {
 void PartyCrud::Delete() {
     const qint64 id = chosenId();
     if (id == 0) return;
+    // A deletion cannot be undone: the user confirms the record by its name
+    // and number, as stored (the search list may name another than the one
+    // the fields show).
+    const RowTable found = m_setup.search(searchKind(), m_search->currentText());
+    if (found.isEmpty()) return;
+    const QString question = QStringLiteral("¿Está seguro de eliminar %1 %2 (documento %3)?")
+                                 .arg(m_setup.recordNoun, found.text(0, 0), found.text(2, 0));
+    if (MessageService::show(question, QStringLiteral("Confirmacion"), MessageService::Question,
+                             MessageService::YesNoDefaultNo) != MessageService::Yes)
+        return;
     if (m_setup.remove(QString::number(id)) == QLatin1String("OK")) {
         showSuccess(m_setup.deleted);
+        if (const int row = gridRowOf(id)) {
+            m_grid->removeRow(row);
+            m_gridIds.removeAt(row - 1);
+            finishGrid();
+        }
+        refreshSearchList();
         clear();
     } else {
         showFailure(QStringLiteral("No elimino revisar insercion a la BD!"));
@@ -166,19 +203,31 @@ void PartyCrud::Delete() {
 }
 
 void PartyCrud::InsertGrid() {
-    ScreenSupport::setScreenHeight(this, m_setup.gridHeight);
+    setHeightTwips(m_setup.gridHeight);
     m_grid->show();
     const int row = m_grid->Rows();
     m_grid->setRows(row + 1);
+    writeGridRow(row);
+    finishGrid();
+    clear();
+}
+
+void PartyCrud::writeGridRow(int row) {
     const QStringList cells = {m_name->text(),  m_document->text(), m_phone->text(),
                                m_address->text(), m_email->text(),  m_observations->toPlainText()};
     for (int c = 0; c < cells.size(); ++c) m_grid->setTextMatrix(row, c, cells.at(c).toUpper());
-    m_grid->fitColumns(400);
+}
+
+void PartyCrud::finishGrid() {
+    C_General_Procedures::spreadColumns(m_grid, 400);
+    ScreenSupport::widenForColumns(this, m_grid);
+    C_General_Procedures::spreadColumns(m_grid, 400);
     m_grid->setColAlignment(1, Qt::AlignCenter);
     m_grid->setColAlignment(2, Qt::AlignCenter);
     C_General_Procedures::pvSetColors(m_grid, Palette::BandBase, Palette::BandStripe);
-    clear();
 }
+
+int PartyCrud::gridRowOf(qint64 id) const { return int(m_gridIds.indexOf(id)) + 1; }
 
 void PartyCrud::clear() {
     m_name->clear();
@@ -191,8 +240,16 @@ void PartyCrud::clear() {
     ScreenSupport::resetList(m_typeDocument);
 }
 
+QList<QWidget*> PartyCrud::fields() const {
+    return {m_name, m_document, m_address, m_phone, m_email, m_observations, m_typeDocument};
+}
+
 void PartyCrud::block() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_document, m_address, m_phone, m_email,
-                                                      m_observations, m_typeDocument})
-        w->setEnabled(false);
+    for (QWidget* w : fields()) w->setEnabled(false);
+}
+
+void PartyCrud::enterMode() {
+    // A delete search disabled the fields; in any new mode they take typing
+    // again (the next delete search disables them once more).
+    for (QWidget* w : fields()) w->setEnabled(true);
 }

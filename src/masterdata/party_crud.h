@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "masterdata_screen.h"
+#include "party_store.h"
 #include "row_table.h"
 
 class FlexGrid;
@@ -33,10 +34,12 @@ public:
 
 protected:
     struct Setup {
+        PartyStore::Kind kind;
         QString table;  // "Client" or "Provider"
         QString createCaption, modifyCaption, deleteCaption;
         QString searchMissing, actionMissing;
         QString duplicatePrefix;  // "el Cliente  "
+        QString recordNoun;       // "el cliente", in the delete question
         QString created, modified, deleted;
         QStringList headings;
         int loadHeight;  // twips
@@ -59,8 +62,14 @@ protected:
     void OpName_Click() override;
     void BtnSearch_Click() override;
     void BtnCreate_Click() override;
+    void enterMode() override;
 
 private:
+    QList<QWidget*> fields() const;
+    // The grid row (from 1) of a record created here; 0 when it has none.
+    int gridRowOf(qint64 id) const;
+    void writeGridRow(int row);
+    void finishGrid();
     QString searchKind() const;
     // The id of the record the search list names; 0 after the not-found warning.
     qint64 chosenId() const;
@@ -75,4 +84,8 @@ private:
     QLabel* m_helpPhone = nullptr;
     QLabel* m_helpEmail = nullptr;
     FlexGrid* m_grid = nullptr;
+    // Set by ValidateCampos: the e-mail was the only thing refused.
+    bool m_onlyEmailRefused = false;
+    // The keys of the records the grid lists, in its row order.
+    QList<qint64> m_gridIds;
 };

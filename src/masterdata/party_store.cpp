@@ -54,3 +54,9 @@ QString PartyStore::remove(Kind kind, const QString& id) {
     return DataAccess::write(C_Connections::StringConnect_Access(), sql, {id.trimmed()},
                              ErrorReports::userNotFoundText(), DataAccess::AtLeastOneRow);
 }
+
+qint64 PartyStore::newestId(Kind kind) {
+    return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
+                                  QStringLiteral("SELECT max(%1.Id) FROM %1").arg(table(kind)), {},
+                                  searchNotFoundText());
+}

@@ -31,6 +31,9 @@ public:
     // Refused while other records (documents, prices) still name it.
     static QString remove(Kind kind, const QString& id);
 
+    // The key of the newest record; what an insert just made.
+    static qint64 newestId(Kind kind);
+
     static QString searchNotFoundText() { return QStringLiteral("La consulta realizada NO existe!!!"); }
 
 private:

@@ -11,6 +11,7 @@ Provider_Crud::Provider_Crud(QWidget* parent) : PartyCrud(providerSetup(), paren
 
 PartyCrud::Setup Provider_Crud::providerSetup() {
     Setup s;
+    s.kind = PartyStore::Providers;
     s.table = QStringLiteral("Provider");
     s.createCaption = QStringLiteral("CREAR PROVEEDOR");
     s.modifyCaption = QStringLiteral("MODIFICAR PROVEEDOR");
@@ -20,6 +21,7 @@ PartyCrud::Setup Provider_Crud::providerSetup() {
     s.actionMissing = QStringLiteral(
         "Para poder generar el prveedor debe registrar los campos obligatorios señalados en la parte superior!");
     s.duplicatePrefix = QStringLiteral("el Proveedor  ");
+    s.recordNoun = QStringLiteral("el proveedor");
     s.created = QStringLiteral("El Proveedor creado con exito!");
     s.modified = QStringLiteral("El Proveedor ha sido modificado con exito!");
     s.deleted = QStringLiteral("El Proveedor ha sido eliminado con exito!");

@@ -26,6 +26,7 @@ List_Price::List_Price(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     C_General_Procedures::guardNumeric(ui->TxtValues);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &List_Price::create);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+    ScreenSupport::prepareButtons(this);
 
     load();
 }
@@ -134,7 +135,7 @@ void List_Price::InsertGrid() {
     grid->setTextMatrix(row, 4, ui->TxtValues->text());
     grid->setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     grid->setColAlignment(4, Qt::AlignCenter);
-    PriceListForm::finishGrid(grid);
+    PriceListForm::finishGrid(this, grid);
     grid->scrollToBottom();
     clear();
 }

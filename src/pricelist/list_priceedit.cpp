@@ -31,6 +31,8 @@ List_PriceEdit::List_PriceEdit(QWidget* parent)
     connect(ui->BtnSearch, &QPushButton::clicked, this, &List_PriceEdit::search);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &List_PriceEdit::update);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+    ScreenSupport::prepareButtons(this);
+    ScreenSupport::searchOnEnter(ui->CbnDescription, ui->BtnSearch);
 
     load();
 }
@@ -38,6 +40,7 @@ List_PriceEdit::List_PriceEdit(QWidget* parent)
 List_PriceEdit::~List_PriceEdit() = default;
 
 void List_PriceEdit::load() {
+    m_gridHeight = ui->GridList->height();
     ScreenSupport::setScreenHeight(this, 4755);
     const QList<QWidget*> hidden = {
         ui->LblhelpProvider,    ui->LblhelpInput, ui->LblhelpMeasure, ui->LblHelpNewdescription,
@@ -55,7 +58,10 @@ void List_PriceEdit::load() {
 
 void List_PriceEdit::leaveMeasure() {
     ScreenSupport::setScreenHeight(this, 6500);
+    ui->GridList->resize(ui->GridList->width(), m_gridHeight);
     ui->GridList->show();
+    // Long price lists: the grid takes the height the main window offers.
+    ScreenSupport::growIntoRoom(this, ui->GridList);
     ScreenSupport::emptyList(ui->CbnDescription);
 
     const qint64 provider = C_General_Procedures::Recover_Id(
@@ -80,7 +86,7 @@ void List_PriceEdit::leaveMeasure() {
         for (int f = 0; f < 4; ++f) grid->setTextMatrix(r + 1, f, rows.text(f, r));
         grid->setTextMatrix(r + 1, 4, PriceListForm::priceText(rows.value(4, r)));
     }
-    PriceListForm::finishGrid(grid);
+    PriceListForm::finishGrid(this, grid);
     ScreenSupport::resetList(ui->CbnDescription);
 }
 
@@ -140,6 +146,8 @@ void List_PriceEdit::update() {
     if (result == DataAccess::ok()) {
         ScreenSupport::showSuccess(ui->LblhelpGeneral,
                                    QStringLiteral("Cliente ha sido modificado con exito!"));
+        // The grid and the description list show the stored entries.
+        leaveMeasure();
         clear();
     } else {
         ScreenSupport::showFailure(ui->LblhelpGeneral,

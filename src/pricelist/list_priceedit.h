@@ -30,4 +30,5 @@ private:
     std::unique_ptr<Ui::List_PriceEdit> ui;
     // The entry found by the last "BUSCAR" (Suppliers_List_Prices.Id).
     QString G_Id_Provider;
+    int m_gridHeight = 0;  // as designed, before any growth
 };

@@ -23,10 +23,14 @@ void PriceListForm::prepareGrid(FlexGrid* grid) {
                                   QStringLiteral("Medida"), QStringLiteral("Descripción"),
                                   QStringLiteral("Valor")};
     for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+    C_General_Procedures::spreadColumns(grid);
 }
 
-void PriceListForm::finishGrid(FlexGrid* grid) {
-    grid->fitColumns(400);
+void PriceListForm::finishGrid(QWidget* screen, FlexGrid* grid) {
+    C_General_Procedures::spreadColumns(grid, 400);
+    // Every column in view when the main window has the room.
+    ScreenSupport::widenForColumns(screen, grid);
+    C_General_Procedures::spreadColumns(grid, 400);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
 }
 

@@ -8,6 +8,7 @@
 class FlexGrid;
 class QComboBox;
 class QLabel;
+class QWidget;
 
 // What the supply entry screen and the price editing screen do alike.
 class PriceListForm {
@@ -17,8 +18,9 @@ public:
 
     // Five columns with their headings.
     static void prepareGrid(FlexGrid* grid);
-    // After a fill: columns widened to their texts, rows banded.
-    static void finishGrid(FlexGrid* grid);
+    // After a fill: columns widened to their texts and spread over the grid
+    // (the screen widened for them when the main window has room), rows banded.
+    static void finishGrid(QWidget* screen, FlexGrid* grid);
 
     // Help labels in bright green; the general line on light grey.
     static void styleLabels(const QList<QLabel*>& help, QLabel* general);

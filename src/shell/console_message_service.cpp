@@ -7,5 +7,5 @@ MessageService::Answer ConsoleMessageService::ask(const QString& text, const QSt
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
     std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(shown));
-    return buttons == YesNo ? No : Ok;
+    return buttons == OkOnly ? Ok : No;
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "c_connections.h"
 #include "c_general_procedures.h"
@@ -20,6 +21,7 @@
 #include "screen_support.h"
 #include "shell_artwork.h"
 #include "ui_frmlogin.h"
+#include "wallpaper_cache.h"
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(new Ui::frmLogin) {
     ui->setupUi(this);
@@ -52,6 +54,7 @@ void frmLogin::Form_Load() {
         ScreenSupport::resetList(ui->txtUserName);
         return;
     }
+    m_databaseReady = true;
     // Every nick, in the order the database keeps the users; a failed or
     // empty read has been reported and leaves the list empty.
     C_General_Procedures::FillList(ui->txtUserName, QStringLiteral("Users"),
@@ -153,4 +156,10 @@ void frmLogin::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.drawPixmap(rect(), ShellArtwork::background());
     QDialog::paintEvent(event);
+    // Once the window is up, and while the user types, the main window's
+    // picture is read, so that the login opens the main window promptly.
+    if (m_databaseReady && !m_wallpaperPrepared) {
+        m_wallpaperPrepared = true;
+        QTimer::singleShot(0, this, [] { WallpaperCache::prepare(C_General_Procedures::configuredWallpaper()); });
+    }
 }

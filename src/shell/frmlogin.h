@@ -50,4 +50,6 @@ private:
 
     Ui::frmLogin* ui;
     std::unique_ptr<MenuBrasko> m_main;
+    bool m_databaseReady = false;
+    bool m_wallpaperPrepared = false;
 };

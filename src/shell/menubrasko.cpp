@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -26,6 +25,7 @@
 #include "shell_artwork.h"
 #include "twips.h"
 #include "ui_menubrasko.h"
+#include "wallpaper_cache.h"
 
 namespace {
 
@@ -85,6 +85,10 @@ MenuBrasko::MenuBrasko(QWidget* parent)
     }
     for (QMenu* m : ui->menubar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         connect(m, &QMenu::aboutToShow, this, &MenuBrasko::refreshCommands);
+    // Ends the program (closing every screen), also for a role whose
+    // menus hide the command: the window itself carries its shortcut.
+    connect(ui->AppExit, &QAction::triggered, this, &QWidget::close);
+    addAction(ui->AppExit);
     connect(ui->Client, &QMenu::aboutToShow, this, &MenuBrasko::rebuildWindowList);
     connect(ui->mdiArea, &QMdiArea::subWindowActivated, this, &MenuBrasko::rebuildWindowList);
     refreshCommands();
@@ -149,21 +153,21 @@ bool MenuBrasko::loadPicture(const QString& path) {
     if (path.trimmed().isEmpty()) return false;
     DbError error;
     error.kind = DbError::Other;
-    QImage image;
+    QPixmap picture;
     if (!QFileInfo(path).isFile()) {
         error.number = 53;
         error.description =
             QStringLiteral("No se ha encontrado el archivo %1").arg(QDir::toNativeSeparators(path));
-    } else if (!QImageReader(path).read(&image)) {
+    } else if ((picture = WallpaperCache::take(path)).isNull()) {
         error.number = 481;
         error.description =
             QStringLiteral("Imagen no válida: %1").arg(QDir::toNativeSeparators(path));
     }
-    if (image.isNull()) {
+    if (picture.isNull()) {
         ErrorReports::readError(error, QString());
         return false;
     }
-    m_picture = QPixmap::fromImage(image);
+    m_picture = picture;
     return true;
 }
 
@@ -279,6 +283,18 @@ void MenuBrasko::rebuildWindowList() {
         ui->Client->addAction(entry);
         m_windowList << entry;
     }
+}
+
+void MenuBrasko::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The login hides itself right after showing this window: once that is
+    // done, take the keyboard so the menus answer their Alt letters at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        activateWindow();
+        raise();
+        if (!ui->mdiArea->activeSubWindow()) setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 void MenuBrasko::closeEvent(QCloseEvent* event) {

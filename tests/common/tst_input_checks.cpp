@@ -64,7 +64,15 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("refused");
         QTest::newRow("plain .com") << "ana@correo.com" << 0;
-        QTest::newRow("only .co") << "ana@correo.co" << 1;
+        QTest::newRow("well-formed .co") << "jose.obrien@correo.co" << 0;
+        QTest::newRow("country ending .es") << "ana@correo.es" << 0;
+        QTest::newRow("unlisted ending before @ only") << "ana.co@correo" << 1;
+        QTest::newRow("two @") << "ana@b@correo.co" << 1;
+        QTest::newRow("nothing before @") << "@correo.co" << 1;
+        QTest::newRow("digits as ending") << "ana@correo.123" << 1;
+        QTest::newRow("one-letter ending") << "ana@correo.c" << 1;
+        QTest::newRow("blank inside") << "ana maria@correo.co" << 1;
+        QTest::newRow("empty label") << "ana@correo..co" << 1;
         QTest::newRow(".company") << "ana@empresa.company" << 0;
         QTest::newRow(".com before @") << "ana.com@correo" << 0;
         QTest::newRow("capitals .NET") << "ANA@CORREO.NET" << 0;

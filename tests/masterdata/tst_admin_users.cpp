@@ -185,10 +185,10 @@ private slots:
         other.document = QStringLiteral("52123456");
         fill(s, other);
         click(s, "BtnCreate");
-        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("El usuario  Otra ya existe en la base de datos!!!")});
+        QCOMPARE(f->messages.texts(), QStringList{QStringLiteral("El usuario  LAURA MARCELA GÓMEZ ya existe en la base de datos!!!")});
         QCOMPARE(f->messages.last().title, QStringLiteral("Información!"));
         QCOMPARE(f->messages.last().icon, MessageService::Information);
-        QCOMPARE(general(s), QStringLiteral("El usuario  Otra   ya existe en la base de datos!!!"));
+        QCOMPARE(general(s), QStringLiteral("El usuario  LAURA MARCELA GÓMEZ   ya existe en la base de datos!!!"));
         QCOMPARE(generalColor(s), Palette::DarkRed);
         QCOMPARE(users(), 4);
     }

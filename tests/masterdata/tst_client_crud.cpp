@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QtTest>
 #include <memory>
 
@@ -23,6 +25,9 @@ namespace {
 
 const QString kMissing = QStringLiteral(
     "Para poder generar el cliente debe registrar los campos obligatorios señalados en la parte superior!");
+
+const QString kBadEmail =
+    QStringLiteral("El correo electronico no es valido: debe tener la forma nombre@dominio.com");
 
 struct Fields {
     QString name, type, document, phone, address, email, observations;
@@ -58,6 +63,12 @@ class TestClientCrud : public QObject {
 
     std::unique_ptr<ScreenFixture<Client_Crud>> f;
 
+    // The room the search panel takes above the body while it is shown.
+    static int searchRoom() {
+        const Client_Crud designed;
+        return child<QWidget>(&designed, "FrmBody")->y() - child<QWidget>(&designed, "FrmClient")->y();
+    }
+
     qint64 clients() const { return f->db.scalar(QStringLiteral("SELECT count(*) FROM Client")).toLongLong(); }
 
 private slots:
@@ -75,7 +86,16 @@ private slots:
         QCOMPARE(grid->Rows(), 1);
         QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("Cliente"));
         QCOMPARE(grid->TextMatrix(0, 5), QStringLiteral("Observaciones"));
-        QCOMPARE(s->height(), Twips::toPixelsY(6400, s));
+        // Headings are whole on the empty grid, and the columns fill its width.
+        int widths = 0;
+        for (int c = 0; c < grid->Cols(); ++c) {
+            QVERIFY(grid->ColWidth(c) >= grid->textWidth(grid->TextMatrix(0, c)));
+            widths += grid->columnWidth(c);
+        }
+        QCOMPARE(widths, grid->contentsRect().width());
+        // Creating needs no search panel: the body takes its room at the top.
+        QCOMPARE(child<QWidget>(s, "FrmBody")->y(), child<QWidget>(s, "FrmClient")->y());
+        QCOMPARE(s->height(), Twips::toPixelsY(6400, s) - searchRoom());
         for (const char* label : {"LblhelpName", "LblhelpDoc", "LlbhelpPhone", "LblhelpEmail", "LblhelpGeneral",
                                   "LblEditCrud"})
             QVERIFY2(!shown(s, label), label);
@@ -85,6 +105,7 @@ private slots:
 
     void searchOptionsFillTheList() {
         Client_Crud* s = f->open(QStringLiteral("ClientChange"));
+        QCOMPARE(s->height(), Twips::toPixelsY(6400, s));
         auto* search = list(s, "CbnSearch");
         QVERIFY(child<QAbstractButton>(s, "Opdoc")->isChecked());
         QCOMPARE(search->count(), 5);
@@ -131,7 +152,7 @@ private slots:
         QCOMPARE(grid->cellBackColor(1, 0), Palette::BandStripe);
         QCOMPARE(grid->BackColor(), Palette::BandBase);
         QVERIFY(grid->ColWidth(0) >= grid->textWidth(QStringLiteral("PATRICK O'BRIEN")) + 400);
-        QCOMPARE(s->height(), Twips::toPixelsY(7875, s));
+        QCOMPARE(s->height(), Twips::toPixelsY(7875, s) - searchRoom());
 
         // The fields are cleared for the next client.
         QCOMPARE(text(s, "TxtName"), QString());
@@ -228,6 +249,11 @@ private slots:
         QTest::newRow("e-mail without extension") << changed(good, &Fields::email, QStringLiteral("juan@correo"))
                                                   << QStringList{QStringLiteral("LblhelpEmail")};
         QTest::newRow("no e-mail") << changed(good, &Fields::email, QString()) << QStringList();
+        QTest::newRow("e-mail with a country ending")
+            << changed(good, &Fields::email, QStringLiteral("jose.obrien@correo.co")) << QStringList();
+        QTest::newRow("e-mail and name") << changed(changed(good, &Fields::email, QStringLiteral("juan@correo")),
+                                                    &Fields::name, QString())
+                                         << QStringList{QStringLiteral("LblhelpName"), QStringLiteral("LblhelpEmail")};
     }
 
     void validationLabels() {
@@ -243,7 +269,8 @@ private slots:
             QCOMPARE(general(s), QStringLiteral("Cliente creado con exito!"));
             QCOMPARE(clients(), before + 1);
         } else {
-            QCOMPARE(general(s), kMissing);
+            // A refused e-mail alone is named as such on the line.
+            QCOMPARE(general(s), labels == QStringList{QStringLiteral("LblhelpEmail")} ? kBadEmail : kMissing);
             QCOMPARE(generalColor(s), Palette::DarkRed);
             QCOMPARE(clients(), before);
             // Nothing typed is lost.
@@ -292,7 +319,8 @@ private slots:
         const qint64 holders =
             f->db.scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Documents = ?"), {document}).toLongLong();
         if (refused) {
-            const QString expected = QStringLiteral("el Cliente  Otro   ya existe en la base de datos!!!");
+            // The record that holds the number is named, not the one typed.
+            const QString expected = QStringLiteral("el Cliente  CARLOS ALBERTO RUIZ   ya existe en la base de datos!!!");
             QCOMPARE(f->messages.count(), 1);
             QCOMPARE(f->messages.last().text, expected);
             QCOMPARE(f->messages.last().title, QStringLiteral("Información!"));
@@ -352,20 +380,42 @@ private slots:
         QVERIFY(!shown(s, "LblhelpGeneral"));
     }
 
+    void deletion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("confirmed") << int(MessageService::Yes);
+        QTest::newRow("declined") << int(MessageService::No);
+    }
+
     void deletion() {
+        QFETCH(int, answer);
+        const bool confirmed = answer == MessageService::Yes;
+        f->messages.answers = {MessageService::Answer(answer)};
         Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
         chooseSearch(s, QStringLiteral("52987654"));
         click(s, "BtnSearch");
         QVERIFY(!child<QWidget>(s, "TxtName")->isEnabled());
         QVERIFY(!child<QWidget>(s, "CbnTypeDocument")->isEnabled());
         QVERIFY(!child<QWidget>(s, "TxtObservations")->isEnabled());
+        const QString holder = text(s, "TxtName");
         click(s, "BtnCreate");
-        QCOMPARE(general(s), QStringLiteral("Cliente ha sido eliminado con exito!"));
-        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        QCOMPARE(f->messages.count(), 1);
+        QCOMPARE(f->messages.last().text,
+                 QStringLiteral("¿Está seguro de eliminar el cliente %1 (documento 52987654)?").arg(holder));
+        QCOMPARE(f->messages.last().title, QStringLiteral("Confirmacion"));
+        QCOMPARE(f->messages.last().icon, MessageService::Question);
+        QCOMPARE(f->messages.last().buttons, MessageService::YesNoDefaultNo);
         QCOMPARE(f->db.scalar(QStringLiteral("SELECT count(*) FROM Client WHERE Documents = '52987654'")).toLongLong(),
-                 0);
-        QCOMPARE(clients(), 4);
-        QCOMPARE(f->messages.count(), 0);
+                 confirmed ? 0 : 1);
+        QCOMPARE(clients(), confirmed ? 4 : 5);
+        if (confirmed) {
+            QCOMPARE(general(s), QStringLiteral("Cliente ha sido eliminado con exito!"));
+            QCOMPARE(generalColor(s), Palette::DarkGreen);
+            // The search list no longer offers the deleted number.
+            QCOMPARE(list(s, "CbnSearch")->findText(QStringLiteral("52987654")), -1);
+        } else {
+            QVERIFY(!shown(s, "LblhelpGeneral"));
+            QCOMPARE(text(s, "TxtName"), holder);
+        }
     }
 
     void deletionRefusedWhileADocumentNamesTheClient() {
@@ -375,7 +425,7 @@ private slots:
         chooseSearch(s, QStringLiteral("80123456"));
         click(s, "BtnSearch");
         click(s, "BtnCreate");
-        QCOMPARE(f->messages.count(), 1);
+        QCOMPARE(f->messages.count(), 2);  // the question, then the refusal
         QCOMPARE(f->messages.last().title, QStringLiteral("Error"));
         QVERIFY2(f->messages.last().text.contains(QStringLiteral("en uso")), qPrintable(f->messages.last().text));
         QCOMPARE(general(s), QStringLiteral("No elimino revisar insercion a la BD!"));
@@ -435,6 +485,99 @@ private slots:
         QCOMPARE(f->messages.count(), 0);
         QCOMPARE(f->db.scalar("SELECT count(*) FROM Client WHERE Documents = '123456'").toInt(), 0);
         QCOMPARE(text(s, "TxtName"), QStringLiteral("juan pérez"));
+    }
+
+    // A mode switch drops the previous mode's lines and gives back fields a
+    // delete search disabled; a search hides the reminders it answers.
+    void modeSwitchesAndSearchesClearTheOldLines() {
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        fill(s, changed(goodClient(), &Fields::name, QString()));
+        click(s, "BtnCreate");
+        QVERIFY(shown(s, "LblhelpName"));
+        ScreenModes::apply(s, QStringLiteral("ClientDelete"));
+        QVERIFY(!shown(s, "LblhelpName"));
+        QVERIFY(!shown(s, "LblhelpGeneral"));
+        chooseSearch(s, QStringLiteral("52987654"));
+        click(s, "BtnSearch");
+        QVERIFY(!box(s, "TxtName")->isEnabled());
+
+        ScreenModes::apply(s, QStringLiteral("ClientCreate"));
+        for (const char* name : {"TxtName", "CbnTypeDocument", "TxtDocument", "TxtPhone", "TxtAddress", "TxtEmail",
+                                 "TxtObservations"})
+            QVERIFY2(child<QWidget>(s, name)->isEnabled(), name);
+
+        ScreenModes::apply(s, QStringLiteral("ClientChange"));
+        chooseSearch(s, QStringLiteral("80123456"));
+        click(s, "BtnSearch");
+        box(s, "TxtName")->clear();
+        click(s, "BtnCreate");
+        QVERIFY(shown(s, "LblhelpName"));
+        QCOMPARE(general(s), kMissing);
+        click(s, "BtnSearch");
+        QVERIFY(!shown(s, "LblhelpName"));
+        QVERIFY(!shown(s, "LblhelpGeneral"));
+    }
+
+    // The grid lists the clients created here as they are stored now.
+    void gridFollowsChangesAndDeletions() {
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        fill(s, goodClient());
+        click(s, "BtnCreate");
+        FlexGrid* grid = f->grid();
+        QCOMPARE(grid->Rows(), 2);
+
+        ScreenModes::apply(s, QStringLiteral("ClientChange"));
+        chooseSearch(s, QStringLiteral("123456"));
+        click(s, "BtnSearch");
+        box(s, "TxtPhone")->setText(QStringLiteral("3109998877"));
+        box(s, "TxtDocument")->setText(QStringLiteral("1234567"));
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Cliente ha sido modificado con exito!"));
+        QCOMPARE(grid->Rows(), 2);
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("1234567"));
+        QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("3109998877"));
+        // The search list offers the new number, not the old one.
+        QVERIFY(list(s, "CbnSearch")->findText(QStringLiteral("1234567")) >= 0);
+        QCOMPARE(list(s, "CbnSearch")->findText(QStringLiteral("123456")), -1);
+
+        ScreenModes::apply(s, QStringLiteral("ClientDelete"));
+        chooseSearch(s, QStringLiteral("1234567"));
+        click(s, "BtnSearch");
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Cliente ha sido eliminado con exito!"));
+        QCOMPARE(grid->Rows(), 1);
+    }
+
+    // Enter presses a focused button and runs the search from the search
+    // list; the buttons answer Alt letters the menus do not use; Esc closes.
+    void keyboard() {
+        Client_Crud* s = f->open(QStringLiteral("ClientChange"));
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        chooseSearch(s, QStringLiteral("80123456"));
+        QTest::keyClick(list(s, "CbnSearch")->lineEdit(), Qt::Key_Return);
+        QCOMPARE(text(s, "TxtName"), QStringLiteral("CARLOS ALBERTO RUIZ"));
+        QCOMPARE(list(s, "CbnSearch")->count(), 5);  // the typed text is no new entry
+
+        QTest::keyClick(child<QAbstractButton>(s, "OpName"), Qt::Key_Return);
+        QVERIFY(child<QAbstractButton>(s, "OpName")->isChecked());
+
+        const QString menuLetters = QStringLiteral("CPLMA");
+        for (QPushButton* b : s->findChildren<QPushButton*>()) {
+            auto* shortcut = b->findChild<QShortcut*>();
+            QVERIFY2(shortcut, qPrintable(b->objectName()));
+            const QString keys = shortcut->key().toString();
+            QVERIFY2(!keys.isEmpty(), qPrintable(b->objectName()));
+            QVERIFY2(keys.startsWith(QLatin1String("Alt+")) && !menuLetters.contains(keys.right(1)),
+                     qPrintable(keys));
+            QCOMPARE(b->text().contains(QLatin1Char('&')), false);  // captions unchanged
+        }
+        chooseSearch(s, QStringLiteral("MARÍA FERNANDA LÓPEZ"));
+        QTest::keyClick(s, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(text(s, "TxtDocument"), QStringLiteral("52987654"));
+
+        box(s, "TxtPhone")->setFocus();
+        QTest::keyClick(box(s, "TxtPhone"), Qt::Key_Escape);
+        QTRY_VERIFY(!s->isVisible());
     }
 
     void dataClassWriteOfMissingClientFails() {

@@ -44,13 +44,17 @@ private slots:
 
     void createWithQuotesAndGrid() {
         Provider_Crud* s = f->open(QStringLiteral("CreateProvider"));
-        QCOMPARE(s->height(), Twips::toPixelsY(6000, s));
+        // Without the search panel the screen is shorter by its room.
+        auto* designed = new Provider_Crud;
+        const int room = child<QWidget>(designed, "FrmBody")->y() - child<QWidget>(designed, "FrmClient")->y();
+        delete designed;
+        QCOMPARE(s->height(), Twips::toPixelsY(6000, s) - room);
         QCOMPARE(child<FlexGrid>(s, "GridList")->TextMatrix(0, 0), QStringLiteral("Proveedor"));
         fill(s, QStringLiteral("maderas d'la sabana"), QStringLiteral("811222333"));
         click(s, "BtnCreate");
         QCOMPARE(general(s), QStringLiteral("El Proveedor creado con exito!"));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        QCOMPARE(s->height(), Twips::toPixelsY(7910, s));
+        QCOMPARE(s->height(), Twips::toPixelsY(7910, s) - room);
         const RowTable row = f->db.query(QStringLiteral(
             "SELECT Name, IdDocument, Observations, Id_User, CreateDate FROM Provider WHERE Documents = '811222333'"));
         QCOMPARE(row.text(0, 0), QStringLiteral("MADERAS D'LA SABANA"));
@@ -89,7 +93,7 @@ private slots:
         ScreenModes::apply(s, QStringLiteral("CreateProvider"));
         fill(s, QStringLiteral("Copia"), QStringLiteral("860001234"));
         click(s, "BtnCreate");
-        const QString duplicate = QStringLiteral("el Proveedor  Copia   ya existe en la base de datos!!!");
+        const QString duplicate = QStringLiteral("el Proveedor  MADERAS Y TABLEROS DEL CENTRO   ya existe en la base de datos!!!");
         QCOMPARE(f->messages.texts(), QStringList{duplicate});
         QCOMPARE(f->messages.last().icon, MessageService::Information);
         QCOMPARE(general(s), duplicate);
@@ -119,7 +123,7 @@ private slots:
         chooseSearch(s, QStringLiteral("860001234"));
         click(s, "BtnSearch");
         click(s, "BtnCreate");
-        QCOMPARE(f->messages.count(), 1);
+        QCOMPARE(f->messages.count(), 2);  // the question, then the refusal
         QCOMPARE(f->messages.last().title, QStringLiteral("Error"));
         QVERIFY2(f->messages.last().text.contains(QStringLiteral("en uso")), qPrintable(f->messages.last().text));
         QCOMPARE(general(s), QStringLiteral("No elimino revisar insercion a la BD!"));

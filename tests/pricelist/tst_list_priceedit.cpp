@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 #include "colors.h"
@@ -23,6 +25,17 @@ const QString kMissing = QStringLiteral(
     "Para poder generar el cliente debe registrar los campos obligatorios señalados en la parte "
     "superior!");
 
+// Provider, supply and measure chosen and each list left in turn.
+void narrowOn(QWidget* s, const QString& provider, const QString& supply, const QString& measure) {
+    list(s, "CbnProvider")->setEditText(provider);
+    focus(list(s, "CbnImputs"), QEvent::FocusIn);
+    list(s, "CbnImputs")->setEditText(supply);
+    focus(list(s, "CbnImputs"), QEvent::FocusOut);
+    focus(list(s, "CbnMeasure"), QEvent::FocusIn);
+    list(s, "CbnMeasure")->setEditText(measure);
+    focus(list(s, "CbnMeasure"), QEvent::FocusOut);
+}
+
 // A demo database in which the first provider sells the second supply in one
 // measure under three descriptions, and the screen in its update mode; a
 // request to end the application ends the test.
@@ -38,15 +51,8 @@ struct Fixture : ScreenFixture<List_PriceEdit> {
         open("InputsUpdate");
     }
 
-    // Provider, supply and measure chosen and each list left in turn.
     void narrow(const QString& provider, const QString& supply, const QString& measure) {
-        list("CbnProvider")->setEditText(provider);
-        focus(list("CbnImputs"), QEvent::FocusIn);
-        list("CbnImputs")->setEditText(supply);
-        focus(list("CbnImputs"), QEvent::FocusOut);
-        focus(list("CbnMeasure"), QEvent::FocusIn);
-        list("CbnMeasure")->setEditText(measure);
-        focus(list("CbnMeasure"), QEvent::FocusOut);
+        narrowOn(screen.get(), provider, supply, measure);
     }
     void find(int descriptionIndex) {
         narrow(kProvider, kSupply, kMeasure);
@@ -61,6 +67,29 @@ class tst_List_PriceEdit : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    // Inside the main window the listing takes the height the window offers.
+    void gridTakesTheRoomOfTheMainWindow() {
+        Fixture f;
+        QMdiArea area;
+        area.resize(1366, 1000);
+        auto* s = new List_PriceEdit;
+        QMdiSubWindow* frame = area.addSubWindow(s);
+        area.show();
+        frame->show();
+        const int designed = child<FlexGrid>(s, "GridList")->height();
+        narrowOn(s, kProvider, kSupply, kMeasure);
+        auto* grid = child<FlexGrid>(s, "GridList");
+        QVERIFY(grid->height() > designed + 300);
+        QCOMPARE(frame->height(), area.viewport()->height());
+        QCOMPARE(frame->y(), 0);
+        QVERIFY(grid->geometry().bottom() < s->height());
+        // Wide enough for every column, the last one filling the rest.
+        int widths = 0;
+        for (int c = 0; c < grid->Cols(); ++c) widths += grid->columnWidth(c);
+        QVERIFY(widths <= grid->contentsRect().width());
+        QVERIFY(grid->ColWidth(4) >= grid->textWidth(QStringLiteral("Valor")));
+    }
 
     // Before any search the boxes are disabled, so the action button can only
     // report the missing fields.
@@ -183,7 +212,9 @@ private slots:
         QVERIFY(f.box("TxtDescription")->text().isEmpty());
         QVERIFY(!f.box("TxtDescription")->isEnabled());
         QVERIFY(!f.box("TxtValues")->isEnabled());
-        QCOMPARE(f.grid()->TextMatrix(2, 3), QStringLiteral("MELAMINA ROBLE MIEL 18 MM"));
+        // The grid shows the entry as stored now.
+        QCOMPARE(f.grid()->TextMatrix(2, 3), QStringLiteral("MELAMINA 3/4\" O'NEIL"));
+        QCOMPARE(f.grid()->TextMatrix(2, 4), QStringLiteral("171000.75"));
         QCOMPARE(f.messages.count(), 0);
 
         // The quoted description is listed and found again as stored.

@@ -133,7 +133,8 @@ private slots:
 
         const QList<QPair<QString, QStringList>> expected = {
             {"&Clientes",
-             {"ClientCreate &Crear", "ClientChange &Modificar", "ClientDelete &Eliminar"}},
+             {"ClientCreate &Crear", "ClientChange &Modificar", "ClientDelete &Eliminar", " ",
+              "AppExit &Salir"}},
             {"&Proveedores",
              {"CreateProvider &Crear", "UpdateProvider &Modificar", "DeleteProvider &Eliminar"}},
             {"&Listado de Materiales",
@@ -341,10 +342,12 @@ private slots:
         // The Clientes menu lists the open screen, checked as the active one.
         emit main.menu(QStringLiteral("Client"))->aboutToShow();
         const QList<QAction*> entries = main.menu(QStringLiteral("Client"))->actions();
-        QCOMPARE(entries.size(), 5);
+        QCOMPARE(entries.size(), 7);
         QVERIFY(entries[3]->isSeparator());
-        QVERIFY(entries[4]->text().endsWith(QStringLiteral("Nuevo Cliente")));
-        QVERIFY(entries[4]->isCheckable() && entries[4]->isChecked());
+        QCOMPARE(entries[4]->objectName(), QStringLiteral("AppExit"));
+        QVERIFY(entries[5]->isSeparator());
+        QVERIFY(entries[6]->text().endsWith(QStringLiteral("Nuevo Cliente")));
+        QVERIFY(entries[6]->isCheckable() && entries[6]->isChecked());
         QCOMPARE(shell.messages.count(), 0);
     }
 
@@ -411,7 +414,7 @@ private slots:
         QTRY_VERIFY(first.isNull());
         QVERIFY(!main.screenOf(QStringLiteral("Client_Crud")));
         emit main.menu(QStringLiteral("Client"))->aboutToShow();
-        QCOMPARE(main.menu(QStringLiteral("Client"))->actions().size(), 3);  // no screen listed
+        QCOMPARE(main.menu(QStringLiteral("Client"))->actions().size(), 5);  // no screen listed
 
         QWidget* second = ScreenOpening::open(QStringLiteral("ClientCreate"));
         QVERIFY(second);
@@ -419,19 +422,50 @@ private slots:
         QCOMPARE(second->windowTitle(), QStringLiteral("Nuevo Cliente"));
     }
 
+    void closingTheMainWindowClosesItsScreens_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Salir command") << "command";
+        QTest::newRow("Ctrl+Q") << "keys";
+    }
+
     void closingTheMainWindowClosesItsScreens() {
+        QFETCH(QString, how);
         OpenShell shell(this, "Client_Crud");
         MenuBrasko& main = *shell.main;
         QPointer<QWidget> screen = ScreenOpening::open(QStringLiteral("ClientCreate"));
         QVERIFY(screen);
 
-        QVERIFY(main.close());
+        if (how == QLatin1String("close")) {
+            QVERIFY(main.close());
+        } else if (how == QLatin1String("command")) {
+            QCOMPARE(action(main, "AppExit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+            action(main, "AppExit")->trigger();
+        } else {
+            // The command works from the keyboard, also with its menu hidden.
+            main.menu(QStringLiteral("Client"))->menuAction()->setVisible(false);
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_Q,
+                            Qt::ControlModifier);
+        }
 
         QTRY_VERIFY(screen.isNull());
         QVERIFY(!main.isVisible());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QCOMPARE(shell.messages.count(), 0);
+    }
+
+    // Once shown, the main window holds the keyboard: Alt+C opens "&Clientes".
+    void shownWindowTakesTheKeyboard() {
+        OpenShell shell(this);
+        MenuBrasko& main = *shell.main;
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+        QMenu* clients = main.menu(QStringLiteral("Client"));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_C,
+                        Qt::AltModifier);
+        QTRY_VERIFY(clients->isVisible());
+        clients->close();
     }
 };
 

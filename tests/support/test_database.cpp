@@ -1,5 +1,8 @@
 #include "test_database.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,12 +12,43 @@
 #include "database.h"
 #include "database_setup.h"
 
+namespace {
+
+// Building a database hashes its users' passwords, which takes most of a
+// test case's time: each test program builds each kind once and every test
+// database starts as a copy of it.
+QString templateFile(bool demo) {
+    static QTemporaryDir folder;
+    static QString made[2];
+    QString& path = made[demo ? 1 : 0];
+    if (path.isEmpty()) {
+        if (!folder.isValid()) qFatal("test database: no temporary folder");
+        const QString file = folder.filePath(demo ? QStringLiteral("demo.mdb") : QStringLiteral("plain.mdb"));
+        QString password = TestDatabase::adminPassword();
+        QString error;
+        if (!DatabaseSetup::create(file, demo, &password, &error)) qFatal("test database: %s", qPrintable(error));
+        path = file;
+    }
+    return path;
+}
+
+}  // namespace
+
 TestDatabase::TestDatabase(bool demo) {
     Database::closeAll();
     C_Connections::setProgramFolder(m_dir.path());
-    QString password = adminPassword();
-    QString error;
-    if (!DatabaseSetup::create(path(), demo, &password, &error)) qFatal("test database: %s", qPrintable(error));
+    const QString source = templateFile(demo);
+    // A database left in write-ahead mode may keep rows in its -wal file.
+    for (const char* suffix : {"", "-wal"}) {
+        const QString from = source + QLatin1String(suffix);
+        if (QFileInfo::exists(from) && !QFile::copy(from, path() + QLatin1String(suffix)))
+            qFatal("test database: cannot copy %s", qPrintable(from));
+    }
+    // The configuration names the wallpaper beside the database, as setup does.
+    exec(QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"),
+         {QDir::toNativeSeparators(QFileInfo(path()).absolutePath() + QLatin1Char('/') +
+                                   DatabaseSetup::wallpaperFileName())});
+    Database::closeAll();
 }
 
 TestDatabase::~TestDatabase() {

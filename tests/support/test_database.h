@@ -7,7 +7,8 @@
 #include "row_table.h"
 
 // A fresh database with the tables and initial rows (optionally the demo
-// data) in a temporary folder that stands for the program's folder.
+// data) in a temporary folder that stands for the program's folder. Each
+// kind is built once per test program and copied for every test case.
 class TestDatabase {
 public:
     explicit TestDatabase(bool demo = false);
