@@ -6,8 +6,10 @@
 #include "twips.h"
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
-    horizontalHeader()->hide();
     verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    setRowHidden(0, true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
@@ -16,21 +18,46 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setBackColor(0xFFFFFF);
     styleHeadingRow();
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.row() == 0) mirrorHeading(topLeft.column(), bottomRight.column());
+            });
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (row <= 0) return;  // the heading is no row choice
         m_row = row;
         m_col = col;
         emit cellClickedAt(row, col);
     });
+    mirrorHeading(0, columnCount() - 1);
 }
 
 void FlexGrid::setRows(int rows) {
     setRowCount(qMax(1, rows));
+    setRowHidden(0, true);
     styleHeadingRow();
 }
 
 void FlexGrid::setCols(int cols) {
     setColumnCount(qMax(1, cols));
     styleHeadingRow();
+    mirrorHeading(0, columnCount() - 1);
+}
+
+void FlexGrid::mirrorHeading(int firstCol, int lastCol) {
+    for (int c = qMax(0, firstCol); c <= lastCol && c < columnCount(); ++c) {
+        const QTableWidgetItem* source = item(0, c);
+        QTableWidgetItem* header = horizontalHeaderItem(c);
+        if (!header) {
+            header = new QTableWidgetItem;
+            setHorizontalHeaderItem(c, header);
+        }
+        // An absent value is copied too, so that a cleared colour clears.
+        for (int role : {int(Qt::DisplayRole), int(Qt::FontRole), int(Qt::BackgroundRole),
+                         int(Qt::ForegroundRole), int(Qt::TextAlignmentRole)}) {
+            const QVariant value = source ? source->data(role) : QVariant();
+            if (header->data(role) != value) header->setData(role, value);
+        }
+    }
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) {

@@ -4,6 +4,8 @@
 
 // A grid of text cells whose row 0 is the heading row, kept as an ordinary row
 // so that row numbers in the code are the screens' own (data rows from 1).
+// On screen the heading row is shown in the column header, which stays at the
+// top while the rows scroll; a click on it is no cell click.
 // Colours are numbers (red + 256 * green + 65536 * blue); widths are twips.
 // A new grid has the heading row only and two columns.
 class FlexGrid : public QTableWidget {
@@ -62,6 +64,8 @@ signals:
 private:
     QTableWidgetItem* cell(int row, int col);
     void styleHeadingRow();
+    // Copies row 0 (texts, colours, font, alignment) into the column header.
+    void mirrorHeading(int firstCol, int lastCol);
 
     int m_row = 0;
     int m_col = 0;

@@ -3,9 +3,46 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QWidget>
 
 namespace {
+
+bool g_strict = false;
+
+void reportFault(const QString& fault) {
+    if (g_strict) qFatal("screen mode: %s", qPrintable(fault));
+    qCritical("screen mode: %s", qPrintable(fault));
+}
+
+// Why step cannot reach the screen; empty when it can.
+QString stepFault(const QWidget* screen, const ModeStep& step) {
+    const QString where = QStringLiteral("%1 (%2)").arg(step.object, screen->metaObject()->className());
+    switch (step.kind) {
+        case ModeStep::ShowScreen:
+            return QString();
+        case ModeStep::Variable: {
+            const QByteArray name = step.object.toUtf8();
+            const int index = screen->metaObject()->indexOfProperty(name.constData());
+            if (index >= 0)
+                return screen->metaObject()->property(index).isWritable()
+                           ? QString()
+                           : QStringLiteral("variable %1 cannot be written").arg(where);
+            if (screen->dynamicPropertyNames().contains(name)) return QString();
+            return QStringLiteral("variable %1 is not declared").arg(where);
+        }
+        default:
+            break;
+    }
+    const QWidget* target = screen->findChild<QWidget*>(step.object);
+    if (!target) return QStringLiteral("no control %1").arg(where);
+    const bool button = qobject_cast<const QAbstractButton*>(target);
+    if (step.kind == ModeStep::Select && !button)
+        return QStringLiteral("control %1 is no option button").arg(where);
+    if (step.kind == ModeStep::Caption && !button && !qobject_cast<const QLabel*>(target))
+        return QStringLiteral("control %1 has no caption").arg(where);
+    return QString();
+}
 
 ModeStep hide(const char* o) { return {ModeStep::Hide, QString::fromUtf8(o), QString()}; }
 ModeStep show(const char* o) { return {ModeStep::Show, QString::fromUtf8(o), QString()}; }
@@ -71,13 +108,33 @@ const ScreenMode* ScreenModes::find(const QString& command) {
     return nullptr;
 }
 
-void ScreenModes::apply(QWidget* screen, const QString& command, const std::function<void()>& showScreen) {
-    if (const ScreenMode* mode = find(command)) apply(screen, *mode, showScreen);
+void ScreenModes::setStrict(bool strict) { g_strict = strict; }
+
+QStringList ScreenModes::faults(const QWidget* screen, const ScreenMode& mode) {
+    QStringList out;
+    for (const ModeStep& step : mode.steps) {
+        const QString fault = stepFault(screen, step);
+        if (!fault.isEmpty()) out << QStringLiteral("%1: %2").arg(mode.command, fault);
+    }
+    return out;
 }
 
-void ScreenModes::apply(QWidget* screen, const ScreenMode& mode, const std::function<void()>& showScreen) {
+bool ScreenModes::apply(QWidget* screen, const QString& command, const std::function<void()>& showScreen) {
+    if (const ScreenMode* mode = find(command)) return apply(screen, *mode, showScreen);
+    reportFault(QStringLiteral("unknown command %1").arg(command));
+    return false;
+}
+
+bool ScreenModes::apply(QWidget* screen, const ScreenMode& mode, const std::function<void()>& showScreen) {
+    bool ok = true;
     screen->setWindowTitle(mode.title);
     for (const ModeStep& step : mode.steps) {
+        const QString fault = stepFault(screen, step);
+        if (!fault.isEmpty()) {
+            reportFault(QStringLiteral("%1: %2").arg(mode.command, fault));
+            ok = false;
+            continue;
+        }
         QWidget* target = step.object.isEmpty() ? nullptr : screen->findChild<QWidget*>(step.object);
         switch (step.kind) {
             case ModeStep::Hide:
@@ -109,4 +166,5 @@ void ScreenModes::apply(QWidget* screen, const ScreenMode& mode, const std::func
     // hidden, its fields usable again) offers a modeApplied() slot.
     if (screen->metaObject()->indexOfMethod("modeApplied()") >= 0)
         QMetaObject::invokeMethod(screen, "modeApplied", Qt::DirectConnection);
+    return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -37,9 +38,19 @@ public:
     // nullptr for an unknown command.
     static const ScreenMode* find(const QString& command);
     // Sets the title, then applies the steps in order; showScreen runs at the
-    // ShowScreen step (it defaults to screen->show()).
-    static void apply(QWidget* screen, const ScreenMode& mode,
+    // ShowScreen step (it defaults to screen->show()). False when a step names
+    // a control the screen lacks (or of the wrong kind) or a variable it does
+    // not declare, or the command is unknown: each such fault is logged as
+    // critical, and ends the run when strict (tests), since a mode that never
+    // arrives would otherwise go unnoticed.
+    static bool apply(QWidget* screen, const ScreenMode& mode,
                       const std::function<void()>& showScreen = nullptr);
-    static void apply(QWidget* screen, const QString& command,
+    static bool apply(QWidget* screen, const QString& command,
                       const std::function<void()>& showScreen = nullptr);
+
+    // What in mode the screen cannot receive, one text per faulty step;
+    // empty when every step finds its control or declared variable.
+    static QStringList faults(const QWidget* screen, const ScreenMode& mode);
+
+    static void setStrict(bool strict);
 };

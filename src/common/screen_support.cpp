@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "colors.h"
+#include "list_typing.h"
 #include "twips.h"
 
 namespace {
@@ -54,10 +55,19 @@ void ScreenSupport::styleGeneralLine(QLabel* line) {
     line->setWordWrap(true);
 }
 
+bool ScreenSupport::isNothingChosen(const QComboBox* list) {
+    const QString text = list->currentText();
+    return text.trimmed().isEmpty() || text == nothingChosen();
+}
+
 void ScreenSupport::resetList(QComboBox* list) {
     list->setCurrentIndex(-1);
-    if (list->isEditable()) list->setEditText(nothingChosen());
-    else list->setPlaceholderText(nothingChosen());
+    list->setPlaceholderText(nothingChosen());
+    if (list->isEditable()) {
+        list->setEditText(QString());
+        if (QLineEdit* edit = list->lineEdit()) edit->setPlaceholderText(nothingChosen());
+        ListTyping::attach(list);
+    }
 }
 
 void ScreenSupport::emptyList(QComboBox* list) {
@@ -65,8 +75,31 @@ void ScreenSupport::emptyList(QComboBox* list) {
     if (list->isEditable()) list->setEditText(QString());
 }
 
+QString ScreenSupport::foldedText(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing) out.append(c);
+    return out.toCaseFolded();
+}
+
 int ScreenSupport::listPosition(const QComboBox* list) {
-    return list->findText(list->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString text = list->currentText();
+    const int exact = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0 || text.isEmpty()) return exact;
+    const QString key = foldedText(text);
+    for (int i = 0; i < list->count(); ++i)
+        if (foldedText(list->itemText(i)) == key) return i;
+    return -1;
+}
+
+void ScreenSupport::settleList(QComboBox* list) {
+    if (!list->isEditable()) return;
+    const int pos = listPosition(list);
+    if (pos < 0 || list->currentText() == list->itemText(pos)) return;
+    list->setCurrentIndex(pos);
+    list->setEditText(list->itemText(pos));
 }
 
 bool ScreenSupport::chooseText(QComboBox* list, const QString& text) {

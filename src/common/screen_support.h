@@ -11,8 +11,12 @@ class QWidget;
 // Small pieces that every working screen uses the same way.
 class ScreenSupport {
 public:
-    // The text of a drop-down list on which nothing is chosen.
+    // What a drop-down list shows, greyed, while nothing is chosen. It is no
+    // text of the list: typing never adds to it.
     static QString nothingChosen() { return QStringLiteral("Seleccione..."); }
+    // True while the list has nothing chosen: its text is empty (the
+    // placeholder shows) or, from older habits, reads "Seleccione...".
+    static bool isNothingChosen(const QComboBox* list);
 
     // The general message line: dark red for a refusal or failure, dark green
     // for a success; the line is made visible.
@@ -25,13 +29,20 @@ public:
     // The general message line: bordered, centred, bold 12-point on light grey.
     static void styleGeneralLine(QLabel* line);
 
-    // A list back to "Seleccione..." with no entry chosen; its entries stay.
+    // A list back to nothing chosen ("Seleccione..." shown); its entries stay.
+    // An editable list also gets its typing behaviour (ListTyping), once.
     static void resetList(QComboBox* list);
     // Empties a list: its entries and its text.
     static void emptyList(QComboBox* list);
-    // The 0-based position of the entry whose text the list shows, exactly;
-    // -1 when the text (typed or left over) is none of its entries.
+    // The 0-based position of the entry whose text the list shows: the same
+    // text, or else the first entry that differs from it only by letter case
+    // and accents ("tablero mdf" is "TABLERO MDF"); -1 when there is none.
     static int listPosition(const QComboBox* list);
+    // An editable list whose typed text is an entry (as listPosition finds
+    // it) shows that entry exactly and has it chosen.
+    static void settleList(QComboBox* list);
+    // The text without accents and letter case, for comparing typed texts.
+    static QString foldedText(const QString& text);
     // Shows the first entry, from position 0, whose text equals text; false
     // (and the list unchanged) when none does.
     static bool chooseText(QComboBox* list, const QString& text);

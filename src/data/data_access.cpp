@@ -1,6 +1,7 @@
 #include "data_access.h"
 
 #include "database.h"
+#include "transaction.h"
 
 RowTable DataAccess::readTable(const QString& connectionString, const QString& sql, const QVariantList& binds,
                                const QString& notFoundText, ErrorReports::TimeoutHandling timeout,
@@ -38,6 +39,32 @@ QString DataAccess::write(const QString& connectionString, const QString& sql, c
         error.kind = DbError::NoRow;
     if (error.failed()) {
         ErrorReports::writeError(error, notFoundText);
+        return QString();
+    }
+    return ok();
+}
+
+qint64 DataAccess::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                          const QString& notFoundText) {
+    DbError error;
+    qint64 key = -1;
+    if (!Database::insert(connectionString, sql, binds, &key, &error)) {
+        ErrorReports::writeError(error, notFoundText);
+        return -1;
+    }
+    return key;
+}
+
+QString DataAccess::transaction(const QString& connectionString, const std::function<bool()>& work) {
+    Transaction unit(connectionString);
+    DbError error;
+    if (!unit.begin(&error)) {
+        ErrorReports::writeError(error, ErrorReports::userNotFoundText());
+        return QString();
+    }
+    if (!work()) return QString();  // rolled back when unit ends
+    if (!unit.commit(&error)) {
+        ErrorReports::writeError(error, ErrorReports::userNotFoundText());
         return QString();
     }
     return ok();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "db_error.h"
 #include "error_reports.h"
@@ -31,6 +32,16 @@ public:
     // a statement that changes no row is the not-found case.
     static QString write(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText, RowRule rule = AnyRows);
+
+    // Insert: the new row's key, or -1 after the write report.
+    static qint64 insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                         const QString& notFoundText);
+
+    // Runs work as one unit: "OK" when work returns true and the commit holds,
+    // otherwise an empty text and nothing of the unit is stored. The writes
+    // inside report their own failures (so work returns false without a
+    // further box); a failed begin or commit goes to the write report here.
+    static QString transaction(const QString& connectionString, const std::function<bool()>& work);
 
     static QString ok() { return QStringLiteral("OK"); }
 

@@ -7,9 +7,15 @@
 namespace {
 bool engineRefused(DbError* error) {
     if (error) {
+        const QSqlError e = Database::connection().lastError();
+        bool ok = false;
         error->kind = DbError::Other;
-        error->number = -1;
-        error->description = Database::connection().lastError().text();
+        error->number = e.nativeErrorCode().toInt(&ok);
+        if (!ok) error->number = -1;
+        error->description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // A commit refused by a deferred reference check names missing data.
+        if (error->description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
+            error->kind = DbError::BadReference;
     }
     return false;
 }
@@ -18,6 +24,7 @@ bool engineRefused(DbError* error) {
 Transaction::Transaction(const QString& connectionString) : m_connectionString(connectionString) {}
 
 Transaction::~Transaction() {
+    // Also after a refused commit: SQLite keeps the transaction open then.
     if (m_open) Database::connection().rollback();
 }
 

@@ -95,7 +95,7 @@ int Admin_Users::ValidateCampos(int validar) {
 
     // A role typed instead of chosen is no entry of the list; on a
     // modification the role written is G_IdRolls, which must be a role too.
-    const bool rollMissing = m_roll->currentText() == ScreenSupport::nothingChosen() ||
+    const bool rollMissing = ScreenSupport::isNothingChosen(m_roll) ||
                              ScreenSupport::listPosition(m_roll) < 0 || (!isCreating() && G_IdRolls < 0);
     // On a modification two empty boxes keep the stored password.
     const bool keepPassword = !isCreating() && m_password->text().isEmpty() && m_password2->text().isEmpty();
@@ -142,7 +142,17 @@ void Admin_Users::BtnCreate_Click() {
     else if (mode() == kModify) Update();
 }
 
+bool Admin_Users::nickTaken(qint64 exceptId) {
+    const QString nick = m_nick->text().toUpper();
+    if (!C_Users::Nick_In_Use(nick, exceptId)) return false;
+    // The login could only ever find one of two users who share a nick.
+    MessageService::show(C_Users::nickInUseText(nick), QStringLiteral("Información!"), MessageService::Information);
+    showFailure(C_Users::nickInUseText(nick));
+    return true;
+}
+
 void Admin_Users::Insert() {
+    if (nickTaken(0)) return;
     const QString result = C_Users::Add_User(ScreenSupport::listPosition(m_roll), m_name->text().toUpper(),
                                              m_document->text().toUpper(), m_nick->text().toUpper(),
                                              m_phone->text().toUpper(), m_password2->text());
@@ -159,7 +169,7 @@ void Admin_Users::Update() {
     // whenever the number was changed to theirs.
     const qint64 id = C_General_Procedures::Recover_Id(searchByName() ? QStringLiteral("Name") : QStringLiteral("User"),
                                                        QStringLiteral("Users"), m_search->currentText());
-    if (id == 0) return;
+    if (id == 0 || nickTaken(id)) return;
     const QString result = C_Users::Update_User(id, G_IdRolls, m_name->text().toUpper(), m_document->text().toUpper(),
                                                 m_nick->text().toUpper(), m_phone->text().toUpper(),
                                                 m_password2->text());

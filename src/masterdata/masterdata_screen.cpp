@@ -102,7 +102,7 @@ void MasterDataScreen::refreshSearchList() {
 }
 
 bool MasterDataScreen::searchValueMissing() {
-    const bool missing = m_search->currentText() == ScreenSupport::nothingChosen();
+    const bool missing = ScreenSupport::isNothingChosen(m_search);
     showWhen(m_editCrud, missing);
     return missing;
 }
@@ -139,6 +139,8 @@ bool MasterDataScreen::documentAlreadyStored(const QString& table, QString* hold
     return false;
 }
 
-qint64 MasterDataScreen::currentUserId() {
-    return C_General_Procedures::Recover_Id(QStringLiteral("User"), QStringLiteral("Users"), CurrentUser::nick());
+qint64 MasterDataScreen::authorId() {
+    const qint64 id = CurrentUser::id();
+    if (id < 0) showFailure(CurrentUser::notFoundText());
+    return id;
 }

@@ -64,8 +64,9 @@ protected:
     // True when TxtDocument, as typed, equals a document number stored in
     // table; holder then receives the name of the record that has it.
     bool documentAlreadyStored(const QString& table, QString* holder = nullptr) const;
-    // The logged-in user's id; 0 after the not-found warning.
-    static qint64 currentUserId();
+    // The logged-in user's id, the author of a write; -1 (and the refusal on
+    // the general line) when the nick names no user.
+    qint64 authorId();
 
     virtual void firstOptionClicked() = 0;
     virtual void OpName_Click() = 0;

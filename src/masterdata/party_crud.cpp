@@ -94,7 +94,7 @@ int PartyCrud::ValidateCampos(int verificar) {
     const bool nameMissing = m_name->text().isEmpty();
     // A type typed instead of chosen is no entry of the list: it counts as
     // missing, or it would be stored as position -1.
-    const bool docMissing = m_typeDocument->currentText() == ScreenSupport::nothingChosen() ||
+    const bool docMissing = ScreenSupport::isNothingChosen(m_typeDocument) ||
                             ScreenSupport::listPosition(m_typeDocument) < 0 || m_document->text().isEmpty();
     const bool phoneMissing = m_phone->text().isEmpty();
     showWhen(m_helpName, nameMissing);
@@ -135,7 +135,8 @@ void PartyCrud::BtnCreate_Click() {
 }
 
 void PartyCrud::Insert() {
-    const qint64 idUser = currentUserId();
+    const qint64 idUser = authorId();
+    if (idUser < 0) return;
     const QString result =
         m_setup.add(m_name->text().toUpper(), QString::number(ScreenSupport::listPosition(m_typeDocument)),
                     m_document->text().toUpper(), m_address->text().toUpper(), m_phone->text().toUpper(),
@@ -155,7 +156,8 @@ void PartyCrud::Update() {
     // fields hold: that is how a name or number is changed.
     const qint64 id = chosenId();
     if (id == 0) return;
-    const qint64 idUser = currentUserId();
+    const qint64 idUser = authorId();
+    if (idUser < 0) return;
     const QString result = m_setup.update(id, m_name->text().toUpper(), G_IdDocument, m_document->text().toUpper(),
                                           m_address->text().toUpper(), m_phone->text().toUpper(),
                                           m_email->text().toUpper(), m_observations->toPlainText().toUpper(), idUser);

@@ -4,6 +4,7 @@
 #include "data_access.h"
 #include "formats.h"
 #include "message_service.h"
+#include "supply_measure_lists.h"
 
 namespace {
 
@@ -89,21 +90,9 @@ qint64 C_List_Price::Q_Datos_Charge_S(const QString& TextInputs, const QString& 
                                   kNotFoundListing);
 }
 
-RowTable C_List_Price::Measure(qint64 IndexInputs) {
-    return DataAccess::readTable(
-        C_Connections::StringConnect_Access(),
-        QStringLiteral("SELECT TC_Measure.Id, TC_Measure.Description FROM TC_Measure "
-                       "WHERE TC_Measure.Id_TC_Inputs = ? ORDER BY TC_Measure.Id"),
-        {IndexInputs}, kNotFoundSupply);
-}
+RowTable C_List_Price::Measure(qint64 IndexInputs) { return SupplyMeasureLists::Measure(IndexInputs); }
 
-qint64 C_List_Price::Q_Measure(qint64 IndexInputs) {
-    return DataAccess::readNumber(
-        C_Connections::StringConnect_Access_consult(),
-        QStringLiteral(
-            "SELECT count(TC_Measure.Id) FROM TC_Measure WHERE TC_Measure.Id_TC_Inputs = ?"),
-        {IndexInputs}, kNotFoundSupply);
-}
+qint64 C_List_Price::Q_Measure(qint64 IndexInputs) { return SupplyMeasureLists::Q_Measure(IndexInputs); }
 
 RowTable C_List_Price::Charge_List_View(qint64 provider, const QString& IndexInputs,
                                         qint64 IndexMeasure, const QString& TextDescription,

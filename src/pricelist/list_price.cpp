@@ -5,9 +5,9 @@
 #include "current_user.h"
 #include "data_access.h"
 #include "message_service.h"
-#include "price_list_cascade.h"
 #include "price_list_form.h"
 #include "screen_support.h"
+#include "supply_measure_lists.h"
 #include "ui_list_price.h"
 
 namespace {
@@ -22,8 +22,7 @@ List_Price::List_Price(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                                ui->LblhelpGeneral);
     ui->BtnSearch->hide();  // this screen has nothing to search
 
-    PriceListCascade::link(ui->CbnImputs, ui->CbnMeasure,
-                           [this] { PriceListForm::fillMeasures(ui->CbnImputs, ui->CbnMeasure); });
+    SupplyMeasureLists::link(ui->CbnImputs, ui->CbnMeasure);
     C_General_Procedures::guardNumeric(ui->TxtValues);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &List_Price::create);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
@@ -47,10 +46,9 @@ void List_Price::load() {
 }
 
 int List_Price::ValidateCampos() {
-    const QString none = ScreenSupport::nothingChosen();
-    const bool provider = ui->CbnProvider->currentText() == none;
-    const bool supply = ui->CbnImputs->currentText() == none;
-    const bool measure = ui->CbnMeasure->currentText() == none;
+    const bool provider = ScreenSupport::isNothingChosen(ui->CbnProvider);
+    const bool supply = ScreenSupport::isNothingChosen(ui->CbnImputs);
+    const bool measure = ScreenSupport::isNothingChosen(ui->CbnMeasure);
     const bool description = ui->TxtDescription->text().isEmpty();
     const bool value = ui->TxtValues->text().isEmpty();
     ui->LblhelpProvider->setVisible(provider);
@@ -91,7 +89,7 @@ bool List_Price::isDuplicate() {
 void List_Price::Insert() {
     // A text that names no row would be stored as identifier 0 (or as another
     // supply's measure): refuse it before writing anything.
-    const qint64 measure = PriceListForm::measureId(ui->CbnImputs, ui->CbnMeasure);
+    const qint64 measure = SupplyMeasureLists::measureId(ui->CbnImputs, ui->CbnMeasure);
     if (measure < 0) {
         ScreenSupport::showFailure(
             ui->LblhelpGeneral,
@@ -107,12 +105,9 @@ void List_Price::Insert() {
             QStringLiteral("El proveedor escogido no existe. No se guardó nada."));
         return;
     }
-    const qint64 user = C_General_Procedures::Recover_Id(
-        QStringLiteral("User"), QStringLiteral("Users"), CurrentUser::nick());
-    if (user == 0) {
-        ScreenSupport::showFailure(
-            ui->LblhelpGeneral,
-            QStringLiteral("El usuario de la sesión no existe. No se guardó nada."));
+    const qint64 user = CurrentUser::id();
+    if (user < 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, CurrentUser::notFoundText());
         return;
     }
     const QString result = C_List_Price::Add_ListInt(

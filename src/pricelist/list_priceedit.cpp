@@ -4,9 +4,10 @@
 #include "c_list_price.h"
 #include "current_user.h"
 #include "data_access.h"
-#include "price_list_cascade.h"
+#include "list_cascade.h"
 #include "price_list_form.h"
 #include "screen_support.h"
+#include "supply_measure_lists.h"
 #include "ui_list_priceedit.h"
 
 namespace {
@@ -24,9 +25,8 @@ List_PriceEdit::List_PriceEdit(QWidget* parent)
          ui->LblhelpDescription, ui->LblhelpValue},
         ui->LblhelpGeneral);
 
-    PriceListCascade::link(ui->CbnImputs, ui->CbnMeasure,
-                           [this] { PriceListForm::fillMeasures(ui->CbnImputs, ui->CbnMeasure); });
-    PriceListCascade::link(ui->CbnMeasure, ui->CbnDescription, [this] { leaveMeasure(); });
+    SupplyMeasureLists::link(ui->CbnImputs, ui->CbnMeasure);
+    ListCascade::link(ui->CbnMeasure, ui->CbnDescription, [this] { leaveMeasure(); });
     C_General_Procedures::guardNumeric(ui->TxtValues);
     connect(ui->BtnSearch, &QPushButton::clicked, this, &List_PriceEdit::search);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &List_PriceEdit::update);
@@ -66,7 +66,7 @@ void List_PriceEdit::leaveMeasure() {
 
     const qint64 provider = C_General_Procedures::Recover_Id(
         QStringLiteral("Name"), QStringLiteral("Provider"), ui->CbnProvider->currentText());
-    const qint64 measure = PriceListForm::measureId(ui->CbnImputs, ui->CbnMeasure);
+    const qint64 measure = SupplyMeasureLists::measureId(ui->CbnImputs, ui->CbnMeasure);
     const QString supply = QString::number(ScreenSupport::listPosition(ui->CbnImputs));
     const RowTable rows = C_List_Price::Charge_List_View(provider, supply, measure, QString(),
                                                          QStringLiteral("General"));
@@ -91,11 +91,10 @@ void List_PriceEdit::leaveMeasure() {
 }
 
 int List_PriceEdit::ValidateCampos(int verificar) {
-    const QString none = ScreenSupport::nothingChosen();
-    const bool provider = ui->CbnProvider->currentText() == none;
-    const bool supply = ui->CbnImputs->currentText() == none;
-    const bool measure = ui->CbnMeasure->currentText() == none;
-    const bool entry = ui->CbnDescription->currentText() == none;
+    const bool provider = ScreenSupport::isNothingChosen(ui->CbnProvider);
+    const bool supply = ScreenSupport::isNothingChosen(ui->CbnImputs);
+    const bool measure = ScreenSupport::isNothingChosen(ui->CbnMeasure);
+    const bool entry = ScreenSupport::isNothingChosen(ui->CbnDescription);
     ui->LblhelpProvider->setVisible(provider);
     ui->LblhelpInput->setVisible(supply);
     ui->LblhelpMeasure->setVisible(measure);
@@ -121,7 +120,7 @@ void List_PriceEdit::search() {
 
     const qint64 provider = C_General_Procedures::Recover_Id(
         QStringLiteral("Name"), QStringLiteral("Provider"), ui->CbnProvider->currentText());
-    const qint64 measure = PriceListForm::measureId(ui->CbnImputs, ui->CbnMeasure);
+    const qint64 measure = SupplyMeasureLists::measureId(ui->CbnImputs, ui->CbnMeasure);
     const RowTable rows = C_List_Price::Charge_List_View(
         provider, QString::number(ScreenSupport::listPosition(ui->CbnImputs)), measure,
         ui->CbnDescription->currentText(), QStringLiteral("Detallado"));
@@ -137,12 +136,9 @@ void List_PriceEdit::update() {
         return;
     }
     ui->LblhelpGeneral->setText(QString());
-    const qint64 user = C_General_Procedures::Recover_Id(
-        QStringLiteral("User"), QStringLiteral("Users"), CurrentUser::nick());
-    if (user == 0) {
-        ScreenSupport::showFailure(
-            ui->LblhelpGeneral,
-            QStringLiteral("El usuario de la sesión no existe. No se guardó ningún cambio."));
+    const qint64 user = CurrentUser::id();
+    if (user < 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, CurrentUser::notFoundText());
         return;
     }
     const QString result = C_List_Price::Update_List(

@@ -4,38 +4,17 @@
 #include <QLabel>
 
 #include "c_general_procedures.h"
-#include "c_list_price.h"
 #include "colors.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "screen_support.h"
+#include "supply_measure_lists.h"
 
 void PriceListForm::fillProvidersAndSupplies(QComboBox* provider, QComboBox* imputs) {
     C_General_Procedures::FillList(provider, QStringLiteral("Provider"),
                                    QStringLiteral("Add_Name"));
-    C_General_Procedures::FillList(imputs, QStringLiteral("TC_Inputs"), QStringLiteral("Charge"));
     ScreenSupport::resetList(provider);
-    ScreenSupport::resetList(imputs);
-}
-
-void PriceListForm::fillMeasures(QComboBox* imputs, QComboBox* measure) {
-    ScreenSupport::emptyList(measure);
-    const qint64 supply = ScreenSupport::listPosition(imputs);
-    const RowTable rows = C_List_Price::Measure(supply);
-    if (!rows.isEmpty()) {
-        const qint64 count = C_List_Price::Q_Measure(supply);
-        for (qint64 r = 0; r < count && r < rows.rowCount(); ++r)
-            measure->addItem(rows.text(1, int(r)));
-    }
-    ScreenSupport::resetList(measure);
-}
-
-qint64 PriceListForm::measureId(const QComboBox* imputs, const QComboBox* measure) {
-    const int supply = ScreenSupport::listPosition(imputs);
-    const qint64 id = C_General_Procedures::Recover_Id_Detail(
-        QStringLiteral("TC_Measure"), measure->currentText(), QString::number(supply));
-    if (supply < 0 || ScreenSupport::listPosition(measure) < 0) return -1;
-    return id;
+    SupplyMeasureLists::fillSupplies(imputs);
 }
 
 void PriceListForm::prepareGrid(FlexGrid* grid) {

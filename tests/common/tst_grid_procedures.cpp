@@ -1,4 +1,6 @@
+#include <QHeaderView>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "colors.h"
@@ -121,6 +123,48 @@ private slots:
         g.fitColumns(400);
         QVERIFY(g.ColWidth(0) >= g.textWidth(g.TextMatrix(1, 0)) + 390);
         QVERIFY(qAbs(g.ColWidth(1) - 5000) <= 15);  // not shrunk to "x"
+    }
+
+    // In a long grid scrolled to its end the heading is still on screen, as
+    // row 0 keeps it for the code; clicking it chooses no row.
+    void headingStaysOnTopAndIsNoRowChoice() {
+        FlexGrid g;
+        g.resize(400, 200);
+        g.setCols(3);
+        for (int c = 0; c < 3; ++c) g.setTextMatrix(0, c, QStringLiteral("Col %1").arg(c));
+        g.setColAlignment(2, Qt::AlignCenter);
+        g.setRows(3001);
+        for (int r = 1; r < g.Rows(); ++r) g.setTextMatrix(r, 0, QString::number(r));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.scrollToBottom();
+        QTRY_VERIFY(g.rowAt(g.viewport()->height() - 2) == 3000);
+
+        QHeaderView* heading = g.horizontalHeader();
+        QVERIFY(heading->isVisible());
+        QVERIFY(heading->geometry().bottom() <= g.viewport()->geometry().top());
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(g.model()->headerData(c, Qt::Horizontal).toString(), g.TextMatrix(0, c));
+            QCOMPARE(g.model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(), true);
+        }
+        QCOMPARE(g.model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        // The heading's text follows row 0.
+        g.setTextMatrix(0, 1, QStringLiteral("Valor"));
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valor"));
+
+        QSignalSpy clicks(&g, &FlexGrid::cellClickedAt);
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, QPoint(20, heading->height() / 2));
+        QCOMPARE(clicks.count(), 0);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(20, g.viewport()->height() - 4));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.first().at(0).toInt(), 3000);
+
+        // At the top the first row on screen is data row 1.
+        g.scrollToTop();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(20, 3));
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(clicks.last().at(0).toInt(), 1);
+        QCOMPARE(g.Row(), 1);
     }
 };
 

@@ -80,7 +80,7 @@ private slots:
         auto* type = list(s, "CbnTypeDocument");
         QCOMPARE(type->count(), 5);
         QCOMPARE(type->itemText(1), QStringLiteral("NIT"));
-        QCOMPARE(type->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(type));
         auto* grid = child<FlexGrid>(s, "GridList");
         QCOMPARE(grid->Cols(), 6);
         QCOMPARE(grid->Rows(), 1);
@@ -110,12 +110,12 @@ private slots:
         QVERIFY(child<QAbstractButton>(s, "Opdoc")->isChecked());
         QCOMPARE(search->count(), 5);
         QCOMPARE(search->itemText(0), QStringLiteral("80123456"));
-        QCOMPARE(search->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(search));
         QVERIFY(!shown(s, "FrmBody"));
         const int narrow = search->width();
         click(s, "OpName");
         QCOMPARE(search->itemText(3), QStringLiteral("HOTEL CASA O'NEIL"));
-        QCOMPARE(search->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(search));
         QVERIFY(search->width() > narrow);
     }
 
@@ -156,7 +156,7 @@ private slots:
 
         // The fields are cleared for the next client.
         QCOMPARE(text(s, "TxtName"), QString());
-        QCOMPARE(list(s, "CbnTypeDocument")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(list(s, "CbnTypeDocument")));
 
         // A second creation adds a banded second row.
         fill(s, goodClient());
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(first.text(1, 0), QStringLiteral("2001-01-01"));
         // Cleared after the change; the grid only lists creations.
         QCOMPARE(text(s, "TxtName"), QString());
-        QCOMPARE(list(s, "CbnSearch")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(list(s, "CbnSearch")));
         QCOMPARE(child<FlexGrid>(s, "GridList")->Rows(), 1);
     }
 
@@ -564,6 +564,20 @@ private slots:
         box(s, "TxtPhone")->setFocus();
         QTest::keyClick(box(s, "TxtPhone"), Qt::Key_Escape);
         QTRY_VERIFY(!s->isVisible());
+    }
+
+    // A signed-in nick that names no user stops the write with one clear line
+    // and no box; nothing is stored with a made-up author.
+    void unknownSignedInUserStoresNothing() {
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        fill(s, goodClient());
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), CurrentUser::notFoundText());
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f->messages.count(), 0);
+        QCOMPARE(f->db.scalar("SELECT count(*) FROM Client WHERE Documents = '123456'").toInt(), 0);
+        QCOMPARE(text(s, "TxtName"), QStringLiteral("juan pérez"));
     }
 
     void dataClassWriteOfMissingClientFails() {

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,9 +55,9 @@ private slots:
         QCOMPARE(f.screen->windowTitle(), QStringLiteral("Nuevo Insumo"));
         QCOMPARE(f.child<QPushButton>("BtnCreate")->text(), QStringLiteral("CREAR INSUMO"));
         QVERIFY(f.child<QPushButton>("BtnSearch")->isHidden());
-        QCOMPARE(f.list("CbnProvider")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnProvider")));
         QCOMPARE(f.list("CbnProvider")->count(), 4);
-        QCOMPARE(f.list("CbnImputs")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnImputs")));
         QCOMPARE(f.list("CbnImputs")->itemText(12), QStringLiteral("LIJA"));
         QCOMPARE(f.list("CbnMeasure")->count(), 0);
         QVERIFY(!f.list("CbnMeasure")->isEnabled());
@@ -86,7 +87,7 @@ private slots:
         focus(supply, QEvent::FocusOut);
         QCOMPARE(measure->count(), 4);
         QCOMPARE(measure->itemText(0), QStringLiteral("3 MM 1.83 X 2.44 M"));
-        QCOMPARE(measure->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(measure));
 
         measure->setCurrentIndex(2);
         supply->setCurrentIndex(6);
@@ -97,7 +98,7 @@ private slots:
         focus(supply, QEvent::FocusOut, Qt::MouseFocusReason);
         QCOMPARE(measure->count(), 2);
         QCOMPARE(measure->itemText(1), QStringLiteral("GALÓN"));
-        QCOMPARE(measure->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(measure));
         QCOMPARE(f.messages.count(), 0);
 
         // Leaving it with no supply chosen.
@@ -105,7 +106,7 @@ private slots:
         focus(supply, QEvent::FocusOut);
         QCOMPARE(f.messages.texts(), QStringList{"El insumo NO existe!!!"});
         QCOMPARE(measure->count(), 0);
-        QCOMPARE(measure->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(measure));
         QVERIFY(measure->isEnabled());
     }
 
@@ -224,7 +225,7 @@ private slots:
                                    "45500.5"};
         for (int c = 0; c < 5; ++c) QCOMPARE(f.grid()->TextMatrix(1, c), cells[c]);
         for (const char* name : {"CbnProvider", "CbnImputs", "CbnMeasure"})
-            QCOMPARE(f.list(name)->currentText(), QStringLiteral("Seleccione..."));
+            QVERIFY(showsNothingChosen(f.list(name)));
         QVERIFY(f.box("TxtDescription")->text().isEmpty());
         QVERIFY(f.box("TxtValues")->text().isEmpty());
         QVERIFY(f.list("CbnMeasure")->isEnabled());
@@ -291,6 +292,49 @@ private slots:
             QCOMPARE(f.messages.texts(), QStringList{"No se encontro id seleccionado!!!"});
             QCOMPARE(f.box("TxtDescription")->text(), QStringLiteral("NUEVO"));
         }
+    }
+
+    // With the mouse, in a shown window: opening a list's pop-up is no
+    // leaving, and "SALIR" while in "Medida" just closes the screen.
+    void mouseOnTheLists() {
+        Fixture f;
+        f.screen->show();
+        f.screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
+        QComboBox* supply = f.list("CbnImputs");
+        QComboBox* measure = f.list("CbnMeasure");
+        QTest::mouseClick(supply, Qt::LeftButton, {}, QPoint(supply->width() - 6, supply->height() / 2));
+        QTRY_VERIFY(supply->view()->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+        supply->hidePopup();
+        QTRY_VERIFY(supply->hasFocus());
+
+        // A typed supply in lower case is that supply once the list is left.
+        supply->lineEdit()->selectAll();
+        QTest::keyClicks(supply, QStringLiteral("tablero mdf"));
+        QTest::mouseClick(measure, Qt::LeftButton, {}, QPoint(measure->width() - 6, measure->height() / 2));
+        QTRY_VERIFY(measure->view()->isVisible());
+        QCOMPARE(supply->currentText(), QStringLiteral("TABLERO MDF"));
+        QVERIFY(measure->count() > 0);
+        QCOMPARE(f.messages.count(), 0);
+        measure->hidePopup();
+        QTRY_VERIFY(measure->hasFocus());
+
+        f.click("BtnExit");
+        QVERIFY(!f.screen->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    void unknownSignedInUserStoresNothing() {
+        Fixture f;
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        f.fill(kProvider, "TRIPLEX", "9 MM 1.22 X 2.44 M", "NUEVO", "100");
+        const qint64 before = f.entries();
+        f.create();
+        QCOMPARE(f.generalLine()->text(), CurrentUser::notFoundText());
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
+        QCOMPARE(f.entries(), before);
+        QCOMPARE(f.messages.count(), 0);
     }
 };
 

@@ -135,7 +135,7 @@ private slots:
             QCOMPARE(f.grid()->TextMatrix(r + 1, 4), prices[r]);
         }
         QCOMPARE(f.list("CbnDescription")->count(), 3);
-        QCOMPARE(f.list("CbnDescription")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnDescription")));
         QCOMPARE(f.grid()->cellBackColor(3, 1), RGB(209, 222, 253));
 
         // A search without a description is refused.
@@ -156,7 +156,7 @@ private slots:
         // Leaving the supply list again asks for a measure, and so on down.
         f.list("CbnImputs")->setCurrentIndex(0);
         focus(f.list("CbnImputs"), QEvent::FocusOut);
-        QCOMPARE(f.list("CbnMeasure")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnMeasure")));
         QCOMPARE(f.list("CbnMeasure")->count(), 4);
     }
 
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(f.grid()->Rows(), 4);
         QCOMPARE(f.grid()->TextMatrix(1, 0), kProvider);
         QCOMPARE(f.list("CbnDescription")->count(), 0);
-        QCOMPARE(f.list("CbnDescription")->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(f.list("CbnDescription")));
 
         // The provider list still on "Seleccione...".
         f.messages.clear();
@@ -208,7 +208,7 @@ private slots:
         const QVariantList expected = {"MELAMINA 3/4\" O'NEIL", 171000.75, 1, Formats::todayIso()};
         for (int i = 0; i < expected.size(); ++i) QCOMPARE(row.value(i, 0), expected[i]);
         for (const char* name : {"CbnProvider", "CbnImputs", "CbnMeasure", "CbnDescription"})
-            QCOMPARE(f.list(name)->currentText(), QStringLiteral("Seleccione..."));
+            QVERIFY(showsNothingChosen(f.list(name)));
         QVERIFY(f.box("TxtDescription")->text().isEmpty());
         QVERIFY(!f.box("TxtDescription")->isEnabled());
         QVERIFY(!f.box("TxtValues")->isEnabled());
@@ -275,6 +275,18 @@ private slots:
         QCOMPARE(f.box("TxtDescription")->text(), QStringLiteral("MELAMINA GRIS 18 MM"));
         QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("1"));
         QCOMPARE(f.list("CbnProvider")->currentText(), kProvider);
+    }
+
+    void unknownSignedInUserChangesNothing() {
+        Fixture f;
+        f.find(1);
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        f.box("TxtValues")->setText("1");
+        f.click("BtnCreate");
+        QCOMPARE(f.generalLine()->text(), CurrentUser::notFoundText());
+        QCOMPARE(f.generalColor(), Palette::DarkRed);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Suppliers_List_Prices WHERE Price = 1").toInt(), 0);
+        QCOMPARE(f.messages.count(), 0);
     }
 };
 

@@ -29,6 +29,20 @@ FakeScreen::FakeScreen(QWidget* parent) : QWidget(parent) {
     payments->setObjectName(QStringLiteral("frmPagos"));
     payments->setGeometry(10, 200, 460, 50);
 
+    auto* notChosen = new QRadioButton(QStringLiteral("NO"), search);
+    notChosen->setObjectName(QStringLiteral("OpNot"));
+    notChosen->move(270, 10);
+    auto* users = new QFrame(this);
+    users->setObjectName(QStringLiteral("FrmUser"));
+    users->setGeometry(10, 10, 10, 10);
+    auto* find = new QPushButton(QStringLiteral("BUSCAR"), this);
+    find->setObjectName(QStringLiteral("BtnSearch"));
+    find->setGeometry(10, 280, 100, 30);
+
+    auto* capture = new QLabel(this);
+    capture->setObjectName(QStringLiteral("LblTittleCapture"));
+    capture->move(200, 262);
+
     auto* title = new QLabel(this);
     title->setObjectName(QStringLiteral("Lbltitle_in"));
     title->move(10, 262);

@@ -92,7 +92,7 @@ private slots:
         QStringList items;
         for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
         QCOMPARE(items, (QStringList{"ADMIN", "VENDEDOR", "CONSULTA", "ANDRÉS"}));
-        QCOMPARE(list->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(list));
         QCOMPARE(list->currentIndex(), -1);
         QVERIFY(list->isEditable());
         QCOMPARE(passwordBox(login)->echoMode(), QLineEdit::Password);
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("El cliente ingresado NO existe!!!")});
         QCOMPARE(nickList(login)->count(), 0);
-        QCOMPARE(nickList(login)->currentText(), QStringLiteral("Seleccione..."));
+        QVERIFY(showsNothingChosen(nickList(login)));
         QVERIFY(login.isVisible());
     }
 
@@ -275,6 +275,34 @@ private slots:
         QVERIFY(login.mainWindow());
         QVERIFY(!login.isVisible());
         QCOMPARE(nickList(login)->count(), 1);  // the typed nick is not added to the list
+    }
+
+    // A hash made with older settings is renewed by the next good login and
+    // keeps the same password; a wrong password renews nothing.
+    void loginRenewsAnOlderHash() {
+        const QString interactive = QStringLiteral(
+            "$argon2id$v=19$m=65536,t=2,p=1$ZxoR3gkP3mB18EQEksem1Q$cw8WUMh+m/2eilLf8gvwyOGMpKujmZt4yIjMlAuO738");
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        db.exec("UPDATE Users SET Password = ? WHERE Nick = 'ADMIN'", {interactive});
+        const auto attempt = [&](const QString& password) {
+            frmLogin login;
+            login.show();
+            typeNick(login, QStringLiteral("admin"));
+            QTest::keyClicks(passwordBox(login), password);
+            QTest::mouseClick(button(login, "cmdOK"), Qt::LeftButton);
+            return login.mainWindow() != nullptr;
+        };
+        const auto stored = [&] { return db.scalar("SELECT Password FROM Users WHERE Nick = 'ADMIN'").toString(); };
+
+        QVERIFY(!attempt(QStringLiteral("Otra-Clave")));
+        QCOMPARE(stored(), interactive);
+        QVERIFY(attempt(TestDatabase::adminPassword()));
+        QVERIFY(stored().startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")));
+        QVERIFY(!PasswordHash::needsRehash(stored()));
+        QVERIFY(attempt(TestDatabase::adminPassword()));
+        QCOMPARE(messages.texts(), QStringList{kBadPassword});
     }
 
     void cancelEndsTheApplication_data() {

@@ -40,6 +40,13 @@ inline QLabel* label(const QWidget* screen, const QString& name) {
     return child<QLabel>(screen, name);
 }
 
+// A list with nothing chosen: no text of its own, "Seleccione..." shown greyed.
+inline bool showsNothingChosen(const QComboBox* list) {
+    const QString shown = list->isEditable() && list->lineEdit() ? list->lineEdit()->placeholderText()
+                                                                  : list->placeholderText();
+    return list->currentText().isEmpty() && list->currentIndex() < 0 && shown == QStringLiteral("Seleccione...");
+}
+
 inline QString text(const QWidget* screen, const QString& name) {
     return box(screen, name)->text();
 }
@@ -99,6 +106,7 @@ public:
     explicit ScreenFixture(ExitRequests exit = ExitRequests::Recorded)
         : exits(exit == ExitRequests::Recorded ? std::make_unique<RecordingExit>() : nullptr) {
         CurrentUser::setNick(QStringLiteral("ADMIN"));
+        ScreenModes::setStrict(true);
     }
 
     // A new screen replaces the one before.

@@ -1,0 +1,282 @@
+#include "xlsx_workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <pugixml.hpp>
+#include <vector>
+#include <zip.h>
+
+#include "xlsx_sheet.h"
+#include "xlsx_xml.h"
+
+using namespace XlsxXml;
+
+namespace {
+
+const unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+// Package part names carry no leading slash; a target relative to a part
+// is resolved against that part's folder, ".." included.
+QString resolvePart(const QString& fromFolder, const QString& target) {
+    QString path = target.startsWith(u'/') ? target.mid(1) : fromFolder + u'/' + target;
+    path = QDir::cleanPath(path);
+    while (path.startsWith(QLatin1String("../"))) path = path.mid(3);
+    if (path.startsWith(u'/')) path = path.mid(1);
+    return path;
+}
+
+QString folderOf(const QString& part) {
+    const int slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relationsOf(const QString& part) {
+    const int slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) + QLatin1String(".rels");
+}
+
+// The target of the relationship that the predicate picks in a .rels part.
+template <class Pick>
+QString relationTarget(const pugi::xml_document& rels, Pick pick) {
+    for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling())
+        if (isElement(r, "Relationship") && pick(r)) return QString::fromUtf8(r.attribute("Target").value());
+    return QString();
+}
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+// calcPr stands after these elements of the workbook and before the rest.
+bool comesAfterCalcPr(pugi::xml_node node) {
+    static const char* const later[] = {"oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
+                                        "smartTagTypes", "webPublishing", "fileRecoveryPr",
+                                        "webPublishObjects", "extLst"};
+    for (const char* name : later)
+        if (isElement(node, name)) return true;
+    return false;
+}
+
+}  // namespace
+
+struct XlsxWorkbook::Impl {
+    QString templatePath;
+    zip_t* archive = nullptr;
+    QString workbookPart;
+    pugi::xml_document workbook;
+    pugi::xml_document workbookRels;
+    bool date1904 = false;
+    std::vector<std::unique_ptr<XlsxSheet>> sheets;
+    Error error = Error::None;
+    QString detail;
+
+    bool fail(Error e, const QString& why = QString()) {
+        error = e;
+        detail = why;
+        return false;
+    }
+
+    bool readPart(const QString& name, QByteArray* data) const {
+        const QByteArray n = name.toUtf8();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        zip_file_t* f = zip_fopen(archive, n.constData(), 0);
+        if (!f) return false;
+        data->resize(qsizetype(st.size));
+        const zip_int64_t got = zip_fread(f, data->data(), st.size);
+        zip_fclose(f);
+        return got == zip_int64_t(st.size);
+    }
+
+    bool readXml(const QString& name, pugi::xml_document* doc) const {
+        QByteArray data;
+        return readPart(name, &data) &&
+               doc->load_buffer(data.constData(), size_t(data.size()), kParseFlags);
+    }
+
+    void close() {
+        if (archive) zip_discard(archive);
+        archive = nullptr;
+    }
+
+    // Spreadsheet programs work formulas out again on opening.
+    void markForRecalculation() {
+        pugi::xml_node root = workbook.document_element();
+        pugi::xml_node calcPr = childElement(root, "calcPr");
+        if (!calcPr) {
+            const std::string tag = prefixOf(root) + "calcPr";
+            pugi::xml_node before;
+            for (pugi::xml_node c = root.first_child(); c && !before; c = c.next_sibling())
+                if (comesAfterCalcPr(c)) before = c;
+            calcPr = before ? root.insert_child_before(tag.c_str(), before) : root.append_child(tag.c_str());
+        }
+        setAttribute(calcPr, "fullCalcOnLoad", "1");
+    }
+};
+
+XlsxWorkbook::XlsxWorkbook() : d(std::make_unique<Impl>()) {}
+
+XlsxWorkbook::~XlsxWorkbook() {
+    d->sheets.clear();
+    d->close();
+}
+
+XlsxWorkbook::Error XlsxWorkbook::error() const { return d->error; }
+QString XlsxWorkbook::errorDetail() const { return d->detail; }
+
+bool XlsxWorkbook::open(const QString& templatePath) {
+    d->sheets.clear();
+    d->close();
+    d->error = Error::None;
+    d->detail.clear();
+    d->templatePath = templatePath;
+    if (!QFileInfo(templatePath).isFile()) return d->fail(Error::TemplateMissing);
+
+    int code = 0;
+    d->archive = zip_open(QFile::encodeName(templatePath).constData(), ZIP_RDONLY, &code);
+    if (!d->archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return d->fail(Error::TemplateInvalid, why);
+    }
+
+    // The package's own relations name its workbook part.
+    pugi::xml_document packageRels;
+    d->workbookPart = QStringLiteral("xl/workbook.xml");
+    if (d->readXml(QStringLiteral("_rels/.rels"), &packageRels)) {
+        const QString target = relationTarget(packageRels, [](pugi::xml_node r) {
+            const QByteArray type(r.attribute("Type").value());
+            return type.endsWith("/officeDocument");
+        });
+        if (!target.isEmpty()) d->workbookPart = resolvePart(QString(), target);
+    }
+    if (!d->readXml(d->workbookPart, &d->workbook) || !isElement(d->workbook.document_element(), "workbook"))
+        return d->fail(Error::TemplateInvalid, QStringLiteral("sin %1").arg(d->workbookPart));
+    d->readXml(relationsOf(d->workbookPart), &d->workbookRels);
+    const pugi::xml_node pr = childElement(d->workbook.document_element(), "workbookPr");
+    d->date1904 = pr.attribute("date1904").as_bool();
+    return true;
+}
+
+XlsxSheet* XlsxWorkbook::sheet(const QString& name) {
+    for (const auto& s : d->sheets)
+        if (s->name() == name) return s.get();
+    if (!d->archive) {
+        d->fail(Error::SheetMissing);
+        return nullptr;
+    }
+    const pugi::xml_node sheets = childElement(d->workbook.document_element(), "sheets");
+    QString id;
+    for (pugi::xml_node s = sheets.first_child(); s; s = s.next_sibling()) {
+        if (isElement(s, "sheet") && QString::fromUtf8(s.attribute("name").value()) == name) {
+            id = QString::fromUtf8(attributeByLocalName(s, "id").value());
+            break;
+        }
+    }
+    const QString target = id.isEmpty() ? QString() : relationTarget(d->workbookRels, [&](pugi::xml_node r) {
+        return QString::fromUtf8(r.attribute("Id").value()) == id;
+    });
+    if (target.isEmpty()) {
+        d->fail(Error::SheetMissing);
+        return nullptr;
+    }
+    const QString part = resolvePart(folderOf(d->workbookPart), target);
+    QByteArray xml;
+    if (!d->readPart(part, &xml)) {
+        d->fail(Error::SheetMissing, part);
+        return nullptr;
+    }
+    std::unique_ptr<XlsxSheet> loaded = XlsxSheet::load(name, part, xml, d->date1904);
+    if (!loaded) {
+        d->fail(Error::SheetInvalid, part);
+        return nullptr;
+    }
+    d->sheets.push_back(std::move(loaded));
+    return d->sheets.back().get();
+}
+
+bool XlsxWorkbook::saveAs(const QString& path) {
+    if (!d->archive) return d->fail(Error::SaveFailed, QStringLiteral("no hay libro abierto"));
+    if (QFileInfo::exists(path)) return d->fail(Error::TargetExists);
+
+    // The template is copied beside the target under a hidden name; libzip
+    // then rewrites that copy with the changed parts and every other entry
+    // copied as it is.
+    const QFileInfo target(path);
+    QFile temp;
+    for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
+        temp.setFileName(target.absolutePath() + QLatin1String("/.") + target.fileName() +
+                         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                       QLatin1Char('0')));
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && temp.exists()) continue;
+        if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
+    }
+    if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
+
+    QFile source(d->templatePath);
+    bool ok = source.open(QIODevice::ReadOnly);
+    QString why = ok ? QString() : source.errorString();
+    if (ok) {
+        const QByteArray bytes = source.readAll();
+        ok = temp.write(bytes) == bytes.size() && temp.flush();
+        if (!ok) why = temp.errorString();
+    }
+    temp.close();
+
+    std::vector<QByteArray> parts;  // libzip reads the buffers when it closes
+    zip_t* out = nullptr;
+    if (ok) {
+        int code = 0;
+        out = zip_open(QFile::encodeName(temp.fileName()).constData(), 0, &code);
+        ok = out != nullptr;
+        if (!ok) why = QStringLiteral("zip %1").arg(code);
+    }
+    auto replace = [&](const QString& part, QByteArray data) {
+        if (!ok) return;
+        parts.push_back(std::move(data));
+        const QByteArray name = part.toUtf8();
+        zip_source_t* src = zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
+        const zip_int64_t index = zip_name_locate(out, name.constData(), 0);
+        ok = src && index >= 0 && zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
+        if (!ok) {
+            if (src) zip_source_free(src);
+            why = QString::fromLocal8Bit(zip_strerror(out));
+        }
+    };
+    if (ok) {
+        parts.reserve(d->sheets.size() + 1);
+        d->markForRecalculation();
+        ByteWriter writer;
+        d->workbook.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        replace(d->workbookPart, writer.out);
+        for (const auto& s : d->sheets)
+            if (s->changed()) replace(s->part(), s->xml());
+    }
+    if (out) {
+        if (ok && zip_close(out) != 0) {
+            ok = false;
+            why = QString::fromLocal8Bit(zip_strerror(out));
+        }
+        if (!ok) zip_discard(out);
+    }
+    if (ok && !QFile::rename(temp.fileName(), path)) {
+        QFile::remove(temp.fileName());
+        return QFileInfo::exists(path) ? d->fail(Error::TargetExists)
+                                       : d->fail(Error::SaveFailed, QStringLiteral("no se pudo renombrar"));
+    }
+    if (!ok) {
+        QFile::remove(temp.fileName());
+        return d->fail(Error::SaveFailed, why);
+    }
+    d->error = Error::None;
+    d->detail.clear();
+    return true;
+}
