@@ -66,7 +66,8 @@ bool comesAfterCalcPr(pugi::xml_node node) {
 
 struct XlsxWorkbook::Impl {
     QString templatePath;
-    zip_t* archive = nullptr;
+    QByteArray templateBytes;  // the whole package, read once
+    zip_t* archive = nullptr;  // read-only view of templateBytes
     QString workbookPart;
     pugi::xml_document workbook;
     pugi::xml_document workbookRels;
@@ -105,6 +106,8 @@ struct XlsxWorkbook::Impl {
         archive = nullptr;
     }
 
+    bool buildPackage(QByteArray* package);
+
     // Spreadsheet programs work formulas out again on opening.
     void markForRecalculation() {
         pugi::xml_node root = workbook.document_element();
@@ -119,6 +122,73 @@ struct XlsxWorkbook::Impl {
         setAttribute(calcPr, "fullCalcOnLoad", "1");
     }
 };
+
+bool XlsxWorkbook::Impl::buildPackage(QByteArray* package) {
+    zip_error_t e;
+    zip_error_init(&e);
+    // The buffer source copies on write: templateBytes stays as read.
+    zip_source_t* source =
+        zip_source_buffer_create(templateBytes.constData(), zip_uint64_t(templateBytes.size()), 0, &e);
+    zip_t* out = source ? zip_open_from_source(source, 0, &e) : nullptr;
+    if (!out) {
+        if (source) zip_source_free(source);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return fail(Error::SaveFailed, why);
+    }
+    zip_error_fini(&e);
+    zip_source_keep(source);  // the new package is read back from it after closing
+
+    std::vector<QByteArray> parts;  // libzip reads the buffers when it closes
+    parts.reserve(sheets.size() + 1);
+    bool ok = true;
+    QString why;
+    auto replace = [&](const QString& part, QByteArray data) {
+        if (!ok) return;
+        parts.push_back(std::move(data));
+        const QByteArray name = part.toUtf8();
+        zip_source_t* src = zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
+        const zip_int64_t index = zip_name_locate(out, name.constData(), 0);
+        ok = src && index >= 0 && zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
+        // Stored, not deflated: a fresh deflate stream costs a quarter megabyte
+        // of zeroed memory, most of the time of a save, for a part of a few
+        // kilobytes.
+        if (ok) ok = zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0;
+        if (!ok) {
+            if (src) zip_source_free(src);
+            why = QString::fromLocal8Bit(zip_strerror(out));
+        }
+    };
+    markForRecalculation();
+    ByteWriter writer;
+    workbook.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    replace(workbookPart, writer.out);
+    for (const auto& s : sheets)
+        if (s->changed()) replace(s->part(), s->xml());
+    if (ok && zip_close(out) != 0) {
+        ok = false;
+        why = QString::fromLocal8Bit(zip_strerror(out));
+    }
+    if (!ok) {
+        zip_discard(out);
+        zip_source_free(source);
+        return fail(Error::SaveFailed, why);
+    }
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    ok = zip_source_open(source) == 0;
+    if (ok) {
+        ok = zip_source_stat(source, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+        if (ok) {
+            package->resize(qsizetype(st.size));
+            ok = zip_source_read(source, package->data(), st.size) == zip_int64_t(st.size);
+        }
+        zip_source_close(source);
+    }
+    zip_source_free(source);
+    return ok || fail(Error::SaveFailed, QStringLiteral("no se pudo armar el libro"));
+}
 
 XlsxWorkbook::XlsxWorkbook() : d(std::make_unique<Impl>()) {}
 
@@ -138,15 +208,22 @@ bool XlsxWorkbook::open(const QString& templatePath) {
     d->templatePath = templatePath;
     if (!QFileInfo(templatePath).isFile()) return d->fail(Error::TemplateMissing);
 
-    int code = 0;
-    d->archive = zip_open(QFile::encodeName(templatePath).constData(), ZIP_RDONLY, &code);
+    QFile file(templatePath);
+    if (!file.open(QIODevice::ReadOnly)) return d->fail(Error::TemplateInvalid, file.errorString());
+    d->templateBytes = file.readAll();
+    file.close();
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* source = zip_source_buffer_create(d->templateBytes.constData(),
+                                                    zip_uint64_t(d->templateBytes.size()), 0, &e);
+    d->archive = source ? zip_open_from_source(source, ZIP_RDONLY, &e) : nullptr;
     if (!d->archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
+        if (source) zip_source_free(source);
         const QString why = QString::fromLocal8Bit(zip_error_strerror(&e));
         zip_error_fini(&e);
         return d->fail(Error::TemplateInvalid, why);
     }
+    zip_error_fini(&e);
 
     // The package's own relations name its workbook part.
     pugi::xml_document packageRels;
@@ -207,74 +284,34 @@ bool XlsxWorkbook::saveAs(const QString& path) {
     if (!d->archive) return d->fail(Error::SaveFailed, QStringLiteral("no hay libro abierto"));
     if (QFileInfo::exists(path)) return d->fail(Error::TargetExists);
 
-    // The template is copied beside the target under a hidden name; libzip
-    // then rewrites that copy with the changed parts and every other entry
-    // copied as it is.
+    // The new package is built in memory from the template: the changed
+    // parts replaced, every other entry copied as it is.
+    QByteArray package;
+    if (!d->buildPackage(&package)) return false;
+
+    // Then written under a hidden name beside the target and renamed into
+    // place, which never replaces a file that appeared meanwhile.
     const QFileInfo target(path);
     QFile temp;
     for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
         temp.setFileName(target.absolutePath() + QLatin1String("/.") + target.fileName() +
                          QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
                                                        QLatin1Char('0')));
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && temp.exists()) continue;
-        if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !temp.exists())
+            return d->fail(Error::SaveFailed, temp.errorString());
     }
     if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
-
-    QFile source(d->templatePath);
-    bool ok = source.open(QIODevice::ReadOnly);
-    QString why = ok ? QString() : source.errorString();
-    if (ok) {
-        const QByteArray bytes = source.readAll();
-        ok = temp.write(bytes) == bytes.size() && temp.flush();
-        if (!ok) why = temp.errorString();
-    }
+    const bool written = temp.write(package) == package.size() && temp.flush();
+    const QString why = temp.errorString();
     temp.close();
-
-    std::vector<QByteArray> parts;  // libzip reads the buffers when it closes
-    zip_t* out = nullptr;
-    if (ok) {
-        int code = 0;
-        out = zip_open(QFile::encodeName(temp.fileName()).constData(), 0, &code);
-        ok = out != nullptr;
-        if (!ok) why = QStringLiteral("zip %1").arg(code);
-    }
-    auto replace = [&](const QString& part, QByteArray data) {
-        if (!ok) return;
-        parts.push_back(std::move(data));
-        const QByteArray name = part.toUtf8();
-        zip_source_t* src = zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
-        const zip_int64_t index = zip_name_locate(out, name.constData(), 0);
-        ok = src && index >= 0 && zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
-        if (!ok) {
-            if (src) zip_source_free(src);
-            why = QString::fromLocal8Bit(zip_strerror(out));
-        }
-    };
-    if (ok) {
-        parts.reserve(d->sheets.size() + 1);
-        d->markForRecalculation();
-        ByteWriter writer;
-        d->workbook.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-        replace(d->workbookPart, writer.out);
-        for (const auto& s : d->sheets)
-            if (s->changed()) replace(s->part(), s->xml());
-    }
-    if (out) {
-        if (ok && zip_close(out) != 0) {
-            ok = false;
-            why = QString::fromLocal8Bit(zip_strerror(out));
-        }
-        if (!ok) zip_discard(out);
-    }
-    if (ok && !QFile::rename(temp.fileName(), path)) {
-        QFile::remove(temp.fileName());
-        return QFileInfo::exists(path) ? d->fail(Error::TargetExists)
-                                       : d->fail(Error::SaveFailed, QStringLiteral("no se pudo renombrar"));
-    }
-    if (!ok) {
-        QFile::remove(temp.fileName());
+    if (!written) {
+        temp.remove();
         return d->fail(Error::SaveFailed, why);
+    }
+    if (!temp.rename(path)) {
+        temp.remove();
+        return QFileInfo::exists(path) ? d->fail(Error::TargetExists)
+                                       : d->fail(Error::SaveFailed, temp.errorString());
     }
     d->error = Error::None;
     d->detail.clear();
