@@ -15,6 +15,7 @@ using namespace XlsxXml;
 
 namespace {
 
+const zip_uint64_t kLargestPart = 64 * 1024 * 1024;
 const unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 // Package part names carry no leading slash; a target relative to a part
@@ -87,6 +88,8 @@ struct XlsxWorkbook::Impl {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        // A damaged package may claim any size; no part of a real one comes near.
+        if (st.size > kLargestPart) return false;
         zip_file_t* f = zip_fopen(archive, n.constData(), 0);
         if (!f) return false;
         data->resize(qsizetype(st.size));
