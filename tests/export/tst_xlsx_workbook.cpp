@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +71,27 @@ private slots:
             QCOMPARE(a.column(), column);
         }
         QCOMPARE(a.toString(), written);
+    }
+
+    // Every column and a spread of rows read back as written; any other text
+    // is either refused or exactly an address in another letter case.
+    void addressesRoundTrip() {
+        for (int column = 1; column <= CellAddress::MaxColumn; ++column) {
+            const int row = 1 + (column * 7919) % CellAddress::MaxRow;
+            const CellAddress a(row, column);
+            const CellAddress back = CellAddress::parse(a.toString());
+            QVERIFY2(back.isValid() && back.row() == row && back.column() == column, qPrintable(a.toString()));
+        }
+        const QString alphabet = QStringLiteral("AZaz019$:+-. XFD\x00Ñ");
+        QRandomGenerator random(12);
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            const int length = random.bounded(12);
+            for (int k = 0; k < length; ++k) text += alphabet[random.bounded(alphabet.size())];
+            const CellAddress a = CellAddress::parse(text);
+            if (a.isValid()) QCOMPARE(a.toString(), text.toUpper());
+            else QVERIFY(a.toString().isEmpty());
+        }
     }
 
     // New cells and rows land in order, set cells keep their style, formulas
