@@ -4,7 +4,10 @@
 //     database, the window painted);
 //  2. login to main window shown: nick and password typed, Aceptar pressed
 //     (the Argon2id check included), until the main window has painted its
-//     stretched wallpaper at its maximised size.
+//     stretched wallpaper at its maximised size; in one process, and in a
+//     fresh process each run (the first login of a run, as a user meets it);
+//  3. the peak resident memory (VmHWM) of a fresh process once the main
+//     window is shown after the login.
 // Usage: bench_startup [runs]   (default 20)
 
 #include <QApplication>
@@ -76,6 +79,69 @@ int child(int argc, char* argv[], const QString& folder) {
     return app.exec();
 }
 
+// Peak resident memory of this process so far, in MiB.
+double peakResidentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Logs in on a login window already shown; the time until the main window
+// has painted its wallpaper at full size, or -1.
+double timeLogin(frmLogin& login) {
+    auto* nick = login.findChild<QComboBox*>(QStringLiteral("txtUserName"));
+    auto* password = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    auto* ok = login.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+
+    QElapsedTimer timer;
+    timer.start();
+    nick->lineEdit()->selectAll();
+    QTest::keyClicks(nick->lineEdit(), QStringLiteral("ADMIN"));
+    QTest::keyClicks(password, kPassword);
+
+    double elapsed = -1;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    MenuBrasko* main = login.mainWindow();
+    if (!main) return -1;
+    // The watch goes on the main window's inner area as soon as it exists.
+    QWidget* inner = main->mdiArea()->viewport();
+    const QRect screen = main->screen()->availableGeometry();
+    PaintWatch watch(
+        inner,
+        [main, inner, screen] {
+            return main->isMaximized() && main->frameGeometry().size() == screen.size() &&
+                   main->mdiArea()->background().texture().size() == inner->size();
+        },
+        [&] { elapsed = timer.nsecsElapsed() / 1e6; });
+    inner->update();
+    QElapsedTimer limit;
+    limit.start();
+    while (!watch.fired() && limit.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (elapsed < 0)
+        std::fprintf(stderr, "main window %dx%d (frame %dx%d), screen %dx%d, wallpaper %dx%d, inner %dx%d\n",
+                     main->width(), main->height(), main->frameGeometry().width(), main->frameGeometry().height(),
+                     screen.width(), screen.height(), main->mdiArea()->background().texture().width(),
+                     main->mdiArea()->background().texture().height(), inner->width(), inner->height());
+    return elapsed;
+}
+
+// The child process of a fresh login: start-up, login, main window; prints
+// the login time and the peak memory.
+int loginChild(int argc, char* argv[], const QString& folder) {
+    QApplication app(argc, argv);
+    ShellStartup::setUpApplication(app);
+    C_Connections::setProgramFolder(folder);
+    ConsoleMessageService messages;
+    const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
+    if (!QTest::qWaitForWindowExposed(login.get())) return 1;
+    const double ms = timeLogin(*login);
+    if (ms < 0) return 1;
+    std::printf("login %.3f\npeak %.3f\n", ms, peakResidentMiB());
+    return 0;
+}
+
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     const int n = values.size();
@@ -124,49 +190,28 @@ QList<double> measureLogin(int runs) {
         frmLogin login;
         login.show();
         if (!QTest::qWaitForWindowExposed(&login)) continue;
-        auto* nick = login.findChild<QComboBox*>(QStringLiteral("txtUserName"));
-        auto* password = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-        auto* ok = login.findChild<QPushButton*>(QStringLiteral("cmdOK"));
-
-        QElapsedTimer timer;
-        timer.start();
-        nick->lineEdit()->selectAll();
-        QTest::keyClicks(nick->lineEdit(), QStringLiteral("ADMIN"));
-        QTest::keyClicks(password, kPassword);
-
-        // The watch goes on the main window's inner area as soon as it exists.
-        std::unique_ptr<PaintWatch> watch;
-        double elapsed = -1;
-        QTest::mouseClick(ok, Qt::LeftButton);
-        MenuBrasko* main = login.mainWindow();
-        if (!main) continue;
-        QWidget* inner = main->mdiArea()->viewport();
-        const QRect screen = main->screen()->availableGeometry();
-        watch = std::make_unique<PaintWatch>(
-            inner,
-            [main, inner, screen] {
-                return main->isMaximized() && main->frameGeometry().size() == screen.size() &&
-                       main->mdiArea()->background().texture().size() == inner->size();
-            },
-            [&] { elapsed = timer.nsecsElapsed() / 1e6; });
-        inner->update();
-        QElapsedTimer limit;
-        limit.start();
-        while (!watch->fired() && limit.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (elapsed >= 0)
-            out << elapsed;
-        else
-            std::fprintf(stderr,
-                         "run %d: main window %dx%d (frame %dx%d), screen %dx%d, wallpaper %dx%d, "
-                         "inner %dx%d\n",
-                         i + 1, main->width(), main->height(), main->frameGeometry().width(),
-                         main->frameGeometry().height(), screen.width(), screen.height(),
-                         main->mdiArea()->background().texture().width(),
-                         main->mdiArea()->background().texture().height(), inner->width(),
-                         inner->height());
+        const double ms = timeLogin(login);
+        if (ms >= 0) out << ms;
+        else std::fprintf(stderr, "run %d: the main window was not shown\n", i + 1);
     }
     return out;
+}
+
+// A fresh process per run: login time and peak resident memory.
+void measureFreshLogin(const QString& folder, int runs, QList<double>* ms, QList<double>* peakMiB) {
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--login-child"), folder});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+            std::fprintf(stderr, "run %d: the fresh login failed: %s\n", i + 1,
+                         process.readAllStandardError().constData());
+            continue;
+        }
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("login ")) *ms << line.mid(6).toDouble();
+            if (line.startsWith("peak ")) *peakMiB << line.mid(5).toDouble();
+        }
+    }
 }
 
 // The share of the login that is the Argon2id check alone.
@@ -198,8 +243,11 @@ void useFullHdScreen() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The children inherit the screen set up below through the environment.
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return child(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--login-child") == 0)
+        return loginChild(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     useFullHdScreen();
     QApplication app(argc, argv);
@@ -221,6 +269,13 @@ int main(int argc, char* argv[]) {
     report("process start -> login shown", measureStartup(dir.path(), runs));
     report("login -> main window shown", measureLogin(runs));
     report("  of which the password check", measurePasswordCheck(runs));
+    QList<double> freshMs, peakMiB;
+    measureFreshLogin(dir.path(), runs, &freshMs, &peakMiB);
+    report("login -> main, fresh process", freshMs);
+    if (!peakMiB.isEmpty())
+        std::printf("%-32s median %7.1f MiB max %7.1f   (%lld runs)\n", "peak resident memory after login",
+                    median(peakMiB), *std::max_element(peakMiB.begin(), peakMiB.end()),
+                    static_cast<long long>(peakMiB.size()));
     Database::closeAll();
     return 0;
 }

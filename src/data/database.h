@@ -15,8 +15,16 @@ public:
     // The file named by the "Data Source" of a connection string.
     static QString dataSource(const QString& connectionString);
 
-    // Opens (or reuses) the connection to the file the string names.
+    // Opens (or reuses) the connection to the file the string names. A file
+    // is opened only once it is known to be this program's database and
+    // usable where it lies (otherwise Unusable, nothing written to it); an
+    // older version is brought up to date.
     static bool connect(const QString& connectionString, DbError* error);
+    // Connects and reads, so that a file held by another program is found
+    // out (Timeout) before the screens fill their lists.
+    static bool probe(const QString& connectionString, DbError* error);
+    // How long an operation waits for a file another program holds.
+    static void setBusyTimeout(int milliseconds);
     static QSqlDatabase connection();
     static void closeAll();
 

@@ -4,26 +4,87 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "database.h"
+#include "database_file.h"
 #include "demo_data.h"
-#include "schema.h"
 #include "password_hash.h"
+#include "schema.h"
+
+namespace {
+
+QString systemError(const QString& what, const QString& path) {
+    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+QString existsText(const QString& path) {
+    return QStringLiteral("La base de datos %1 ya existe; no se sobrescribe.").arg(path);
+}
+
+void removeWithWorkFiles(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// What has been written reaches the disk before the file takes its name.
+bool syncFile(const QString& path, bool folder) {
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Gives the finished file its name in one step, never over a file that
+// appeared there in the meantime.
+bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        // A file system without that kind of rename: a second name, then the
+        // temporary one goes.
+        if (::link(source.constData(), target.constData()) == 0) {
+            ::unlink(source.constData());
+            return true;
+        }
+    }
+    if (error) *error = errno == EEXIST ? existsText(to) : systemError(QStringLiteral("No se pudo crear"), to);
+    return false;
+}
+
+}  // namespace
 
 bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error) {
     if (QFileInfo::exists(path)) {
-        if (error) *error = QStringLiteral("La base de datos %1 ya existe; no se sobrescribe.").arg(path);
+        if (error) *error = existsText(path);
         return false;
     }
     QString password = adminPassword ? *adminPassword : QString();
     if (password.isEmpty()) password = PasswordHash::randomPassword();
+
+    // The new database is built under a temporary name and takes its own
+    // name only when complete: a creation cut short at any moment leaves
+    // either no database or a whole one. Its owner alone may read it; the
+    // engine gives its working files the same permissions.
+    DatabaseFile::removeStaleTemporaries(path);
+    const QString building = DatabaseFile::temporaryName(path);
+    const int fd = ::open(QFile::encodeName(building).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = systemError(QStringLiteral("No se pudo crear"), building);
+        return false;
+    }
+    ::close(fd);
 
     const QString name = QStringLiteral("velmora-setup");
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         DbError openError;
-        if (!Database::openFile(db, path, true, &openError)) {
+        if (!Database::openFile(db, building, false, &openError)) {
             if (error) *error = openError.description;
         } else {
             const QString wallpaper =
@@ -32,14 +93,20 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
                  Schema::insertInitialRows(db, wallpaper, password, error) &&
                  (!demo || DemoData::insert(db, password, error)) && db.commit();
             if (!ok) db.rollback();
-            db.close();
+            db.close();  // the last connection folds its working files into the file
         }
     }
     QSqlDatabase::removeDatabase(name);
+    if (ok && !syncFile(building, false)) {
+        if (error) *error = systemError(QStringLiteral("No se pudo guardar"), building);
+        ok = false;
+    }
+    ok = ok && moveIntoPlace(building, path, error);
     if (!ok) {
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+        removeWithWorkFiles(building);
         return false;
     }
+    syncFile(QFileInfo(path).absolutePath(), true);
     if (adminPassword) *adminPassword = password;
     return true;
 }

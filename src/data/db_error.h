@@ -11,6 +11,9 @@ struct DbError {
         MissingFile,  // the database file is not there
         InUse,        // a delete refused: other records still name this one
         BadReference, // an insert or update naming a record that does not exist
+        Unusable,     // a file the program must not or cannot use as it stands
+                      // (not its database, read-only, unreadable); the
+                      // description says which file and what to do
         Other
     };
     Kind kind = None;

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "nick_key.h"
 #include "password_hash.h"
 
 namespace {
@@ -53,7 +54,6 @@ struct Offer {
 
 bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error) {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString hashed = PasswordHash::hash(password);
     const QList<QVariantList> users = {
         {1, QStringLiteral("LAURA MARCELA GÓMEZ"), QStringLiteral("52123456"), QStringLiteral("VENDEDOR"),
          QStringLiteral("3104567890")},
@@ -62,12 +62,19 @@ bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error)
         {0, QStringLiteral("ANDRÉS FELIPE ROJAS"), QStringLiteral("1020304050"), QStringLiteral("ANDRÉS"),
          QStringLiteral("3001234567")},
     };
-    for (const QVariantList& u : users)
-        if (!run(db,
-                 QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 u + QVariantList{hashed, today}, error))
+    for (const QVariantList& u : users) {
+        // Each password is hashed on its own, so every user gets a salt of its own.
+        const QString hashed = PasswordHash::hash(password);
+        if (hashed.isEmpty()) {
+            if (error) *error = QStringLiteral("No se pudo proteger la contraseña de los usuarios de ejemplo.");
             return false;
+        }
+        if (!run(db,
+                 QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate, "
+                                "NickKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 u + QVariantList{hashed, today, NickKey::of(u.at(3).toString())}, error))
+            return false;
+    }
 
     const Party clients[] = {
         {"CARLOS ALBERTO RUIZ", 0, "80123456", "CALLE 45 # 12-30", "3112223344", "CARLOS.RUIZ@CORREO.COM",

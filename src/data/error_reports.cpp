@@ -13,6 +13,9 @@ void ErrorReports::readError(const DbError& error, const QString& notFoundText, 
         case DbError::Timeout:
             if (timeout == SilentTimeout) return;
             break;
+        case DbError::Unusable:
+            MessageService::show(error.description, MessageService::applicationTitle(), MessageService::Exclamation);
+            return;
         default:
             break;
     }
@@ -33,6 +36,9 @@ void ErrorReports::writeError(const DbError& error, const QString& notFoundText)
         case DbError::MissingFile:
             MessageService::show(missingFileText(), title);
             ApplicationExit::request();
+            return;
+        case DbError::Unusable:
+            MessageService::show(error.description, title);
             return;
         case DbError::InUse:
             MessageService::show(

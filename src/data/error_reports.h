@@ -11,7 +11,8 @@ public:
     enum TimeoutHandling { ReportTimeout, SilentTimeout };
 
     // No row: the not-found text ("Información!", exclamation). Time-out:
-    // nothing when silent. Anything else: "Ha ocurrido un error inesperado!"
+    // nothing when silent. A file that cannot be used: what to do about it.
+    // Anything else: "Ha ocurrido un error inesperado!"
     // with the engine's number and description. Never ends the application.
     static void readError(const DbError& error, const QString& notFoundText,
                           TimeoutHandling timeout = ReportTimeout);

@@ -1,10 +1,12 @@
 #include "schema.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "nick_key.h"
 #include "password_hash.h"
 
 namespace {
@@ -47,7 +49,51 @@ QList<Supply> supplies() {
     };
 }
 
+// No two users share a nick, whatever its letter case or accents: the program
+// fills NickKey with NickKey::of(Nick).
+QString nickKeyIndex() { return QStringLiteral("CREATE UNIQUE INDEX UX_Users_NickKey ON Users (NickKey)"); }
+
+bool stamp(QSqlDatabase& db, QString* error) {
+    // Pragmas take no bound values; both numbers are the program's own.
+    return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
+           run(db, QStringLiteral("PRAGMA user_version = %1").arg(Schema::version()), {}, error);
+}
+
+// Version 0 (files made before the version was written): the nick key and its
+// unique index. Where old rows share a nick, the oldest keeps it; the others
+// get no key until their nick is changed, as the login only ever finds the
+// oldest of them.
+bool addNickKeys(QSqlDatabase& db, QString* error) {
+    if (!run(db, QStringLiteral("ALTER TABLE Users ADD COLUMN NickKey TEXT"), {}, error)) return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Id, Nick FROM Users ORDER BY Id"))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    QSet<QString> taken;
+    QList<QPair<qint64, QString>> keys;
+    while (q.next()) {
+        const QString key = NickKey::of(q.value(1).toString());
+        if (key.isEmpty() || taken.contains(key)) continue;
+        taken.insert(key);
+        keys.append({q.value(0).toLongLong(), key});
+    }
+    q.finish();
+    for (const auto& k : keys)
+        if (!run(db, QStringLiteral("UPDATE Users SET NickKey = ? WHERE Id = ?"), {k.second, k.first}, error))
+            return false;
+    return run(db, nickKeyIndex(), {}, error);
+}
+
 }  // namespace
+
+QStringList Schema::tableNames() {
+    return {QStringLiteral("Client"),      QStringLiteral("Config"),         QStringLiteral("Project"),
+            QStringLiteral("Project_Detail"), QStringLiteral("Provider"),    QStringLiteral("Suppliers_List_Prices"),
+            QStringLiteral("TC_Document"), QStringLiteral("TC_Inputs"),      QStringLiteral("TC_Measure"),
+            QStringLiteral("TC_OperatingValues"), QStringLiteral("TC_Rolls"), QStringLiteral("Users")};
+}
 
 QStringList Schema::tableStatements() {
     // Lookup tables keep their ids 0, 1, 2 ... in key order: the screens store
@@ -64,7 +110,7 @@ QStringList Schema::tableStatements() {
         QStringLiteral("CREATE TABLE Users (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "Id_TC_Rolls INTEGER NOT NULL REFERENCES TC_Rolls(Id), Name TEXT COLLATE NOCASE, "
                        "Documents TEXT COLLATE NOCASE, Nick TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, "
-                       "Password TEXT, CreateDate TEXT)"),
+                       "Password TEXT, CreateDate TEXT, NickKey TEXT)"),
         QStringLiteral("CREATE TABLE Client (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
                        "IdDocument INTEGER NOT NULL REFERENCES TC_Document(Id), Documents TEXT COLLATE NOCASE, "
                        "StreetAddress TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, Email TEXT COLLATE NOCASE, "
@@ -98,6 +144,7 @@ QStringList Schema::tableStatements() {
         QStringLiteral("CREATE INDEX IX_Provider_Documents ON Provider (Documents)"),
         QStringLiteral("CREATE INDEX IX_Provider_Name ON Provider (Name)"),
         QStringLiteral("CREATE INDEX IX_Users_Nick ON Users (Nick)"),
+        nickKeyIndex(),
         QStringLiteral("CREATE INDEX IX_Users_Name ON Users (Name)"),
         QStringLiteral("CREATE INDEX IX_Users_Documents ON Users (Documents)"),
         QStringLiteral("CREATE INDEX IX_Prices_Entry ON Suppliers_List_Prices (Id_Provider, Id_TC_Inputs, "
@@ -114,7 +161,30 @@ QStringList Schema::tableStatements() {
 bool Schema::create(QSqlDatabase& db, QString* error) {
     for (const QString& sql : tableStatements())
         if (!run(db, sql, {}, error)) return false;
-    return true;
+    return stamp(db, error);
+}
+
+int Schema::storedVersion(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        if (error) *error = q.lastError().text();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
+    if (!db.transaction()) {
+        if (error) *error = db.lastError().text();
+        return false;
+    }
+    bool ok = true;
+    if (fromVersion < 1) ok = addNickKeys(db, error);
+    ok = ok && stamp(db, error);
+    if (ok && db.commit()) return true;
+    if (ok && error) *error = db.lastError().text();
+    db.rollback();
+    return false;
 }
 
 bool Schema::insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath, const QString& adminPassword,
@@ -163,7 +233,8 @@ bool Schema::insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath, c
         return false;
     }
     return run(db,
-               QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate) "
-                              "VALUES (3, 'ADMINISTRADOR DEL SISTEMA', '1000000001', ?, '6010000000', ?, ?)"),
-               {firstUserNick(), hashed, QDate::currentDate().toString(Qt::ISODate)}, error);
+               QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate, "
+                              "NickKey) VALUES (3, 'ADMINISTRADOR DEL SISTEMA', '1000000001', ?, '6010000000', ?, ?, ?)"),
+               {firstUserNick(), hashed, QDate::currentDate().toString(Qt::ISODate), NickKey::of(firstUserNick())},
+               error);
 }

@@ -4,13 +4,28 @@
 #include <QString>
 #include <QStringList>
 
-// The twelve tables, their keys, references and indexes, and the rows a new
-// database starts with.
+// The twelve tables, their keys, references and indexes, the rows a new
+// database starts with, and the steps that bring an older file up to date.
 class Schema {
 public:
+    // Written into every file the program makes (PRAGMA application_id), so
+    // that it never mistakes another program's file for its own.
+    static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
+    // The layout this program reads and writes (PRAGMA user_version).
+    static constexpr int version() { return 1; }
+    // The tables every version has; a file without an application id that
+    // holds all of them was made before the id was written.
+    static QStringList tableNames();
+
     static QStringList tableStatements();
-    // Creates the tables on an open, empty database.
+    // Creates the tables on an open, empty database and stamps it with the
+    // application id and the version.
     static bool create(QSqlDatabase& db, QString* error);
+    // The schema version the open file holds.
+    static int storedVersion(QSqlDatabase& db, QString* error);
+    // Brings a file of an older version up to this one, one step per version,
+    // all in one transaction; the file is stamped as this program's.
+    static bool upgrade(QSqlDatabase& db, int fromVersion, QString* error);
     // Lookup rows, configuration, operating values and the first user (of the
     // role that sees every menu), whose password is stored hashed.
     static bool insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath,

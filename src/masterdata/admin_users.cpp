@@ -138,7 +138,17 @@ void Admin_Users::BtnCreate_Click() {
     else if (mode() == kModify) Update();
 }
 
+bool Admin_Users::nickTaken(qint64 exceptId) {
+    const QString nick = m_nick->text().toUpper();
+    if (!C_Users::Nick_In_Use(nick, exceptId)) return false;
+    // The login could only ever find one of two users who share a nick.
+    MessageService::show(C_Users::nickInUseText(nick), QStringLiteral("Información!"), MessageService::Information);
+    showFailure(C_Users::nickInUseText(nick));
+    return true;
+}
+
 void Admin_Users::Insert() {
+    if (nickTaken(0)) return;
     const QString result = C_Users::Add_User(ScreenSupport::listPosition(m_roll), m_name->text().toUpper(),
                                              m_document->text().toUpper(), m_nick->text().toUpper(),
                                              m_phone->text().toUpper(), m_password2->text());
@@ -152,7 +162,7 @@ void Admin_Users::Update() {
     // whenever the number was changed to theirs.
     const qint64 id = C_General_Procedures::Recover_Id(searchByName() ? QStringLiteral("Name") : QStringLiteral("User"),
                                                        QStringLiteral("Users"), m_search->currentText());
-    if (id == 0) return;
+    if (id == 0 || nickTaken(id)) return;
     const QString result = C_Users::Update_User(id, G_IdRolls, m_name->text().toUpper(), m_document->text().toUpper(),
                                                 m_nick->text().toUpper(), m_phone->text().toUpper(),
                                                 m_password2->text());

@@ -34,6 +34,9 @@ protected:
 private:
     bool isCreating() const;
     void checkPasswords();
+    // Refuses, with a box and the general line, a nick that a user other
+    // than exceptId already has.
+    bool nickTaken(qint64 exceptId);
 
     QLineEdit* m_nick = nullptr;
     QComboBox* m_roll = nullptr;

@@ -2,8 +2,11 @@
 
 #include "c_connections.h"
 #include "data_access.h"
+#include "database.h"
 #include "error_reports.h"
 #include "formats.h"
+#include "message_service.h"
+#include "nick_key.h"
 #include "password_hash.h"
 
 namespace {
@@ -19,6 +22,12 @@ QString hashOrReport(const QString& password) {
         ErrorReports::writeError(e, ErrorReports::userNotFoundText());
     }
     return hashed;
+}
+
+bool refuseTakenNick(const QString& nick, qint64 exceptId) {
+    if (!C_Users::Nick_In_Use(nick, exceptId)) return false;
+    MessageService::show(C_Users::nickInUseText(nick), QStringLiteral("Información!"), MessageService::Information);
+    return true;
 }
 
 }  // namespace
@@ -47,19 +56,23 @@ RowTable C_Users::Charge_List_User(const QString& searchKind, const QString& tex
 
 QString C_Users::Add_User(qint64 idRoll, const QString& Name, const QString& Documents, const QString& Nick,
                           const QString& Phone, const QString& Password) {
+    if (refuseTakenNick(Nick, 0)) return QString();
     const QString hashed = hashOrReport(Password);
     if (hashed.isEmpty()) return QString();
     return DataAccess::write(
         C_Connections::StringConnect_Access(),
-        QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {idRoll, Name, Documents, Nick, Phone, hashed, Formats::todayIso()}, ErrorReports::userNotFoundText());
+        QStringLiteral("INSERT INTO Users (Id_TC_Rolls, Name, Documents, Nick, Phone, Password, CreateDate, NickKey) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {idRoll, Name, Documents, Nick, Phone, hashed, Formats::todayIso(), NickKey::of(Nick)},
+        ErrorReports::userNotFoundText());
 }
 
 QString C_Users::Update_User(qint64 id, qint64 idRoll, const QString& Name, const QString& Documents,
                              const QString& Nick, const QString& Phone, const QString& Password) {
-    QString sql = QStringLiteral("UPDATE Users SET Id_TC_Rolls = ?, Name = ?, Documents = ?, Nick = ?, Phone = ?, ");
-    QVariantList binds{idRoll, Name, Documents, Nick, Phone};
+    if (refuseTakenNick(Nick, id)) return QString();
+    QString sql = QStringLiteral(
+        "UPDATE Users SET Id_TC_Rolls = ?, Name = ?, Documents = ?, Nick = ?, NickKey = ?, Phone = ?, ");
+    QVariantList binds{idRoll, Name, Documents, Nick, NickKey::of(Nick), Phone};
     if (!Password.isEmpty()) {
         const QString hashed = hashOrReport(Password);
         if (hashed.isEmpty()) return QString();
@@ -70,4 +83,26 @@ QString C_Users::Update_User(qint64 id, qint64 idRoll, const QString& Name, cons
     binds << Formats::todayIso() << id;
     return DataAccess::write(C_Connections::StringConnect_Access(), sql, binds, ErrorReports::userNotFoundText(),
                              DataAccess::AtLeastOneRow);
+}
+
+bool C_Users::Nick_In_Use(const QString& Nick, qint64 exceptId) {
+    return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
+                                  QStringLiteral("SELECT count(*) FROM Users WHERE NickKey = ? AND Id <> ?"),
+                                  {NickKey::of(Nick), exceptId}, QString()) > 0;
+}
+
+QString C_Users::nickInUseText(const QString& Nick) {
+    return QStringLiteral("El alias %1 ya existe en la base de datos (los alias no distinguen mayúsculas, "
+                          "minúsculas ni tildes). Elija otro alias.")
+        .arg(Nick);
+}
+
+void C_Users::Refresh_Password_Hash(const QString& storedNick, const QString& storedHash, const QString& password) {
+    if (!PasswordHash::needsRehash(storedHash)) return;
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty()) return;
+    // The old hash names the one row whose password was just checked.
+    Database::exec(C_Connections::StringConnect_Access(),
+                   QStringLiteral("UPDATE Users SET Password = ? WHERE Nick = ? AND Password = ?"),
+                   {hashed, storedNick, storedHash}, nullptr, nullptr);
 }

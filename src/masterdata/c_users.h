@@ -18,10 +18,22 @@ public:
     // anything else by nick. Oldest first; empty after "La consulta realizada
     // NO existe!!!".
     static RowTable Charge_List_User(const QString& searchKind, const QString& text);
-    // The password is stored as a salted hash, never as typed.
+    // The password is stored as a salted hash, never as typed. A nick another
+    // user has (letter case and accents aside) is refused with nickInUseText.
     static QString Add_User(qint64 idRoll, const QString& Name, const QString& Documents, const QString& Nick,
                             const QString& Phone, const QString& Password);
-    // An empty Password keeps the stored one.
+    // An empty Password keeps the stored one. A nick another user has is
+    // refused as in Add_User.
     static QString Update_User(qint64 id, qint64 idRoll, const QString& Name, const QString& Documents,
                                const QString& Nick, const QString& Phone, const QString& Password);
+
+    // True when a user other than exceptId has this nick, letter case,
+    // accents and extra blanks aside.
+    static bool Nick_In_Use(const QString& Nick, qint64 exceptId = 0);
+    static QString nickInUseText(const QString& Nick);
+
+    // After a successful login: a stored hash made with older settings is
+    // replaced by a new one of the same password. Best effort: the old hash
+    // keeps working when the file cannot be written now.
+    static void Refresh_Password_Hash(const QString& storedNick, const QString& storedHash, const QString& password);
 };

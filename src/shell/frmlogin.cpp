@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "c_connections.h"
 #include "c_general_procedures.h"
 #include "c_users.h"
 #include "current_user.h"
+#include "database.h"
+#include "error_reports.h"
 #include "menubrasko.h"
 #include "message_service.h"
 #include "password_hash.h"
@@ -40,6 +43,15 @@ frmLogin::~frmLogin() {
 }
 
 void frmLogin::Form_Load() {
+    // A file that is not this program's database, cannot be written where it
+    // lies or is held by another program is reported here, once, rather than
+    // leaving the list silently empty.
+    DbError problem;
+    if (!Database::probe(C_Connections::StringConnect_Access(), &problem)) {
+        ErrorReports::readError(problem, QString());
+        ScreenSupport::resetList(ui->txtUserName);
+        return;
+    }
     // Every nick, in the order the database keeps the users; a failed or
     // empty read has been reported and leaves the list empty.
     C_General_Procedures::FillList(ui->txtUserName, QStringLiteral("Users"),
@@ -73,6 +85,9 @@ void frmLogin::cmdOK_Click() {
         ui->txtPassword->setFocus();
         return;
     }
+    // A hash made with older settings is made again now that the password
+    // is known to be right.
+    C_Users::Refresh_Password_Hash(user.text(0, 0), user.text(1, 0), ui->txtPassword->text());
     enterMainWindow(user.text(0, 0), user.text(2, 0));
 }
 

@@ -11,8 +11,7 @@
 namespace {
 
 // velmora --init-db [--demo]: creates the database beside the program.
-int initDatabase(bool demo) {
-    QString password = qEnvironmentVariable("VELMORA_ADMIN_PASSWORD");
+int initDatabase(QString password, bool demo) {
     const bool generated = password.isEmpty();
     QString error;
     const QString path = C_Connections::databasePath();
@@ -36,11 +35,14 @@ bool hasOption(int argc, char* argv[], const char* option) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Read once, and gone from the environment of every run.
+    const QString adminPassword = ShellStartup::takeAdminPassword();
+
     // Creating the database needs no display.
     if (hasOption(argc, argv, "--init-db")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));
-        return initDatabase(hasOption(argc, argv, "--demo"));
+        return initDatabase(adminPassword, hasOption(argc, argv, "--demo"));
     }
 
     const QString screenshotFolder = ScreenshotMode::requestedFolder(argc, argv);

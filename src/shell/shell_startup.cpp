@@ -3,9 +3,23 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdlib>
+#include <cstring>
 
 #include "frmlogin.h"
 #include "message_service.h"
+
+QString ShellStartup::takeAdminPassword() {
+    static const char name[] = "VELMORA_ADMIN_PASSWORD";
+    char* value = std::getenv(name);
+    if (!value) return QString();
+    const QString password = QString::fromLocal8Bit(value);
+    // unsetenv only drops the entry; the text would stay in memory (and in
+    // /proc/<pid>/environ) unless overwritten.
+    std::memset(value, 0, std::strlen(value));
+    qunsetenv(name);
+    return password;
+}
 
 void ShellStartup::setUpApplication(QApplication& app) {
     QApplication::setApplicationName(MessageService::applicationTitle());

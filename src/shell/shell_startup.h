@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 class QApplication;
@@ -9,6 +10,11 @@ class frmLogin;
 // entering its event loop. The start-up benchmark runs the same steps.
 class ShellStartup {
 public:
+    // The first user's password given in VELMORA_ADMIN_PASSWORD, taken out of
+    // the process environment (its text overwritten as well), so that the
+    // running program does not keep it readable. Call before any thread starts.
+    static QString takeAdminPassword();
+
     // Application name and the Spanish texts of Qt's own dialogs and menus.
     static void setUpApplication(QApplication& app);
     // The login window, filled and shown. Cancelling it ends the application;

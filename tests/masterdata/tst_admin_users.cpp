@@ -193,6 +193,59 @@ private slots:
         QCOMPARE(users(), 4);
     }
 
+    // Nicks differing only in letter case or accents clash: the login could
+    // only ever find one of the two users.
+    void duplicateNick_data() {
+        QTest::addColumn<bool>("modify");  // LAURA's nick changed instead of a new user made
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same nick") << false << "ADMIN" << true;
+        QTest::newRow("lower case") << false << "admin" << true;
+        QTest::newRow("accent added") << false << "Admín" << true;
+        QTest::newRow("accent left out") << false << "andres" << true;
+        QTest::newRow("another nick") << false << "andrea" << false;
+        QTest::newRow("modified to another user's nick") << true << "consulta" << true;
+        QTest::newRow("modified keeping its own nick") << true << "Vendedór" << false;
+    }
+
+    void duplicateNick() {
+        QFETCH(bool, modify);
+        QFETCH(QString, nick);
+        QFETCH(bool, refused);
+        Admin_Users* s = modify ? searchLaura() : f->open(QStringLiteral("CreateUsers"));
+        if (!modify) fill(s, newUser());
+        box(s, "TxtNick")->setText(nick);
+        click(s, "BtnCreate");
+
+        const QString stored = modify ? f->db.scalar("SELECT Nick FROM Users WHERE Id = 2").toString() : QString();
+        if (refused) {
+            const QString text = QStringLiteral("El alias %1 ya existe en la base de datos (los alias no distinguen "
+                                                "mayúsculas, minúsculas ni tildes). Elija otro alias.")
+                                     .arg(nick.toUpper());
+            QCOMPARE(f->messages.texts(), QStringList{text});
+            QCOMPARE(f->messages.last().title, QStringLiteral("Información!"));
+            QCOMPARE(f->messages.last().icon, MessageService::Information);
+            QCOMPARE(general(s), text);
+            QCOMPARE(generalColor(s), Palette::DarkRed);
+            QCOMPARE(users(), 4);
+            if (modify) QCOMPARE(stored, QStringLiteral("VENDEDOR"));
+        } else {
+            QCOMPARE(f->messages.count(), 0);
+            QCOMPARE(generalColor(s), Palette::DarkGreen);
+            QCOMPARE(users(), modify ? 4 : 5);
+            QCOMPARE(f->db.scalar("SELECT count(*) FROM Users WHERE Nick = ?", {nick.toUpper()}).toInt(), 1);
+        }
+    }
+
+    void dataClassRefusesATakenNick() {
+        QVERIFY(C_Users::Add_User(1, "OTRO", "777", "CONSULTÁ", "1", "Clave-1").isEmpty());
+        QVERIFY(C_Users::Update_User(2, 1, "LAURA MARCELA GÓMEZ", "52123456", "ADMIN", "1", QString()).isEmpty());
+        QCOMPARE(f->messages.count(), 2);
+        QVERIFY(f->messages.last().text.startsWith("El alias ADMIN ya existe"));
+        QCOMPARE(users(), 4);
+        QCOMPARE(f->db.scalar("SELECT Nick FROM Users WHERE Id = 2").toString(), QStringLiteral("VENDEDOR"));
+    }
+
     void searchLeavesPasswordBoxesEmpty() {
         Admin_Users* s = f->open(QStringLiteral("UpdateUsers"));
         box(s, "TxtPassword")->setText(QStringLiteral("typed before"));

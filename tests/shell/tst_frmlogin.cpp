@@ -277,6 +277,34 @@ private slots:
         QCOMPARE(nickList(login)->count(), 1);  // the typed nick is not added to the list
     }
 
+    // A hash made with older settings is renewed by the next good login and
+    // keeps the same password; a wrong password renews nothing.
+    void loginRenewsAnOlderHash() {
+        const QString interactive = QStringLiteral(
+            "$argon2id$v=19$m=65536,t=2,p=1$ZxoR3gkP3mB18EQEksem1Q$cw8WUMh+m/2eilLf8gvwyOGMpKujmZt4yIjMlAuO738");
+        RecordingMessageService messages;
+        TestDatabase db;
+        withWallpaper(db);
+        db.exec("UPDATE Users SET Password = ? WHERE Nick = 'ADMIN'", {interactive});
+        const auto attempt = [&](const QString& password) {
+            frmLogin login;
+            login.show();
+            typeNick(login, QStringLiteral("admin"));
+            QTest::keyClicks(passwordBox(login), password);
+            QTest::mouseClick(button(login, "cmdOK"), Qt::LeftButton);
+            return login.mainWindow() != nullptr;
+        };
+        const auto stored = [&] { return db.scalar("SELECT Password FROM Users WHERE Nick = 'ADMIN'").toString(); };
+
+        QVERIFY(!attempt(QStringLiteral("Otra-Clave")));
+        QCOMPARE(stored(), interactive);
+        QVERIFY(attempt(TestDatabase::adminPassword()));
+        QVERIFY(stored().startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")));
+        QVERIFY(!PasswordHash::needsRehash(stored()));
+        QVERIFY(attempt(TestDatabase::adminPassword()));
+        QCOMPARE(messages.texts(), QStringList{kBadPassword});
+    }
+
     void cancelEndsTheApplication_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancelar") << "button";

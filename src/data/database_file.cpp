@@ -1,0 +1,165 @@
+#include "database_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+#include "schema.h"
+
+namespace {
+
+// SQLite's own error numbers, for the record only: the messages say it all.
+const int kNotADatabase = 26;  // SQLITE_NOTADB
+const int kReadOnly = 8;       // SQLITE_READONLY
+const int kCantOpen = 14;      // SQLITE_CANTOPEN
+
+const char kTemporaryMark[] = ".init-";
+
+DbError unusable(int number, const QString& text) {
+    DbError e;
+    e.kind = DbError::Unusable;
+    e.number = number;
+    e.description = text;
+    return e;
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+DbError notOurs(const QString& path, const QString& reason) {
+    return unusable(kNotADatabase,
+                    QStringLiteral("El archivo %1 no es una base de datos de POS Velmora: %2. No se ha modificado. "
+                                   "Coloque en su lugar la base de datos del programa o, si no tiene ninguna, "
+                                   "aparte ese archivo y cree una base de datos nueva con «velmora --init-db».")
+                        .arg(shown(path), reason));
+}
+
+quint32 bigEndian32(const QByteArray& bytes, int offset) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + offset;
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+// A file without an application id: this program's when it holds all of its
+// tables. The file is looked at as immutable and read-only, which takes no
+// lock and creates nothing beside it.
+bool holdsOurTables(const QString& path) {
+    const QString name = QStringLiteral("velmora-inspect");
+    bool ours = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=ro&immutable=1"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            QStringList found;
+            if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                while (q.next()) found << q.value(0).toString();
+            ours = true;
+            for (const QString& table : Schema::tableNames())
+                if (!found.contains(table, Qt::CaseInsensitive)) ours = false;
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ours;
+}
+
+}  // namespace
+
+DbError DatabaseFile::inspect(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) return notOurs(path, QStringLiteral("es una carpeta"));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unusable(kCantOpen,
+                        QStringLiteral("No se puede leer el archivo de la base de datos %1: no hay permiso de "
+                                       "lectura. Dé permiso de lectura y escritura sobre el archivo al usuario que "
+                                       "usa el programa y vuelva a intentarlo.")
+                            .arg(shown(path)));
+    // The first 100 bytes of an SQLite file are its header: the magic text,
+    // then (big-endian) the schema version at 60 and the application id at 68.
+    const QByteArray header = file.read(100);
+    file.close();
+    if (header.isEmpty()) return notOurs(path, QStringLiteral("está vacío"));
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return notOurs(path, QStringLiteral("no es un archivo de base de datos"));
+    const quint32 applicationId = bigEndian32(header, 68);
+    const qint32 version = qint32(bigEndian32(header, 60));
+    if (applicationId == Schema::applicationId()) {
+        if (version > Schema::version()) return newerVersion(path, version);
+    } else if (applicationId != 0 || !holdsOurTables(path)) {
+        return notOurs(path, QStringLiteral("es la base de datos de otro programa"));
+    }
+
+    // In WAL mode the engine keeps two working files beside the database;
+    // it cannot run where it may not make them.
+    const QString folder = info.absolutePath();
+    const bool workFilesReady = QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                                QFileInfo::exists(path + QStringLiteral("-shm")) &&
+                                writable(path + QStringLiteral("-wal")) && writable(path + QStringLiteral("-shm"));
+    if (!writable(folder) && !workFilesReady)
+        return unusable(kReadOnly,
+                        QStringLiteral("La carpeta %1 es de solo lectura: la base de datos %2 necesita crear a su "
+                                       "lado sus archivos de trabajo (%3-wal y %3-shm). Dé permiso de escritura en "
+                                       "esa carpeta al usuario que usa el programa, o copie el programa con su base "
+                                       "de datos a una carpeta con permiso de escritura, y vuelva a intentarlo.")
+                            .arg(QDir::toNativeSeparators(folder), shown(path), info.fileName()));
+    if (!writable(path))
+        return unusable(kReadOnly,
+                        QStringLiteral("El archivo de la base de datos %1 es de solo lectura. Dé permiso de "
+                                       "escritura sobre el archivo al usuario que usa el programa y vuelva a "
+                                       "intentarlo.")
+                            .arg(shown(path)));
+    return DbError();
+}
+
+DbError DatabaseFile::newerVersion(const QString& path, int version) {
+    return unusable(kNotADatabase,
+                    QStringLiteral("El archivo %1 es de una versión más reciente de POS Velmora (datos de la versión "
+                                   "%2; este programa conoce hasta la %3). No se ha modificado. Use la versión más "
+                                   "reciente del programa.")
+                        .arg(shown(path))
+                        .arg(version)
+                        .arg(Schema::version()));
+}
+
+QString DatabaseFile::busyText(const QString& path) {
+    return QStringLiteral("El archivo de la base de datos %1 está ocupado: otro programa lo tiene bloqueado (otra "
+                          "copia de POS Velmora o una herramienta de base de datos). Cierre ese programa y vuelva a "
+                          "intentarlo.")
+        .arg(shown(path));
+}
+
+QString DatabaseFile::temporaryName(const QString& path) {
+    return path + QLatin1String(kTemporaryMark) + QString::number(::getpid());
+}
+
+void DatabaseFile::removeStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + QLatin1String(kTemporaryMark);
+    const QStringList names =
+        folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        QString rest = name.mid(prefix.size());
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (rest.endsWith(QLatin1String(suffix))) rest.chop(int(qstrlen(suffix)));
+        bool numeric = false;
+        const qint64 pid = rest.toLongLong(&numeric);
+        if (!numeric || pid <= 0) continue;
+        // Another creation still running keeps its files.
+        const bool gone = pid == ::getpid() || (::kill(pid_t(pid), 0) == -1 && errno == ESRCH);
+        if (gone) folder.remove(name);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "db_error.h"
+
+// What the program checks about its database file before it writes anything
+// into it, and the messages that tell the user what to do when the file
+// cannot be used. Every check only reads.
+class DatabaseFile {
+public:
+    // The file is this program's database, of this version or an older one,
+    // and can be read and written where it lies. Otherwise an Unusable error
+    // whose description names the file (or folder) and what to do.
+    static DbError inspect(const QString& path);
+
+    // The database made by a newer version of the program.
+    static DbError newerVersion(const QString& path, int version);
+    // The file held by another program past the busy time-out.
+    static QString busyText(const QString& path);
+
+    // The name under which this process builds a new database for path.
+    static QString temporaryName(const QString& path);
+    // Removes what an interrupted creation left beside path: its files whose
+    // process is gone.
+    static void removeStaleTemporaries(const QString& path);
+};

@@ -1,0 +1,266 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+
+#include "c_connections.h"
+#include "c_general_procedures.h"
+#include "data_access.h"
+#include "database.h"
+#include "database_file.h"
+#include "database_setup.h"
+#include "nick_key.h"
+#include "password_hash.h"
+#include "recording_exit.h"
+#include "recording_message_service.h"
+#include "schema.h"
+#include "test_database.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Runs statements on a file through a connection of its own, as another
+// program (or an older version of this one) would.
+void runOn(const QString& path, const QStringList& statements) {
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& sql : statements) QVERIFY2(q.exec(sql), qPrintable(sql + ": " + q.lastError().text()));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+int permissions(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+// The database file: recognised before anything is written into it, made
+// whole or not at all, readable by its owner only.
+class TstDatabaseFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        Database::closeAll();
+        C_Connections::setProgramFolder(QString());
+    }
+
+    void otherFilesAreRefusedUntouched_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty file") << "empty" << "está vacío";
+        QTest::newRow("text file") << "text" << "no es un archivo de base de datos";
+        QTest::newRow("another program's database") << "other" << "es la base de datos de otro programa";
+        QTest::newRow("another application id") << "other-id" << "es la base de datos de otro programa";
+        QTest::newRow("a newer version of ours") << "newer" << "versión más reciente";
+    }
+
+    void otherFilesAreRefusedUntouched() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        C_Connections::setProgramFolder(dir.path());
+        const QString path = C_Connections::databasePath();
+        if (kind == "empty") writeFile(path, {});
+        if (kind == "text") writeFile(path, QByteArray("Nombre;Teléfono\nANA;123\n").repeated(20));
+        if (kind == "other")
+            runOn(path, {"PRAGMA journal_mode=DELETE", "CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Text TEXT)",
+                         "INSERT INTO Notes (Text) VALUES ('hola')"});
+        if (kind == "other-id") {
+            // Our very tables, but the file says it belongs to someone else.
+            QString password = "x", error;
+            QVERIFY(DatabaseSetup::create(path, false, &password, &error));
+            runOn(path, {"PRAGMA application_id = 1234"});
+        }
+        if (kind == "newer") {
+            QString password = "x", error;
+            QVERIFY(DatabaseSetup::create(path, false, &password, &error));
+            runOn(path, {QStringLiteral("PRAGMA user_version = %1").arg(Schema::version() + 1)});
+        }
+        const QByteArray before = contents(path);
+        const QStringList filesBefore = filesIn(dir.path());
+
+        RecordingMessageService boxes;
+        RecordingExit exit;
+        DbError error;
+        QVERIFY(!Database::connect(C_Connections::StringConnect_Access(), &error));
+        QCOMPARE(error.kind, DbError::Unusable);
+        QVERIFY2(error.description.contains(reason), qPrintable(error.description));
+        QVERIFY(error.description.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(error.description.contains("No se ha modificado"));
+
+        // Every read and write says the same, once, and leaves the file be.
+        QCOMPARE(C_General_Procedures::Q_Combo("Users"), 0);
+        QCOMPARE(boxes.texts(), QStringList{error.description});
+        QVERIFY(DataAccess::write(C_Connections::StringConnect_Access(), "DELETE FROM Users", {},
+                                  ErrorReports::userNotFoundText())
+                    .isEmpty());
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, error.description);
+        QCOMPARE(boxes.last().title, QStringLiteral("Error"));
+        QCOMPARE(exit.requests, 0);
+
+        Database::closeAll();
+        QCOMPARE(contents(path), before);
+        QCOMPARE(filesIn(dir.path()), filesBefore);
+    }
+
+    // A file of the program's first releases has our tables but no stamp
+    // and no nick keys: it is taken as ours and brought up to date.
+    void fileMadeBeforeTheStampIsBroughtUpToDate() {
+        TestDatabase db(true);
+        Database::closeAll();
+        runOn(db.path(), {"DROP INDEX UX_Users_NickKey", "ALTER TABLE Users DROP COLUMN NickKey",
+                          "PRAGMA application_id = 0", "PRAGMA user_version = 0",
+                          // What the old user screen let through.
+                          "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password) VALUES (1, 'OTRO', 'admin', 'x')",
+                          "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password) VALUES (1, 'OTRA', 'ANDRES', 'x')"});
+
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA application_id").toLongLong(), qint64(Schema::applicationId()));
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        // The oldest of the users sharing a nick keeps it; the others get
+        // theirs when their nick is changed.
+        const RowTable keys = db.query("SELECT Nick, NickKey FROM Users ORDER BY Id");
+        QStringList pairs;
+        for (int r = 0; r < keys.rowCount(); ++r) pairs << keys.text(0, r) + "=" + keys.text(1, r);
+        QCOMPARE(pairs, (QStringList{"ADMIN=ADMIN", "VENDEDOR=VENDEDOR", "CONSULTA=CONSULTA", "ANDRÉS=ANDRES",
+                                     "admin=", "ANDRES="}));
+        QVERIFY(db.query("SELECT 1 FROM sqlite_master WHERE name = 'UX_Users_NickKey'").rowCount() == 1);
+
+        // The stamp reached the file's own header: the next start recognises it.
+        Database::closeAll();
+        QCOMPARE(DatabaseFile::inspect(db.path()).kind, DbError::None);
+        const QByteArray header = contents(db.path()).left(72);
+        QCOMPARE(header.mid(68, 4), QByteArray("VELM"));
+    }
+
+    void nickKeys_data() {
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("letter case") << "admin" << "ADMIN";
+        QTest::newRow("accent") << "Admín" << "ADMIN";
+        QTest::newRow("accented capital") << "ANDRÉS" << "ANDRES";
+        QTest::newRow("diaeresis") << "Güiza" << "GUIZA";
+        QTest::newRow("eñe is a letter of its own") << "Peña" << "PEÑA";
+        QTest::newRow("eñe already decomposed") << QString("PEN") + QChar(0x0303) + "A" << "PEÑA";
+        QTest::newRow("blanks") << "  juan   carlos " << "JUAN CARLOS";
+    }
+
+    void nickKeys() {
+        QFETCH(QString, nick);
+        QFETCH(QString, key);
+        QCOMPARE(NickKey::of(nick), key);
+    }
+
+    void theDatabaseRefusesASecondNickKey() {
+        TestDatabase db;
+        RecordingMessageService boxes;
+        QVERIFY(DataAccess::write(C_Connections::StringConnect_Access(),
+                                  "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password, NickKey) VALUES (1, 'B', "
+                                  "'ADMÍN', 'x', ?)",
+                                  {NickKey::of("ADMÍN")}, ErrorReports::userNotFoundText())
+                    .isEmpty());
+        QVERIFY(boxes.last().text.contains("UNIQUE"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM Users").toInt(), 1);
+    }
+
+    void newDatabaseIsStampedAndPrivate() {
+        TestDatabase db(true);
+        QCOMPARE(permissions(db.path()), 0600);
+        QCOMPARE(db.scalar("PRAGMA application_id").toLongLong(), qint64(Schema::applicationId()));
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        // The engine's working files, made by the open connection, are as private.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            QVERIFY(QFileInfo::exists(db.path() + suffix));
+            QCOMPARE(permissions(db.path() + suffix), 0600);
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM Users WHERE NickKey IS NULL").toInt(), 0);
+    }
+
+    void demoUsersHaveHashesOfTheirOwn() {
+        TestDatabase db(true);
+        const RowTable users = db.query("SELECT Password FROM Users");
+        QCOMPARE(users.rowCount(), 4);
+        QSet<QString> hashes;
+        for (int r = 0; r < users.rowCount(); ++r) {
+            hashes.insert(users.text(0, r));
+            QVERIFY(PasswordHash::verify(users.text(0, r), TestDatabase::adminPassword()));
+            QVERIFY(!PasswordHash::needsRehash(users.text(0, r)));
+            QVERIFY(users.text(0, r).startsWith("$argon2id$v=19$m=19456,t=2,p=1$"));
+        }
+        QCOMPARE(hashes.size(), 4);
+    }
+
+    void hashesOfOtherSettingsStillVerifyAndAskToBeRenewed() {
+        // Made with libsodium's interactive settings (64 MiB, two passes).
+        const QString old = QStringLiteral(
+            "$argon2id$v=19$m=65536,t=2,p=1$OFHc6Dp/JEVNVuixmsR8gw$Zd1nNpur5CSdq8plT+q3NRQPzta+uLRcYz3Vq7E+Xc0");
+        QVERIFY(PasswordHash::verify(old, "Clave-Vieja-1"));
+        QVERIFY(!PasswordHash::verify(old, "clave-vieja-1"));
+        QVERIFY(PasswordHash::needsRehash(old));
+        QVERIFY(PasswordHash::needsRehash("texto plano"));
+        QVERIFY(!PasswordHash::needsRehash(PasswordHash::hash("Clave-Nueva-1")));
+    }
+
+    // What a killed creation left (its process gone) is cleared away and
+    // never taken for the database.
+    void leftoversOfAnInterruptedCreationAreRemoved() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(C_Connections::databaseFileName());
+        QProcess done;
+        done.start("true");
+        QVERIFY(done.waitForStarted());
+        const qint64 pid = done.processId();
+        QVERIFY(done.waitForFinished());
+        const QString gone = path + ".init-" + QString::number(pid);
+        const QString mine = DatabaseFile::temporaryName(path);
+        // A half-built file of this very build: a table and nothing more.
+        runOn(gone, {"CREATE TABLE TC_Document (Id INTEGER PRIMARY KEY, Description TEXT)"});
+        writeFile(gone + "-wal", "partial");
+        writeFile(mine, "left by an earlier process with this number");
+        // A creation still running elsewhere keeps its file.
+        const QString running = path + ".init-1";
+        writeFile(running, "busy");
+
+        QString password = "x", error;
+        QVERIFY2(DatabaseSetup::create(path, false, &password, &error), qPrintable(error));
+        QCOMPARE(filesIn(dir.path()), (QStringList{C_Connections::databaseFileName(), QFileInfo(running).fileName()}));
+        C_Connections::setProgramFolder(dir.path());
+        DbError e;
+        QVERIFY(Database::connect(C_Connections::StringConnect_Access(), &e));
+        RecordingMessageService boxes;
+        QCOMPARE(C_General_Procedures::Q_Combo("Users"), 1);
+        QCOMPARE(boxes.count(), 0);
+    }
+};
+
+QTEST_MAIN(TstDatabaseFile)
+#include "tst_database_file.moc"
