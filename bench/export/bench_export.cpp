@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "c_connections.h"
@@ -35,13 +35,15 @@ qint64 cpuNs() {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-void report(const char* what, const std::vector<qint64>& ns, const std::vector<qint64>& cpu, double goalMs) {
+void report(const char* what, const std::vector<qint64>& ns, const std::vector<qint64>& cpu,
+            double goalMs) {
     const double median = medianMs(ns);
     const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf("%-26s median %6.2f ms  (min %.2f, max %.2f, %zu runs; processor time median %.2f ms)"
-                "  goal <= %.0f ms: %s\n",
-                what, median, *lo / 1e6, *hi / 1e6, ns.size(), medianMs(cpu), goalMs,
-                median <= goalMs ? "met" : "NOT MET");
+    std::printf(
+        "%-26s median %6.2f ms  (min %.2f, max %.2f, %zu runs; processor time median %.2f ms)"
+        "  goal <= %.0f ms: %s\n",
+        what, median, *lo / 1e6, *hi / 1e6, ns.size(), medianMs(cpu), goalMs,
+        median <= goalMs ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -54,10 +56,12 @@ int main(int argc, char* argv[]) {
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QTemporaryDir dir;
     C_Connections::setProgramFolder(dir.path());
-    for (const auto d : {DocumentWorkbooks::Invoice, DocumentWorkbooks::CollectionBill, DocumentWorkbooks::Quotation}) {
-        if (!QFile::copy(built + u'/' + DocumentWorkbooks::templateName(d), DocumentWorkbooks::templatePath(d))) {
-            std::fprintf(stderr, "template %s not found in %s\n", qPrintable(DocumentWorkbooks::templateName(d)),
-                         qPrintable(built));
+    for (const auto d : {DocumentWorkbooks::Invoice, DocumentWorkbooks::CollectionBill,
+                         DocumentWorkbooks::Quotation}) {
+        if (!QFile::copy(built + u'/' + DocumentWorkbooks::templateName(d),
+                         DocumentWorkbooks::templatePath(d))) {
+            std::fprintf(stderr, "template %s not found in %s\n",
+                         qPrintable(DocumentWorkbooks::templateName(d)), qPrintable(built));
             return 1;
         }
     }
@@ -69,7 +73,8 @@ int main(int argc, char* argv[]) {
     sheet.clientDocument = QStringLiteral("80123456");
     sheet.clientAddress = QStringLiteral("CRA 7 # 12-34");
     sheet.clientPhone = QStringLiteral("3001234567");
-    sheet.description = QStringLiteral("Cocina integral en roble con mesón en granito, 3 m lineales");
+    sheet.description =
+        QStringLiteral("Cocina integral en roble con mesón en granito, 3 m lineales");
     sheet.manufactureDays = QStringLiteral("15");
     sheet.deposit = QStringLiteral("128549");
     sheet.subtotal = Formats::money(216049);

@@ -1,12 +1,13 @@
 #include "xlsx_workbook.h"
 
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <pugixml.hpp>
 #include <vector>
-#include <zip.h>
 
 #include "xlsx_sheet.h"
 #include "xlsx_xml.h"
@@ -16,7 +17,8 @@ using namespace XlsxXml;
 namespace {
 
 const zip_uint64_t kLargestPart = 64 * 1024 * 1024;
-const unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+const unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 // Package part names carry no leading slash; a target relative to a part
 // is resolved against that part's folder, ".." included.
@@ -35,14 +37,16 @@ QString folderOf(const QString& part) {
 
 QString relationsOf(const QString& part) {
     const int slash = part.lastIndexOf(u'/');
-    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) + QLatin1String(".rels");
+    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) +
+           QLatin1String(".rels");
 }
 
 // The target of the relationship that the predicate picks in a .rels part.
 template <class Pick>
 QString relationTarget(const pugi::xml_document& rels, Pick pick) {
     for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling())
-        if (isElement(r, "Relationship") && pick(r)) return QString::fromUtf8(r.attribute("Target").value());
+        if (isElement(r, "Relationship") && pick(r))
+            return QString::fromUtf8(r.attribute("Target").value());
     return QString();
 }
 
@@ -55,9 +59,9 @@ struct ByteWriter : pugi::xml_writer {
 
 // calcPr stands after these elements of the workbook and before the rest.
 bool comesAfterCalcPr(pugi::xml_node node) {
-    static const char* const later[] = {"oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
-                                        "smartTagTypes", "webPublishing", "fileRecoveryPr",
-                                        "webPublishObjects", "extLst"};
+    static const char* const later[] = {"oleSize",        "customWorkbookViews", "pivotCaches",
+                                        "smartTagPr",     "smartTagTypes",       "webPublishing",
+                                        "fileRecoveryPr", "webPublishObjects",   "extLst"};
     for (const char* name : later)
         if (isElement(node, name)) return true;
     return false;
@@ -87,7 +91,8 @@ struct XlsxWorkbook::Impl {
         const QByteArray n = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return false;
         // A damaged package may claim any size; no part of a real one comes near.
         if (st.size > kLargestPart) return false;
         zip_file_t* f = zip_fopen(archive, n.constData(), 0);
@@ -120,7 +125,8 @@ struct XlsxWorkbook::Impl {
             pugi::xml_node before;
             for (pugi::xml_node c = root.first_child(); c && !before; c = c.next_sibling())
                 if (comesAfterCalcPr(c)) before = c;
-            calcPr = before ? root.insert_child_before(tag.c_str(), before) : root.append_child(tag.c_str());
+            calcPr = before ? root.insert_child_before(tag.c_str(), before)
+                            : root.append_child(tag.c_str());
         }
         setAttribute(calcPr, "fullCalcOnLoad", "1");
     }
@@ -130,8 +136,8 @@ bool XlsxWorkbook::Impl::buildPackage(QByteArray* package) {
     zip_error_t e;
     zip_error_init(&e);
     // The buffer source copies on write: templateBytes stays as read.
-    zip_source_t* source =
-        zip_source_buffer_create(templateBytes.constData(), zip_uint64_t(templateBytes.size()), 0, &e);
+    zip_source_t* source = zip_source_buffer_create(templateBytes.constData(),
+                                                    zip_uint64_t(templateBytes.size()), 0, &e);
     zip_t* out = source ? zip_open_from_source(source, 0, &e) : nullptr;
     if (!out) {
         if (source) zip_source_free(source);
@@ -150,9 +156,11 @@ bool XlsxWorkbook::Impl::buildPackage(QByteArray* package) {
         if (!ok) return;
         parts.push_back(std::move(data));
         const QByteArray name = part.toUtf8();
-        zip_source_t* src = zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
+        zip_source_t* src =
+            zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
         const zip_int64_t index = zip_name_locate(out, name.constData(), 0);
-        ok = src && index >= 0 && zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
+        ok = src && index >= 0 &&
+             zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
         // Stored, not deflated: a fresh deflate stream costs a quarter megabyte
         // of zeroed memory, most of the time of a save, for a part of a few
         // kilobytes.
@@ -200,8 +208,12 @@ XlsxWorkbook::~XlsxWorkbook() {
     d->close();
 }
 
-XlsxWorkbook::Error XlsxWorkbook::error() const { return d->error; }
-QString XlsxWorkbook::errorDetail() const { return d->detail; }
+XlsxWorkbook::Error XlsxWorkbook::error() const {
+    return d->error;
+}
+QString XlsxWorkbook::errorDetail() const {
+    return d->detail;
+}
 
 bool XlsxWorkbook::open(const QString& templatePath) {
     d->sheets.clear();
@@ -238,7 +250,8 @@ bool XlsxWorkbook::open(const QString& templatePath) {
         });
         if (!target.isEmpty()) d->workbookPart = resolvePart(QString(), target);
     }
-    if (!d->readXml(d->workbookPart, &d->workbook) || !isElement(d->workbook.document_element(), "workbook"))
+    if (!d->readXml(d->workbookPart, &d->workbook) ||
+        !isElement(d->workbook.document_element(), "workbook"))
         return d->fail(Error::TemplateInvalid, QStringLiteral("sin %1").arg(d->workbookPart));
     d->readXml(relationsOf(d->workbookPart), &d->workbookRels);
     const pugi::xml_node pr = childElement(d->workbook.document_element(), "workbookPr");
@@ -261,9 +274,10 @@ XlsxSheet* XlsxWorkbook::sheet(const QString& name) {
             break;
         }
     }
-    const QString target = id.isEmpty() ? QString() : relationTarget(d->workbookRels, [&](pugi::xml_node r) {
-        return QString::fromUtf8(r.attribute("Id").value()) == id;
-    });
+    const QString target =
+        id.isEmpty() ? QString() : relationTarget(d->workbookRels, [&](pugi::xml_node r) {
+            return QString::fromUtf8(r.attribute("Id").value()) == id;
+        });
     if (target.isEmpty()) {
         d->fail(Error::SheetMissing);
         return nullptr;
@@ -298,8 +312,8 @@ bool XlsxWorkbook::saveAs(const QString& path) {
     QFile temp;
     for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
         temp.setFileName(target.absolutePath() + QLatin1String("/.") + target.fileName() +
-                         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                       QLatin1Char('0')));
+                         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8,
+                                                       16, QLatin1Char('0')));
         if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !temp.exists())
             return d->fail(Error::SaveFailed, temp.errorString());
     }
