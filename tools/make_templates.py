@@ -9,6 +9,7 @@ printed form around them. Run with Debian's python3-openpyxl:
 import datetime
 import os
 import sys
+import zipfile
 
 from openpyxl import Workbook
 from openpyxl.styles import Alignment, Border, Font, PatternFill, Side
@@ -271,12 +272,26 @@ def quotation(path):
     wb.save(path)
 
 
+def fix_stamps(path):
+    """Rewrites the package with fixed entry times, so that an unchanged
+    design gives the same bytes."""
+    with zipfile.ZipFile(path) as src:
+        entries = [(item.filename, src.read(item.filename)) for item in src.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as dst:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=STAMP.timetuple()[:6])
+            info.compress_type = zipfile.ZIP_DEFLATED
+            dst.writestr(info, data)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "templates")
     os.makedirs(folder, exist_ok=True)
-    invoice(os.path.join(folder, "Factura.xlsx"))
-    collection_bill(os.path.join(folder, "C_Cobro.xlsx"))
-    quotation(os.path.join(folder, "Cotizacion.xlsx"))
+    for build, name in ((invoice, "Factura.xlsx"), (collection_bill, "C_Cobro.xlsx"),
+                        (quotation, "Cotizacion.xlsx")):
+        path = os.path.join(folder, name)
+        build(path)
+        fix_stamps(path)
 
 
 if __name__ == "__main__":

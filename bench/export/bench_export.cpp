@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "c_connections.h"
@@ -26,11 +27,23 @@ double medianMs(std::vector<qint64> ns) {
     return mid / 1e6;
 }
 
-void report(const char* what, const std::vector<qint64>& ns, double goalMs) {
+// Processor time of this process: on a machine shared with other work the
+// wall-clock figures also hold the time spent waiting for a core.
+qint64 cpuNs() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void report(const char* what, const std::vector<qint64>& ns, const std::vector<qint64>& cpu,
+            double goalMs) {
     const double median = medianMs(ns);
     const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf("%-32s median %6.2f ms  (min %.2f, max %.2f, %zu runs)  goal <= %.0f ms: %s\n", what, median,
-                *lo / 1e6, *hi / 1e6, ns.size(), goalMs, median <= goalMs ? "met" : "NOT MET");
+    std::printf(
+        "%-26s median %6.2f ms  (min %.2f, max %.2f, %zu runs; processor time median %.2f ms)"
+        "  goal <= %.0f ms: %s\n",
+        what, median, *lo / 1e6, *hi / 1e6, ns.size(), medianMs(cpu), goalMs,
+        median <= goalMs ? "met" : "NOT MET");
 }
 
 }  // namespace
@@ -43,10 +56,12 @@ int main(int argc, char* argv[]) {
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QTemporaryDir dir;
     C_Connections::setProgramFolder(dir.path());
-    for (const auto d : {DocumentWorkbooks::Invoice, DocumentWorkbooks::CollectionBill, DocumentWorkbooks::Quotation}) {
-        if (!QFile::copy(built + u'/' + DocumentWorkbooks::templateName(d), DocumentWorkbooks::templatePath(d))) {
-            std::fprintf(stderr, "template %s not found in %s\n", qPrintable(DocumentWorkbooks::templateName(d)),
-                         qPrintable(built));
+    for (const auto d : {DocumentWorkbooks::Invoice, DocumentWorkbooks::CollectionBill,
+                         DocumentWorkbooks::Quotation}) {
+        if (!QFile::copy(built + u'/' + DocumentWorkbooks::templateName(d),
+                         DocumentWorkbooks::templatePath(d))) {
+            std::fprintf(stderr, "template %s not found in %s\n",
+                         qPrintable(DocumentWorkbooks::templateName(d)), qPrintable(built));
             return 1;
         }
     }
@@ -58,7 +73,8 @@ int main(int argc, char* argv[]) {
     sheet.clientDocument = QStringLiteral("80123456");
     sheet.clientAddress = QStringLiteral("CRA 7 # 12-34");
     sheet.clientPhone = QStringLiteral("3001234567");
-    sheet.description = QStringLiteral("Cocina integral en roble con mesón en granito, 3 m lineales");
+    sheet.description =
+        QStringLiteral("Cocina integral en roble con mesón en granito, 3 m lineales");
     sheet.manufactureDays = QStringLiteral("15");
     sheet.deposit = QStringLiteral("128549");
     sheet.subtotal = Formats::money(216049);
@@ -74,19 +90,21 @@ int main(int argc, char* argv[]) {
                      {DocumentWorkbooks::CollectionBill, "collection-bill workbook"},
                      {DocumentWorkbooks::Quotation, "quotation workbook"}};
     for (const auto& d : documents) {
-        std::vector<qint64> ns;
+        std::vector<qint64> ns, cpu;
         for (int i = 0; i < runs; ++i) {
             sheet.number = QString::number(1000 + i);  // a fresh file each run
             QElapsedTimer t;
+            const qint64 cpuStart = cpuNs();
             t.start();
             const ExportResult r = DocumentWorkbooks::write(d.document, sheet);
             ns.push_back(t.nsecsElapsed());
+            cpu.push_back(cpuNs() - cpuStart);
             if (!r.ok || r.renamed) {
                 std::fprintf(stderr, "unexpected outcome: %s\n", qPrintable(r.message));
                 return 1;
             }
         }
-        report(d.name, ns, 10);
+        report(d.name, ns, cpu, 10);
     }
     C_Connections::setProgramFolder(QString());
     return 0;

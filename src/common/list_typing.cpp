@@ -15,6 +15,9 @@ ListTyping::ListTyping(QComboBox* list) : QObject(list), m_list(list) {
 void ListTyping::attach(QComboBox* list) {
     if (!list || !list->isEditable() || list->findChild<ListTyping*>(QString(), Qt::FindDirectChildrenOnly))
         return;
+    // The entries come from the database and their positions are keys: Enter
+    // on a typed text must not make it an entry of its own.
+    list->setInsertPolicy(QComboBox::NoInsert);
     new ListTyping(list);
 }
 

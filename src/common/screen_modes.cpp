@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QMetaProperty>
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QWidget>
 
 namespace {

@@ -25,6 +25,13 @@ void ErrorReports::readError(const DbError& error, const QString& notFoundText, 
                          MessageService::applicationTitle(), MessageService::NoIcon);
 }
 
+void ErrorReports::openError(const DbError& error) {
+    if (error.kind == DbError::Unusable || error.kind == DbError::Timeout)
+        MessageService::show(error.description, MessageService::applicationTitle(), MessageService::Exclamation);
+    else
+        readError(error, QString());
+}
+
 void ErrorReports::writeError(const DbError& error, const QString& notFoundText) {
     const QString title = QStringLiteral("Error");
     switch (error.kind) {

@@ -7,9 +7,12 @@ CellAddress CellAddress::parse(const QString& text) {
     while (i < n && i < 3) {
         const char16_t c = text[i].unicode();
         int letter;
-        if (c >= u'A' && c <= u'Z') letter = c - u'A' + 1;
-        else if (c >= u'a' && c <= u'z') letter = c - u'a' + 1;
-        else break;
+        if (c >= u'A' && c <= u'Z')
+            letter = c - u'A' + 1;
+        else if (c >= u'a' && c <= u'z')
+            letter = c - u'a' + 1;
+        else
+            break;
         column = column * 26 + letter;
         ++i;
     }

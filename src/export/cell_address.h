@@ -6,7 +6,7 @@
 // ("N22": column letters, then the row number). Both start at 1.
 class CellAddress {
 public:
-    static const int MaxColumn = 16384;    // XFD
+    static const int MaxColumn = 16384;  // XFD
     static const int MaxRow = 1048576;
 
     CellAddress() = default;

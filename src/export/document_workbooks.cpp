@@ -15,9 +15,11 @@ namespace {
 QDate readDate(const QString& text) {
     const QString trimmed = text.trimmed();
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    for (const QDate& d : {QDate::fromString(trimmed, format), QLocale().toDate(trimmed, QLocale::ShortFormat),
-                           QDate::fromString(trimmed, Qt::ISODate)})
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    for (const QDate& d :
+         {QDate::fromString(trimmed, format), QLocale().toDate(trimmed, QLocale::ShortFormat),
+          QDate::fromString(trimmed, Qt::ISODate)})
         if (d.isValid()) return d;
     return {};
 }
@@ -31,7 +33,8 @@ WorkbookCell dateCell(const QString& address, const QString& text) {
 // Zero and an empty label leave the cell empty.
 WorkbookCell amountCell(const QString& address, const QString& label) {
     const qint64 amount = DocumentWorkbooks::plainAmount(label);
-    return amount == 0 ? WorkbookCell::blank(address) : WorkbookCell::ofNumber(address, double(amount));
+    return amount == 0 ? WorkbookCell::blank(address)
+                       : WorkbookCell::ofNumber(address, double(amount));
 }
 
 // A typed number goes in as that number, anything else as the text typed.
@@ -54,18 +57,24 @@ QString failure(const QString& file, const QString& why) {
 
 QString DocumentWorkbooks::templateName(Document document) {
     switch (document) {
-    case Invoice: return QStringLiteral("Factura.xlsx");
-    case CollectionBill: return QStringLiteral("C_Cobro.xlsx");
-    case Quotation: break;
+        case Invoice:
+            return QStringLiteral("Factura.xlsx");
+        case CollectionBill:
+            return QStringLiteral("C_Cobro.xlsx");
+        case Quotation:
+            break;
     }
     return QStringLiteral("Cotizacion.xlsx");
 }
 
 QString DocumentWorkbooks::folderName(Document document) {
     switch (document) {
-    case Invoice: return QStringLiteral("FACTURAS");
-    case CollectionBill: return QStringLiteral("C_COBROS");
-    case Quotation: break;
+        case Invoice:
+            return QStringLiteral("FACTURAS");
+        case CollectionBill:
+            return QStringLiteral("C_COBROS");
+        case Quotation:
+            break;
     }
     return QStringLiteral("COTIZACIONES");
 }
@@ -77,20 +86,28 @@ QString DocumentWorkbooks::fileName(Document document, const QString& number) {
 QString DocumentWorkbooks::numberedFileName(Document document, const QString& number, int n) {
     QString stem;
     switch (document) {
-    case Invoice: stem = QStringLiteral("FACTURA_") + number; break;
-    case CollectionBill: stem = QStringLiteral("C_Cobro_") + number + QStringLiteral("_N1"); break;
-    case Quotation: stem = QStringLiteral("COTIZACION_") + number; break;
+        case Invoice:
+            stem = QStringLiteral("FACTURA_") + number;
+            break;
+        case CollectionBill:
+            stem = QStringLiteral("C_Cobro_") + number + QStringLiteral("_N1");
+            break;
+        case Quotation:
+            stem = QStringLiteral("COTIZACION_") + number;
+            break;
     }
     if (n >= 2) stem += QStringLiteral(" (%1)").arg(n);
     return stem + QStringLiteral(".XLSX");
 }
 
 QString DocumentWorkbooks::templatePath(Document document) {
-    return QDir::toNativeSeparators(C_Connections::programFolder()) + QDir::separator() + templateName(document);
+    return QDir::toNativeSeparators(C_Connections::programFolder()) + QDir::separator() +
+           templateName(document);
 }
 
 QString DocumentWorkbooks::folderPath(Document document) {
-    return QDir::toNativeSeparators(C_Connections::programFolder()) + QDir::separator() + folderName(document);
+    return QDir::toNativeSeparators(C_Connections::programFolder()) + QDir::separator() +
+           folderName(document);
 }
 
 qint64 DocumentWorkbooks::plainAmount(const QString& label) {
@@ -100,38 +117,39 @@ qint64 DocumentWorkbooks::plainAmount(const QString& label) {
 
 QVector<WorkbookCell> DocumentWorkbooks::cells(Document document, const DocumentSheet& s) {
     switch (document) {
-    case Invoice:
-        return {
-            dateCell(QStringLiteral("H4"), s.date),
-            typedCell(QStringLiteral("N3"), s.number),
-            WorkbookCell::ofDate(QStringLiteral("H6"), s.deliveryDate),
-            text(QStringLiteral("M5"), QStringLiteral("N/A")),
-            text(QStringLiteral("M6"), QStringLiteral("Efectivo")),
-            text(QStringLiteral("C7"), s.clientName),
-            text(QStringLiteral("M7"), s.clientDocument),
-            text(QStringLiteral("C8"), s.clientAddress),
-            text(QStringLiteral("H8"), s.clientPhone),
-            text(QStringLiteral("M8"), QStringLiteral("Bogotá")),
-            text(QStringLiteral("B11"), s.description),
-            amountCell(QStringLiteral("L11"), s.subtotal),
-            amountCell(QStringLiteral("N11"), s.subtotal),
-            amountCell(QStringLiteral("N22"), s.subtotal),
-            amountCell(QStringLiteral("N24"), s.vat),
-            amountCell(QStringLiteral("N25"), s.total),
-            typedCell(QStringLiteral("N27"), s.deposit),
-            amountCell(QStringLiteral("N28"), s.balance),
-        };
-    case CollectionBill:
-        return {
-            dateCell(QStringLiteral("B7"), s.date),
-            text(QStringLiteral("H7"), s.number + QStringLiteral("_01")),
-            text(QStringLiteral("A10"), s.clientName),
-            text(QStringLiteral("A11"), s.clientDocument),
-            text(QStringLiteral("A12"), s.clientPhone),
-            amountCell(QStringLiteral("G18"), s.total),
-            text(QStringLiteral("A21"), s.description),
-        };
-    case Quotation: break;
+        case Invoice:
+            return {
+                dateCell(QStringLiteral("H4"), s.date),
+                typedCell(QStringLiteral("N3"), s.number),
+                WorkbookCell::ofDate(QStringLiteral("H6"), s.deliveryDate),
+                text(QStringLiteral("M5"), QStringLiteral("N/A")),
+                text(QStringLiteral("M6"), QStringLiteral("Efectivo")),
+                text(QStringLiteral("C7"), s.clientName),
+                text(QStringLiteral("M7"), s.clientDocument),
+                text(QStringLiteral("C8"), s.clientAddress),
+                text(QStringLiteral("H8"), s.clientPhone),
+                text(QStringLiteral("M8"), QStringLiteral("Bogotá")),
+                text(QStringLiteral("B11"), s.description),
+                amountCell(QStringLiteral("L11"), s.subtotal),
+                amountCell(QStringLiteral("N11"), s.subtotal),
+                amountCell(QStringLiteral("N22"), s.subtotal),
+                amountCell(QStringLiteral("N24"), s.vat),
+                amountCell(QStringLiteral("N25"), s.total),
+                typedCell(QStringLiteral("N27"), s.deposit),
+                amountCell(QStringLiteral("N28"), s.balance),
+            };
+        case CollectionBill:
+            return {
+                dateCell(QStringLiteral("B7"), s.date),
+                text(QStringLiteral("H7"), s.number + QStringLiteral("_01")),
+                text(QStringLiteral("A10"), s.clientName),
+                text(QStringLiteral("A11"), s.clientDocument),
+                text(QStringLiteral("A12"), s.clientPhone),
+                amountCell(QStringLiteral("G18"), s.total),
+                text(QStringLiteral("A21"), s.description),
+            };
+        case Quotation:
+            break;
     }
     return {
         dateCell(QStringLiteral("B7"), s.date),
@@ -142,8 +160,10 @@ QVector<WorkbookCell> DocumentWorkbooks::cells(Document document, const Document
         amountCell(QStringLiteral("G23"), s.total),
         text(QStringLiteral("A26"),
              s.vatChosen
-                 ? QStringLiteral("Los precios especificados ya tiene el incluyen i.v.a. e impuestos a la Industria")
-                 : QStringLiteral("Los precios especificados no incluyen i.v.a. ni impuestos a la Industria")),
+                 ? QStringLiteral("Los precios especificados ya tiene el incluyen i.v.a. e "
+                                  "impuestos a la Industria")
+                 : QStringLiteral(
+                       "Los precios especificados no incluyen i.v.a. ni impuestos a la Industria")),
     };
 }
 
@@ -154,18 +174,21 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
 
     XlsxWorkbook workbook;
     if (!workbook.open(templateFile)) {
-        result.message = failure(wanted, workbook.error() == XlsxWorkbook::Error::TemplateMissing
-                                             ? QStringLiteral("no se encontró la plantilla %1").arg(templateFile)
-                                             : QStringLiteral("la plantilla %1 no es un libro .xlsx válido").arg(templateFile));
+        result.message = failure(
+            wanted,
+            workbook.error() == XlsxWorkbook::Error::TemplateMissing
+                ? QStringLiteral("no se encontró la plantilla %1").arg(templateFile)
+                : QStringLiteral("la plantilla %1 no es un libro .xlsx válido").arg(templateFile));
         return result;
     }
     XlsxSheet* sheet = workbook.sheet(sheetName());
     if (!sheet) {
-        result.message = failure(wanted, workbook.error() == XlsxWorkbook::Error::SheetInvalid
-                                             ? QStringLiteral("la hoja \"%2\" de la plantilla %1 está dañada")
-                                                   .arg(templateFile, sheetName())
-                                             : QStringLiteral("la plantilla %1 no tiene la hoja \"%2\"")
-                                                   .arg(templateFile, sheetName()));
+        result.message =
+            failure(wanted, workbook.error() == XlsxWorkbook::Error::SheetInvalid
+                                ? QStringLiteral("la hoja \"%2\" de la plantilla %1 está dañada")
+                                      .arg(templateFile, sheetName())
+                                : QStringLiteral("la plantilla %1 no tiene la hoja \"%2\"")
+                                      .arg(templateFile, sheetName()));
         return result;
     }
     for (const WorkbookCell& cell : cells(document, s)) {
@@ -176,7 +199,8 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
 
     const QString folder = folderPath(document);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        result.message = failure(wanted, QStringLiteral("no se pudo crear la carpeta %1").arg(folder));
+        result.message =
+            failure(wanted, QStringLiteral("no se pudo crear la carpeta %1").arg(folder));
         return result;
     }
     // An existing workbook is kept: the new one takes the first free numbered name.
@@ -188,9 +212,10 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
             result.ok = true;
             result.path = path;
             result.renamed = n > 1;
-            result.message = result.renamed
-                                 ? QStringLiteral("Ya existía %1; el libro se guardó como %2").arg(wanted, path)
-                                 : QStringLiteral("Libro guardado en %1").arg(path);
+            result.message =
+                result.renamed
+                    ? QStringLiteral("Ya existía %1; el libro se guardó como %2").arg(wanted, path)
+                    : QStringLiteral("Libro guardado en %1").arg(path);
             return result;
         }
         if (workbook.error() == XlsxWorkbook::Error::TargetExists) continue;
@@ -199,6 +224,7 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
                          (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
         return result;
     }
-    result.message = failure(wanted, QStringLiteral("la carpeta %1 ya tiene demasiadas copias").arg(folder));
+    result.message =
+        failure(wanted, QStringLiteral("la carpeta %1 ya tiene demasiadas copias").arg(folder));
     return result;
 }

@@ -32,10 +32,13 @@ QString ExportLine::outcomeText(const QString& operation, const QVector<ExportRe
     return text;
 }
 
-void ExportLine::showOutcome(QLabel* line, const QString& operation, const QVector<ExportResult>& results) {
+void ExportLine::showOutcome(QLabel* line, const QString& operation,
+                             const QVector<ExportResult>& results) {
     const QString text = outcomeText(operation, results);
-    if (outcomeFailed(results)) ScreenSupport::showFailure(line, text);
-    else ScreenSupport::showSuccess(line, text);
+    if (outcomeFailed(results))
+        ScreenSupport::showFailure(line, text);
+    else
+        ScreenSupport::showSuccess(line, text);
 }
 
 bool ExportLine::openFolder(const QString& filePath) {

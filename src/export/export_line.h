@@ -12,7 +12,9 @@ class QLabel;
 class ExportLine {
 public:
     static QString invoiceProgress() { return QStringLiteral("Generando factura...."); }
-    static QString collectionBillProgress() { return QStringLiteral("Generando Cuenta de cobro...."); }
+    static QString collectionBillProgress() {
+        return QStringLiteral("Generando Cuenta de cobro....");
+    }
     // A progress text in dark green, painted at once: the workbook is written
     // before the event loop runs again.
     static void showProgress(QLabel* line, const QString& text);
@@ -23,7 +25,8 @@ public:
     // in dark red with every failure's message.
     static QString outcomeText(const QString& operation, const QVector<ExportResult>& results);
     static bool outcomeFailed(const QVector<ExportResult>& results);
-    static void showOutcome(QLabel* line, const QString& operation, const QVector<ExportResult>& results);
+    static void showOutcome(QLabel* line, const QString& operation,
+                            const QVector<ExportResult>& results);
 
     // Opens the folder that holds the file with the desktop's own file browser.
     static bool openFolder(const QString& filePath);

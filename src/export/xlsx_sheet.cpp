@@ -1,7 +1,7 @@
 #include "xlsx_sheet.h"
 
-#include <cmath>
 #include <QLocale>
+#include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -43,7 +43,8 @@ QString xmlSafe(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) continue;
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
+            continue;
         out.append(c);
     }
     return out;
@@ -84,7 +85,8 @@ pugi::xml_node XlsxSheet::Impl::row(int index) {
 // The style a new cell takes: its row's when the row has one, else its
 // column's, else the default.
 int XlsxSheet::Impl::defaultStyle(pugi::xml_node row, int column) const {
-    if (row.attribute("customFormat").as_bool() && row.attribute("s")) return row.attribute("s").as_int();
+    if (row.attribute("customFormat").as_bool() && row.attribute("s"))
+        return row.attribute("s").as_int();
     for (pugi::xml_node cols = worksheet.first_child(); cols; cols = cols.next_sibling()) {
         if (!isElement(cols, "cols")) continue;
         for (pugi::xml_node col = cols.first_child(); col; col = col.next_sibling()) {
@@ -111,7 +113,8 @@ pugi::xml_node XlsxSheet::Impl::cell(const CellAddress& address) {
         int column = at.isValid() && at.row() == address.row() ? at.column() : 0;
         if (column <= previous) {
             column = previous + 1;
-            setAttribute(c, "r", CellAddress(address.row(), column).toString().toLatin1().constData());
+            setAttribute(c, "r",
+                         CellAddress(address.row(), column).toString().toLatin1().constData());
         }
         if (column == address.column()) return c;
         if (column > address.column()) {
@@ -146,7 +149,8 @@ void XlsxSheet::Impl::widenDimension(const CellAddress& address) {
     const CellAddress first = CellAddress::parse(ends.value(0));
     const CellAddress last = ends.size() > 1 ? CellAddress::parse(ends[1]) : first;
     if (!first.isValid() || !last.isValid()) return;
-    const CellAddress from(qMin(first.row(), address.row()), qMin(first.column(), address.column()));
+    const CellAddress from(qMin(first.row(), address.row()),
+                           qMin(first.column(), address.column()));
     const CellAddress to(qMax(last.row(), address.row()), qMax(last.column(), address.column()));
     const QString ref = from.toString() + u':' + to.toString();
     setAttribute(dimension, "ref", ref.toLatin1().constData());
@@ -166,7 +170,9 @@ void XlsxSheet::Impl::clearValue(pugi::xml_node cell) {
 XlsxSheet::XlsxSheet(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 XlsxSheet::~XlsxSheet() = default;
 
-QString XlsxSheet::name() const { return d->name; }
+QString XlsxSheet::name() const {
+    return d->name;
+}
 
 bool XlsxSheet::setText(const QString& address, const QString& text) {
     const CellAddress a = CellAddress::parse(address);
@@ -214,10 +220,14 @@ bool XlsxSheet::setBlank(const QString& address) {
 
 bool XlsxSheet::set(const WorkbookCell& cell) {
     switch (cell.kind) {
-    case WorkbookCell::Text: return setText(cell.address, cell.text);
-    case WorkbookCell::Number: return setNumber(cell.address, cell.number);
-    case WorkbookCell::Date: return setDate(cell.address, cell.date);
-    case WorkbookCell::Blank: break;
+        case WorkbookCell::Text:
+            return setText(cell.address, cell.text);
+        case WorkbookCell::Number:
+            return setNumber(cell.address, cell.number);
+        case WorkbookCell::Date:
+            return setDate(cell.address, cell.date);
+        case WorkbookCell::Blank:
+            break;
     }
     return setBlank(cell.address);
 }
@@ -225,9 +235,9 @@ bool XlsxSheet::set(const WorkbookCell& cell) {
 std::unique_ptr<XlsxSheet> XlsxSheet::load(const QString& name, const QString& part,
                                            const QByteArray& xml, bool date1904) {
     auto impl = std::make_unique<Impl>();
-    const pugi::xml_parse_result parsed =
-        impl->doc.load_buffer(xml.constData(), size_t(xml.size()),
-                              pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed = impl->doc.load_buffer(
+        xml.constData(), size_t(xml.size()),
+        pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
     if (!parsed) return nullptr;
     impl->worksheet = impl->doc.document_element();
     if (!isElement(impl->worksheet, "worksheet")) return nullptr;
@@ -240,9 +250,13 @@ std::unique_ptr<XlsxSheet> XlsxSheet::load(const QString& name, const QString& p
     return std::unique_ptr<XlsxSheet>(new XlsxSheet(std::move(impl)));
 }
 
-QString XlsxSheet::part() const { return d->part; }
+QString XlsxSheet::part() const {
+    return d->part;
+}
 
-bool XlsxSheet::changed() const { return d->changed; }
+bool XlsxSheet::changed() const {
+    return d->changed;
+}
 
 namespace {
 struct ByteWriter : pugi::xml_writer {

@@ -1,12 +1,13 @@
 #include "xlsx_workbook.h"
 
+#include <zip.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <pugixml.hpp>
 #include <vector>
-#include <zip.h>
 
 #include "xlsx_sheet.h"
 #include "xlsx_xml.h"
@@ -15,7 +16,9 @@ using namespace XlsxXml;
 
 namespace {
 
-const unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+const zip_uint64_t kLargestPart = 64 * 1024 * 1024;
+const unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 // Package part names carry no leading slash; a target relative to a part
 // is resolved against that part's folder, ".." included.
@@ -34,14 +37,16 @@ QString folderOf(const QString& part) {
 
 QString relationsOf(const QString& part) {
     const int slash = part.lastIndexOf(u'/');
-    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) + QLatin1String(".rels");
+    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) +
+           QLatin1String(".rels");
 }
 
 // The target of the relationship that the predicate picks in a .rels part.
 template <class Pick>
 QString relationTarget(const pugi::xml_document& rels, Pick pick) {
     for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling())
-        if (isElement(r, "Relationship") && pick(r)) return QString::fromUtf8(r.attribute("Target").value());
+        if (isElement(r, "Relationship") && pick(r))
+            return QString::fromUtf8(r.attribute("Target").value());
     return QString();
 }
 
@@ -54,9 +59,9 @@ struct ByteWriter : pugi::xml_writer {
 
 // calcPr stands after these elements of the workbook and before the rest.
 bool comesAfterCalcPr(pugi::xml_node node) {
-    static const char* const later[] = {"oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
-                                        "smartTagTypes", "webPublishing", "fileRecoveryPr",
-                                        "webPublishObjects", "extLst"};
+    static const char* const later[] = {"oleSize",        "customWorkbookViews", "pivotCaches",
+                                        "smartTagPr",     "smartTagTypes",       "webPublishing",
+                                        "fileRecoveryPr", "webPublishObjects",   "extLst"};
     for (const char* name : later)
         if (isElement(node, name)) return true;
     return false;
@@ -66,7 +71,8 @@ bool comesAfterCalcPr(pugi::xml_node node) {
 
 struct XlsxWorkbook::Impl {
     QString templatePath;
-    zip_t* archive = nullptr;
+    QByteArray templateBytes;  // the whole package, read once
+    zip_t* archive = nullptr;  // read-only view of templateBytes
     QString workbookPart;
     pugi::xml_document workbook;
     pugi::xml_document workbookRels;
@@ -85,7 +91,10 @@ struct XlsxWorkbook::Impl {
         const QByteArray n = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+        if (zip_stat(archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return false;
+        // A damaged package may claim any size; no part of a real one comes near.
+        if (st.size > kLargestPart) return false;
         zip_file_t* f = zip_fopen(archive, n.constData(), 0);
         if (!f) return false;
         data->resize(qsizetype(st.size));
@@ -105,6 +114,8 @@ struct XlsxWorkbook::Impl {
         archive = nullptr;
     }
 
+    bool buildPackage(QByteArray* package);
+
     // Spreadsheet programs work formulas out again on opening.
     void markForRecalculation() {
         pugi::xml_node root = workbook.document_element();
@@ -114,11 +125,81 @@ struct XlsxWorkbook::Impl {
             pugi::xml_node before;
             for (pugi::xml_node c = root.first_child(); c && !before; c = c.next_sibling())
                 if (comesAfterCalcPr(c)) before = c;
-            calcPr = before ? root.insert_child_before(tag.c_str(), before) : root.append_child(tag.c_str());
+            calcPr = before ? root.insert_child_before(tag.c_str(), before)
+                            : root.append_child(tag.c_str());
         }
         setAttribute(calcPr, "fullCalcOnLoad", "1");
     }
 };
+
+bool XlsxWorkbook::Impl::buildPackage(QByteArray* package) {
+    zip_error_t e;
+    zip_error_init(&e);
+    // The buffer source copies on write: templateBytes stays as read.
+    zip_source_t* source = zip_source_buffer_create(templateBytes.constData(),
+                                                    zip_uint64_t(templateBytes.size()), 0, &e);
+    zip_t* out = source ? zip_open_from_source(source, 0, &e) : nullptr;
+    if (!out) {
+        if (source) zip_source_free(source);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return fail(Error::SaveFailed, why);
+    }
+    zip_error_fini(&e);
+    zip_source_keep(source);  // the new package is read back from it after closing
+
+    std::vector<QByteArray> parts;  // libzip reads the buffers when it closes
+    parts.reserve(sheets.size() + 1);
+    bool ok = true;
+    QString why;
+    auto replace = [&](const QString& part, QByteArray data) {
+        if (!ok) return;
+        parts.push_back(std::move(data));
+        const QByteArray name = part.toUtf8();
+        zip_source_t* src =
+            zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
+        const zip_int64_t index = zip_name_locate(out, name.constData(), 0);
+        ok = src && index >= 0 &&
+             zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
+        // Stored, not deflated: a fresh deflate stream costs a quarter megabyte
+        // of zeroed memory, most of the time of a save, for a part of a few
+        // kilobytes.
+        if (ok) ok = zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0;
+        if (!ok) {
+            if (src) zip_source_free(src);
+            why = QString::fromLocal8Bit(zip_strerror(out));
+        }
+    };
+    markForRecalculation();
+    ByteWriter writer;
+    workbook.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    replace(workbookPart, writer.out);
+    for (const auto& s : sheets)
+        if (s->changed()) replace(s->part(), s->xml());
+    if (ok && zip_close(out) != 0) {
+        ok = false;
+        why = QString::fromLocal8Bit(zip_strerror(out));
+    }
+    if (!ok) {
+        zip_discard(out);
+        zip_source_free(source);
+        return fail(Error::SaveFailed, why);
+    }
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    ok = zip_source_open(source) == 0;
+    if (ok) {
+        ok = zip_source_stat(source, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+        if (ok) {
+            package->resize(qsizetype(st.size));
+            ok = zip_source_read(source, package->data(), st.size) == zip_int64_t(st.size);
+        }
+        zip_source_close(source);
+    }
+    zip_source_free(source);
+    return ok || fail(Error::SaveFailed, QStringLiteral("no se pudo armar el libro"));
+}
 
 XlsxWorkbook::XlsxWorkbook() : d(std::make_unique<Impl>()) {}
 
@@ -127,8 +208,12 @@ XlsxWorkbook::~XlsxWorkbook() {
     d->close();
 }
 
-XlsxWorkbook::Error XlsxWorkbook::error() const { return d->error; }
-QString XlsxWorkbook::errorDetail() const { return d->detail; }
+XlsxWorkbook::Error XlsxWorkbook::error() const {
+    return d->error;
+}
+QString XlsxWorkbook::errorDetail() const {
+    return d->detail;
+}
 
 bool XlsxWorkbook::open(const QString& templatePath) {
     d->sheets.clear();
@@ -138,15 +223,22 @@ bool XlsxWorkbook::open(const QString& templatePath) {
     d->templatePath = templatePath;
     if (!QFileInfo(templatePath).isFile()) return d->fail(Error::TemplateMissing);
 
-    int code = 0;
-    d->archive = zip_open(QFile::encodeName(templatePath).constData(), ZIP_RDONLY, &code);
+    QFile file(templatePath);
+    if (!file.open(QIODevice::ReadOnly)) return d->fail(Error::TemplateInvalid, file.errorString());
+    d->templateBytes = file.readAll();
+    file.close();
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* source = zip_source_buffer_create(d->templateBytes.constData(),
+                                                    zip_uint64_t(d->templateBytes.size()), 0, &e);
+    d->archive = source ? zip_open_from_source(source, ZIP_RDONLY, &e) : nullptr;
     if (!d->archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
+        if (source) zip_source_free(source);
         const QString why = QString::fromLocal8Bit(zip_error_strerror(&e));
         zip_error_fini(&e);
         return d->fail(Error::TemplateInvalid, why);
     }
+    zip_error_fini(&e);
 
     // The package's own relations name its workbook part.
     pugi::xml_document packageRels;
@@ -158,7 +250,8 @@ bool XlsxWorkbook::open(const QString& templatePath) {
         });
         if (!target.isEmpty()) d->workbookPart = resolvePart(QString(), target);
     }
-    if (!d->readXml(d->workbookPart, &d->workbook) || !isElement(d->workbook.document_element(), "workbook"))
+    if (!d->readXml(d->workbookPart, &d->workbook) ||
+        !isElement(d->workbook.document_element(), "workbook"))
         return d->fail(Error::TemplateInvalid, QStringLiteral("sin %1").arg(d->workbookPart));
     d->readXml(relationsOf(d->workbookPart), &d->workbookRels);
     const pugi::xml_node pr = childElement(d->workbook.document_element(), "workbookPr");
@@ -181,9 +274,10 @@ XlsxSheet* XlsxWorkbook::sheet(const QString& name) {
             break;
         }
     }
-    const QString target = id.isEmpty() ? QString() : relationTarget(d->workbookRels, [&](pugi::xml_node r) {
-        return QString::fromUtf8(r.attribute("Id").value()) == id;
-    });
+    const QString target =
+        id.isEmpty() ? QString() : relationTarget(d->workbookRels, [&](pugi::xml_node r) {
+            return QString::fromUtf8(r.attribute("Id").value()) == id;
+        });
     if (target.isEmpty()) {
         d->fail(Error::SheetMissing);
         return nullptr;
@@ -207,74 +301,34 @@ bool XlsxWorkbook::saveAs(const QString& path) {
     if (!d->archive) return d->fail(Error::SaveFailed, QStringLiteral("no hay libro abierto"));
     if (QFileInfo::exists(path)) return d->fail(Error::TargetExists);
 
-    // The template is copied beside the target under a hidden name; libzip
-    // then rewrites that copy with the changed parts and every other entry
-    // copied as it is.
+    // The new package is built in memory from the template: the changed
+    // parts replaced, every other entry copied as it is.
+    QByteArray package;
+    if (!d->buildPackage(&package)) return false;
+
+    // Then written under a hidden name beside the target and renamed into
+    // place, which never replaces a file that appeared meanwhile.
     const QFileInfo target(path);
     QFile temp;
     for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
         temp.setFileName(target.absolutePath() + QLatin1String("/.") + target.fileName() +
-                         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                       QLatin1Char('0')));
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && temp.exists()) continue;
-        if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
+                         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8,
+                                                       16, QLatin1Char('0')));
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !temp.exists())
+            return d->fail(Error::SaveFailed, temp.errorString());
     }
     if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
-
-    QFile source(d->templatePath);
-    bool ok = source.open(QIODevice::ReadOnly);
-    QString why = ok ? QString() : source.errorString();
-    if (ok) {
-        const QByteArray bytes = source.readAll();
-        ok = temp.write(bytes) == bytes.size() && temp.flush();
-        if (!ok) why = temp.errorString();
-    }
+    const bool written = temp.write(package) == package.size() && temp.flush();
+    const QString why = temp.errorString();
     temp.close();
-
-    std::vector<QByteArray> parts;  // libzip reads the buffers when it closes
-    zip_t* out = nullptr;
-    if (ok) {
-        int code = 0;
-        out = zip_open(QFile::encodeName(temp.fileName()).constData(), 0, &code);
-        ok = out != nullptr;
-        if (!ok) why = QStringLiteral("zip %1").arg(code);
-    }
-    auto replace = [&](const QString& part, QByteArray data) {
-        if (!ok) return;
-        parts.push_back(std::move(data));
-        const QByteArray name = part.toUtf8();
-        zip_source_t* src = zip_source_buffer(out, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
-        const zip_int64_t index = zip_name_locate(out, name.constData(), 0);
-        ok = src && index >= 0 && zip_file_replace(out, zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) == 0;
-        if (!ok) {
-            if (src) zip_source_free(src);
-            why = QString::fromLocal8Bit(zip_strerror(out));
-        }
-    };
-    if (ok) {
-        parts.reserve(d->sheets.size() + 1);
-        d->markForRecalculation();
-        ByteWriter writer;
-        d->workbook.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-        replace(d->workbookPart, writer.out);
-        for (const auto& s : d->sheets)
-            if (s->changed()) replace(s->part(), s->xml());
-    }
-    if (out) {
-        if (ok && zip_close(out) != 0) {
-            ok = false;
-            why = QString::fromLocal8Bit(zip_strerror(out));
-        }
-        if (!ok) zip_discard(out);
-    }
-    if (ok && !QFile::rename(temp.fileName(), path)) {
-        QFile::remove(temp.fileName());
-        return QFileInfo::exists(path) ? d->fail(Error::TargetExists)
-                                       : d->fail(Error::SaveFailed, QStringLiteral("no se pudo renombrar"));
-    }
-    if (!ok) {
-        QFile::remove(temp.fileName());
+    if (!written) {
+        temp.remove();
         return d->fail(Error::SaveFailed, why);
+    }
+    if (!temp.rename(path)) {
+        temp.remove();
+        return QFileInfo::exists(path) ? d->fail(Error::TargetExists)
+                                       : d->fail(Error::SaveFailed, temp.errorString());
     }
     d->error = Error::None;
     d->detail.clear();

@@ -50,7 +50,7 @@ void frmLogin::Form_Load() {
     // leaving the list silently empty.
     DbError problem;
     if (!Database::probe(C_Connections::StringConnect_Access(), &problem)) {
-        ErrorReports::readError(problem, QString());
+        ErrorReports::openError(problem);
         ScreenSupport::resetList(ui->txtUserName);
         return;
     }

@@ -182,6 +182,13 @@ private slots:
         QTRY_COMPARE(s.upper->lineEdit()->selectedText(), QStringLiteral("TABLERO MDF"));
         QTest::keyClicks(s.upper, QStringLiteral("lija"));
         QCOMPARE(s.upper->currentText(), QStringLiteral("lija"));
+        // Enter on a text that is no entry adds none.
+        s.upper->lineEdit()->selectAll();
+        QTest::keyClicks(s.upper, QStringLiteral("MADERA"));
+        QTest::keyClick(s.upper, Qt::Key_Return);
+        QCOMPARE(s.upper->count(), 4);
+        QCOMPARE(ScreenSupport::listPosition(s.upper), -1);
+        s.upper->setCurrentIndex(2);
         // Also when entered with the mouse, wherever the click lands.
         s.other->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(s.upper->lineEdit(), Qt::LeftButton, {}, QPoint(3, 3));

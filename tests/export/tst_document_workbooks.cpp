@@ -11,8 +11,8 @@
 #include "colors.h"
 #include "document_workbooks.h"
 #include "export_line.h"
-#include "open_folder_button.h"
 #include "formats.h"
+#include "open_folder_button.h"
 #include "workbook_reader.h"
 
 using namespace WorkbookReader;
@@ -45,7 +45,9 @@ DocumentSheet invoiceSeven(bool vat) {
     return s;
 }
 
-QJsonValue text(const char* s) { return QJsonValue(QString::fromUtf8(s)); }
+QJsonValue text(const char* s) {
+    return QJsonValue(QString::fromUtf8(s));
+}
 
 }  // namespace
 
@@ -68,14 +70,16 @@ class TestDocumentWorkbooks : public QObject {
     // Every file under the program folder, relative to it.
     QStringList allFiles() const {
         QStringList files;
-        QDirIterator it(m_program->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(m_program->path(), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) files << QDir(m_program->path()).relativeFilePath(it.next());
         files.sort();
         return files;
     }
 
     // Every cell not in the document's table is the template's own.
-    void checkRestIsTemplate(const QJsonObject& written, Doc::Document document, const DocumentSheet& sheet) {
+    void checkRestIsTemplate(const QJsonObject& written, Doc::Document document,
+                             const DocumentSheet& sheet) {
         const QJsonObject original = read(Doc::templatePath(document));
         QJsonObject expected = cells(original);
         QJsonObject got = cells(written);
@@ -100,7 +104,8 @@ private slots:
         QVERIFY(m_program->isValid());
         C_Connections::setProgramFolder(m_program->path());
         for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
-            QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name, programFile(name)));
+            QVERIFY(
+                QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name, programFile(name)));
     }
 
     void cleanup() {
@@ -147,8 +152,10 @@ private slots:
         };
         for (const auto& [ref, want] : expected) QVERIFY2(value(book, ref) == want, ref);
         // The dates are real dates and the amounts grouped, by the template's formats.
-        QCOMPARE(cells(book).value("H6").toObject().value("format").toString(), QStringLiteral("mm-dd-yy"));
-        QCOMPARE(cells(book).value("N25").toObject().value("format").toString(), QStringLiteral("#,##0"));
+        QCOMPARE(cells(book).value("H6").toObject().value("format").toString(),
+                 QStringLiteral("mm-dd-yy"));
+        QCOMPARE(cells(book).value("N25").toObject().value("format").toString(),
+                 QStringLiteral("#,##0"));
         QVERIFY(book.value("fullCalcOnLoad").toBool());
         checkRestIsTemplate(book, Doc::Invoice, sheet);
     }
@@ -175,10 +182,11 @@ private slots:
     void quotation_data() {
         QTest::addColumn<bool>("vat");
         QTest::addColumn<QString>("note");
-        QTest::newRow("with VAT") << true
-                                  << "Los precios especificados ya tiene el incluyen i.v.a. e impuestos a la Industria";
-        QTest::newRow("without VAT") << false
-                                     << "Los precios especificados no incluyen i.v.a. ni impuestos a la Industria";
+        QTest::newRow("with VAT")
+            << true
+            << "Los precios especificados ya tiene el incluyen i.v.a. e impuestos a la Industria";
+        QTest::newRow("without VAT")
+            << false << "Los precios especificados no incluyen i.v.a. ni impuestos a la Industria";
     }
     void quotation() {
         QFETCH(bool, vat);
@@ -188,7 +196,8 @@ private slots:
         sheet.balance.clear();
         const ExportResult result = Doc::write(Doc::Quotation, sheet);
         QVERIFY2(result.ok, qPrintable(result.message));
-        QCOMPARE(result.path, QDir::toNativeSeparators(programFile("COTIZACIONES/COTIZACION_7.XLSX")));
+        QCOMPARE(result.path,
+                 QDir::toNativeSeparators(programFile("COTIZACIONES/COTIZACION_7.XLSX")));
         const QJsonObject book = read(result.path);
         const QList<QPair<const char*, QJsonValue>> expected = {
             {"B7", dateValue(kToday)},
@@ -210,10 +219,14 @@ private slots:
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QJsonValue>("depositCell");
         QTest::addColumn<QJsonValue>("balanceCell");
-        QTest::newRow("part paid") << "100000" << "157.098" << QJsonValue(100000) << QJsonValue(157098);
-        QTest::newRow("paid in full") << "257098" << "" << QJsonValue(257098) << QJsonValue();
-        QTest::newRow("paid too much") << "300000" << "-42.902" << QJsonValue(300000) << QJsonValue(-42902);
-        QTest::newRow("nothing paid") << "0" << "257.098" << QJsonValue(0) << QJsonValue(257098);
+        QTest::newRow("part paid") << "100000"
+                                   << "157.098" << QJsonValue(100000) << QJsonValue(157098);
+        QTest::newRow("paid in full") << "257098"
+                                      << "" << QJsonValue(257098) << QJsonValue();
+        QTest::newRow("paid too much") << "300000"
+                                       << "-42.902" << QJsonValue(300000) << QJsonValue(-42902);
+        QTest::newRow("nothing paid") << "0"
+                                      << "257.098" << QJsonValue(0) << QJsonValue(257098);
     }
     void amounts() {
         QFETCH(QString, deposit);
@@ -270,21 +283,28 @@ private slots:
         }
         QVERIFY(original.open(QIODevice::ReadOnly));
         QCOMPARE(original.readAll(), bytes);
-        QCOMPARE(allFiles(), (QStringList{"C_Cobro.xlsx", "Cotizacion.xlsx", "FACTURAS/FACTURA_7 (2).XLSX",
-                                          "FACTURAS/FACTURA_7 (3).XLSX", "FACTURAS/FACTURA_7.XLSX",
-                                          "Factura.xlsx"}));
+        QCOMPARE(allFiles(),
+                 (QStringList{"C_Cobro.xlsx", "Cotizacion.xlsx", "FACTURAS/FACTURA_7 (2).XLSX",
+                              "FACTURAS/FACTURA_7 (3).XLSX", "FACTURAS/FACTURA_7.XLSX",
+                              "Factura.xlsx"}));
     }
 
     // Each failure names the file, and nothing half-written stays behind.
     void failures_data() {
         QTest::addColumn<QString>("arrange");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("template missing") << "remove" << "no se encontró la plantilla";
-        QTest::newRow("template damaged") << "damage" << "no es un libro .xlsx válido";
-        QTest::newRow("no sheet Hoja1") << "other sheet" << "no tiene la hoja \"Hoja1\"";
-        QTest::newRow("sheet Hoja1 damaged") << "damaged sheet" << "la hoja \"Hoja1\" de la plantilla";
-        QTest::newRow("folder blocked by a file") << "block folder" << "no se pudo crear la carpeta";
-        QTest::newRow("save fails") << "long name" << "No se pudo guardar";
+        QTest::newRow("template missing") << "remove"
+                                          << "no se encontró la plantilla";
+        QTest::newRow("template damaged") << "damage"
+                                          << "no es un libro .xlsx válido";
+        QTest::newRow("no sheet Hoja1") << "other sheet"
+                                        << "no tiene la hoja \"Hoja1\"";
+        QTest::newRow("sheet Hoja1 damaged") << "damaged sheet"
+                                             << "la hoja \"Hoja1\" de la plantilla";
+        QTest::newRow("folder blocked by a file") << "block folder"
+                                                  << "no se pudo crear la carpeta";
+        QTest::newRow("save fails") << "long name"
+                                    << "No se pudo guardar";
     }
     void failures() {
         QFETCH(QString, arrange);
@@ -299,7 +319,8 @@ private slots:
         }
         if (arrange == "other sheet" || arrange == "damaged sheet") {
             QVERIFY(QFile::remove(templateFile));
-            run("make_fixture.py", {templateFile, arrange == "other sheet" ? "--without-hoja1" : "--damaged"});
+            run("make_fixture.py",
+                {templateFile, arrange == "other sheet" ? "--without-hoja1" : "--damaged"});
             QVERIFY(QFile::exists(templateFile));
         }
         if (arrange == "block folder") {
@@ -313,11 +334,13 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(result.path.isEmpty());
         QVERIFY2(result.message.contains(expected), qPrintable(result.message));
-        QVERIFY2(result.message.contains(arrange == "long name" ? Doc::fileName(Doc::Invoice, sheet.number)
-                                                                : QStringLiteral("FACTURA_7.XLSX")),
+        QVERIFY2(result.message.contains(arrange == "long name"
+                                             ? Doc::fileName(Doc::Invoice, sheet.number)
+                                             : QStringLiteral("FACTURA_7.XLSX")),
                  qPrintable(result.message));
         if (arrange != "block folder" && arrange != "long name")
-            QVERIFY2(result.message.contains(QDir::toNativeSeparators(templateFile)), qPrintable(result.message));
+            QVERIFY2(result.message.contains(QDir::toNativeSeparators(templateFile)),
+                     qPrintable(result.message));
         QCOMPARE(allFiles(), before);
     }
 
@@ -341,8 +364,10 @@ private slots:
 
     // The line the screen shows once the document is stored.
     void outcomeLine() {
-        ExportResult written{true, "/p/FACTURAS/FACTURA_7.XLSX", "Libro guardado en /p/FACTURAS/FACTURA_7.XLSX", false};
-        ExportResult renamed{true, "/p/C_COBROS/C_Cobro_7_N1 (2).XLSX", "Ya existía C_Cobro_7_N1.XLSX; …", true};
+        ExportResult written{true, "/p/FACTURAS/FACTURA_7.XLSX",
+                             "Libro guardado en /p/FACTURAS/FACTURA_7.XLSX", false};
+        ExportResult renamed{true, "/p/C_COBROS/C_Cobro_7_N1 (2).XLSX",
+                             "Ya existía C_Cobro_7_N1.XLSX; …", true};
         ExportResult failed{false, QString(), "No se pudo generar C_Cobro_7_N1.XLSX: …", false};
         const QString op = QStringLiteral("Factura");
         QLabel line;

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,7 +28,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_fixture = path(QStringLiteral("fixture.xlsx"));
         run("make_fixture.py", {m_fixture});
-        QVERIFY2(QFile::exists(m_fixture), "the fixture could not be made (python3-openpyxl missing?)");
+        QVERIFY2(QFile::exists(m_fixture),
+                 "the fixture could not be made (python3-openpyxl missing?)");
     }
 
     void addresses_data() {
@@ -72,6 +74,30 @@ private slots:
         QCOMPARE(a.toString(), written);
     }
 
+    // Every column and a spread of rows read back as written; any other text
+    // is either refused or exactly an address in another letter case.
+    void addressesRoundTrip() {
+        for (int column = 1; column <= CellAddress::MaxColumn; ++column) {
+            const int row = 1 + (column * 7919) % CellAddress::MaxRow;
+            const CellAddress a(row, column);
+            const CellAddress back = CellAddress::parse(a.toString());
+            QVERIFY2(back.isValid() && back.row() == row && back.column() == column,
+                     qPrintable(a.toString()));
+        }
+        const QString alphabet = QStringLiteral("AZaz019$:+-. XFD\x00Ñ");
+        QRandomGenerator random(12);
+        for (int i = 0; i < 20000; ++i) {
+            QString text;
+            const int length = random.bounded(12);
+            for (int k = 0; k < length; ++k) text += alphabet[random.bounded(alphabet.size())];
+            const CellAddress a = CellAddress::parse(text);
+            if (a.isValid())
+                QCOMPARE(a.toString(), text.toUpper());
+            else
+                QVERIFY(a.toString().isEmpty());
+        }
+    }
+
     // New cells and rows land in order, set cells keep their style, formulas
     // are left to be worked out again, and every other part is the template's.
     void writesCellsInto() {
@@ -109,9 +135,11 @@ private slots:
         for (const char* ref : {"A1", "C2", "D3"})
             QCOMPARE(cells(after).value(ref).toObject().value("style"),
                      cells(before).value(ref).toObject().value("style"));
-        QCOMPARE(cells(after).value("C2").toObject().value("format").toString(), QStringLiteral("#,##0"));
+        QCOMPARE(cells(after).value("C2").toObject().value("format").toString(),
+                 QStringLiteral("#,##0"));
 
-        const QStringList order = after.value("order").toObject().value("Hoja1").toVariant().toStringList();
+        const QStringList order =
+            after.value("order").toObject().value("Hoja1").toVariant().toStringList();
         QCOMPARE(order, (QStringList{"A1", "A2", "C2", "H2", "D3", "B4", "B5", "E5", "Z50"}));
         QCOMPARE(after.value("cached").toObject().value("Hoja1").toArray().size(), 0);
         QVERIFY(!before.value("fullCalcOnLoad").toBool());
@@ -123,7 +151,8 @@ private slots:
         QCOMPARE(partsAfter.keys(), partsBefore.keys());
         for (const QString& part : partsBefore.keys()) {
             const bool edited = part == "xl/workbook.xml" || part == "xl/worksheets/sheet2.xml";
-            QVERIFY2((partsAfter.value(part) == partsBefore.value(part)) != edited, qPrintable(part));
+            QVERIFY2((partsAfter.value(part) == partsBefore.value(part)) != edited,
+                     qPrintable(part));
         }
         QCOMPARE(filesIn(m_dir.path()), (QStringList{"fixture.xlsx", "out.xlsx"}));
         QVERIFY(QFile::remove(out));

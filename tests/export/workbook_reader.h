@@ -9,7 +9,9 @@
 // python3 is named in full: another python3 may come first on the PATH.
 namespace WorkbookReader {
 
-inline QString python() { return QStringLiteral("/usr/bin/python3"); }
+inline QString python() {
+    return QStringLiteral("/usr/bin/python3");
+}
 
 inline QString script(const char* name) {
     return QStringLiteral(VELMORA_EXPORT_TESTS_DIR "/") + QLatin1String(name);

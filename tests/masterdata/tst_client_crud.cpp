@@ -473,20 +473,6 @@ private slots:
         QTRY_COMPARE(destroyed.count(), 1);
     }
 
-    // A signed-in nick that names no user stops the write with one clear line
-    // and no box; nothing is stored with a made-up author.
-    void unknownSignedInUserStoresNothing() {
-        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
-        CurrentUser::setNick(QStringLiteral("NADIE"));
-        fill(s, goodClient());
-        click(s, "BtnCreate");
-        QCOMPARE(general(s), CurrentUser::notFoundText());
-        QCOMPARE(generalColor(s), Palette::DarkRed);
-        QCOMPARE(f->messages.count(), 0);
-        QCOMPARE(f->db.scalar("SELECT count(*) FROM Client WHERE Documents = '123456'").toInt(), 0);
-        QCOMPARE(text(s, "TxtName"), QStringLiteral("juan pérez"));
-    }
-
     // A mode switch drops the previous mode's lines and gives back fields a
     // delete search disabled; a search hides the reminders it answers.
     void modeSwitchesAndSearchesClearTheOldLines() {
@@ -578,6 +564,20 @@ private slots:
         box(s, "TxtPhone")->setFocus();
         QTest::keyClick(box(s, "TxtPhone"), Qt::Key_Escape);
         QTRY_VERIFY(!s->isVisible());
+    }
+
+    // A signed-in nick that names no user stops the write with one clear line
+    // and no box; nothing is stored with a made-up author.
+    void unknownSignedInUserStoresNothing() {
+        Client_Crud* s = f->open(QStringLiteral("ClientCreate"));
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        fill(s, goodClient());
+        click(s, "BtnCreate");
+        QCOMPARE(general(s), CurrentUser::notFoundText());
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f->messages.count(), 0);
+        QCOMPARE(f->db.scalar("SELECT count(*) FROM Client WHERE Documents = '123456'").toInt(), 0);
+        QCOMPARE(text(s, "TxtName"), QStringLiteral("juan pérez"));
     }
 
     void dataClassWriteOfMissingClientFails() {

@@ -214,8 +214,9 @@ private slots:
                 QCOMPARE(login.findChild<QComboBox*>(QStringLiteral("txtUserName"))->count(), 0);
             }
             QCOMPARE(boxes.count(), 1);
-            QVERIFY2(boxes.last().text.contains(DatabaseFile::busyText(db.path())), qPrintable(boxes.last().text));
+            QCOMPARE(boxes.last().text, DatabaseFile::busyText(db.path()));
             QVERIFY(boxes.last().text.contains("otro programa lo tiene bloqueado"));
+            QCOMPARE(boxes.last().icon, MessageService::Exclamation);
             q.exec("ROLLBACK");
             q.finish();
             holder.close();
