@@ -186,8 +186,8 @@ private slots:
         Fixture f;
         for (int i = 0; i < 13; ++i)
             f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client) "
-                      "VALUES (?, 'x', 1, 1)",
-                      {i < 4 ? C_Project::invoice() : C_Project::quotation()});
+                      "VALUES (?, 'x', ?, 1)",
+                      {i < 4 ? C_Project::invoice() : C_Project::quotation(), i + 1});
         f.search();
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("5"));
         ScreenModes::apply(f.screen.get(), QStringLiteral("quotation"));
