@@ -9,6 +9,7 @@
 #include "list_price.h"
 #include "list_priceedit.h"
 #include "provider_crud.h"
+#include "sale_easy.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("List_Price"), make<List_Price>},
         {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
+        {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
     };
     return table;
 }
