@@ -1,5 +1,6 @@
 #include <QCalendarWidget>
 #include <QDate>
+#include <QDir>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -500,6 +501,27 @@ private slots:
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
         QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
         QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+    }
+
+    // A line refused in the middle: no project, no line, no workbook.
+    void failureInTheMiddleStoresNothing() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        f.db.exec("CREATE TRIGGER refuse BEFORE INSERT ON Project_Detail WHEN (SELECT count(*) FROM Project_Detail "
+                  "WHERE Id_Project = NEW.Id_Project) = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        f.search();
+        f.choose(kMdf, k15);
+        for (const char* quantity : {"1", "2", "3"}) f.add(QString::fromLatin1(quantity), 1);
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.click("BtnCreate");
+        QCOMPARE(f.messages.last().title, QStringLiteral("Error"));
+        QCOMPARE(general(s), QStringLiteral("No guardo revisar insercion a la BD!"));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 0);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail").toInt(), 0);
+        QVERIFY(!QDir(C_Connections::programFolder() + "/COTIZACIONES").exists());
+        QVERIFY(!shown(s, "BtnOpenFolder"));
     }
 
     // Lines all deleted, or an author no longer there: nothing is stored.
