@@ -53,6 +53,34 @@ QList<Supply> supplies() {
 // fills NickKey with NickKey::of(Nick).
 QString nickKeyIndex() { return QStringLiteral("CREATE UNIQUE INDEX UX_Users_NickKey ON Users (NickKey)"); }
 
+// One number per document type: the payments screen and the workbooks find
+// an invoice by its number.
+QString projectNumberIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE UNIQUE INDEX %1UX_Project_Number ON Project (CampoType_Operator, Id_Operator)")
+        .arg(ifNotExists);
+}
+
+// Version 1: the document numbers' index. Files written by the earlier
+// program may already hold repeated numbers; those keep opening with a plain
+// index, and the save-time check still gives every new document a free
+// number.
+bool addProjectNumberIndex(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Project GROUP BY CampoType_Operator, "
+                               "Id_Operator HAVING count(*) > 1)")) ||
+        !q.next()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    // A file of version 0 was made with every table of this version.
+    const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
+    if (q.value(0).toLongLong() == 0) return run(db, projectNumberIndex(ifNotExists), {}, error);
+    return run(db,
+               QStringLiteral("CREATE INDEX %1IX_Project_Number ON Project (CampoType_Operator, Id_Operator)")
+                   .arg(ifNotExists),
+               {}, error);
+}
+
 bool stamp(QSqlDatabase& db, QString* error) {
     // Pragmas take no bound values; both numbers are the program's own.
     return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
@@ -153,6 +181,7 @@ QStringList Schema::tableStatements() {
         QStringLiteral("CREATE INDEX IX_Measure_Input ON TC_Measure (Id_TC_Inputs)"),
         QStringLiteral("CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)"),
         QStringLiteral("CREATE INDEX IX_Project_Client ON Project (Id_Client)"),
+        projectNumberIndex(),
         QStringLiteral("CREATE INDEX IX_Detail_Project ON Project_Detail (Id_Project)"),
         QStringLiteral("CREATE INDEX IX_Prices_Provider ON Suppliers_List_Prices (Id_Provider)"),
     };
@@ -180,6 +209,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     }
     bool ok = true;
     if (fromVersion < 1) ok = addNickKeys(db, error);
+    if (ok && fromVersion < 2) ok = addProjectNumberIndex(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

@@ -59,11 +59,25 @@ QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
         {Id_Project, CampoType_Operator, Description, Measure, Quantity, VR_Unit, VR_Total}, userNotFound());
 }
 
-qint64 C_Project::Store_Project(const Document& d) {
+qint64 C_Project::Store_Project(const Document& d, qint64* number) {
     qint64 key = 0;
-    const QString result = DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
-        key = DataAccess::insert(C_Connections::StringConnect_Access(), kInsertProject,
-                                 {d.CampoType_Operator, stateFor(d.CampoType_Operator), d.Id_Operator, d.Id_Client,
+    qint64 stored = d.Id_Operator;
+    const QString connection = C_Connections::StringConnect_Access();
+    const QString result = DataAccess::transaction(connection, [&] {
+        // Checked inside the unit, on its own connection: the number shown may
+        // have been taken since (a second press, another document).
+        const qint64 taken = DataAccess::readNumber(
+            connection,
+            QStringLiteral("SELECT count(*) FROM Project WHERE CampoType_Operator = ? AND Id_Operator = ?"),
+            {d.CampoType_Operator, stored}, kNotFoundCount);
+        if (taken > 0)
+            stored = DataAccess::readNumber(connection,
+                                            QStringLiteral("SELECT coalesce(max(Id_Operator), 0) + 1 FROM Project "
+                                                           "WHERE CampoType_Operator = ?"),
+                                            {d.CampoType_Operator}, kNotFoundCount);
+        if (stored <= 0) return false;
+        key = DataAccess::insert(connection, kInsertProject,
+                                 {d.CampoType_Operator, stateFor(d.CampoType_Operator), stored, d.Id_Client,
                                   d.Description, d.CreateDate, d.TimeOfManufacture, d.VR_Inputs, d.VR_Labor,
                                   d.VR_Winner, d.VR_Subtotal, d.VR_Iva, d.VR_Total, d.VR_Abono, d.VR_Saldo,
                                   d.Id_User},
@@ -75,7 +89,9 @@ qint64 C_Project::Store_Project(const Document& d) {
                 return false;
         return true;
     });
-    return result == DataAccess::ok() ? key : 0;
+    if (result != DataAccess::ok()) return 0;
+    if (number) *number = stored;
+    return key;
 }
 
 qint64 C_Project::Recover_IDProject(const QString& Type_operator) {

@@ -59,7 +59,10 @@ public:
     };
     // Stores the project and all its lines in one transaction: either all of
     // them are stored or none. The new project's key, or 0 after the report.
-    static qint64 Store_Project(const Document& document);
+    // When a stored document of the same type already has the number, the
+    // next free number of the type is taken instead; number, when given,
+    // receives the number stored.
+    static qint64 Store_Project(const Document& document, qint64* number = nullptr);
 
     // Highest key of a type (the project just stored); 0 when there is none.
     static qint64 Recover_IDProject(const QString& Type_operator);

@@ -4,14 +4,18 @@
 #include <QDate>
 #include <QEvent>
 
-#include "c_crud_client.h"
+#include "client_search.h"
 #include "c_general_procedures.h"
 #include "c_list_price.h"
+#include "current_user.h"
+#include "document_workbooks.h"
+#include "export_line.h"
 #include "colors.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "message_service.h"
 #include "list_cascade.h"
+#include "open_folder_button.h"
 #include "price_list_form.h"
 #include "screen_opening.h"
 #include "screen_support.h"
@@ -27,6 +31,10 @@ const QString kDelete = QStringLiteral("ELIMINAR");
 const QString kTooLarge = QStringLiteral(
     "La cantidad o el valor es demasiado grande para calcular los totales. No se agregó la línea.");
 
+const QString kNotStored = QStringLiteral("No guardo revisar insercion a la BD!");
+const QString kNoLines =
+    QStringLiteral("El documento no tiene insumos: agregue al menos uno antes de guardarlo. No se guardó nada.");
+
 void warn(const QString& text) { MessageService::show(text, kInformation, MessageService::Exclamation); }
 
 }  // namespace
@@ -36,6 +44,9 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(size());
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
+    m_openFolder = new OpenFolderButton(this);
+    const QRect line = ui->LblhelpGeneral->geometry();
+    m_openFolder->setGeometry(line.right() + 8, line.y(), ui->BtnCreate->x() - line.right() - 16, line.height());
 
     // Option buttons drawn as buttons: one of each pair stays chosen.
     auto group = [this](QAbstractButton* a, QAbstractButton* b) {
@@ -47,10 +58,9 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     group(ui->Opdoc, ui->OpName);
     group(ui->OpYes, ui->OpNot);
 
-    connect(ui->Opdoc, &QAbstractButton::clicked, this, &InvoiceAndQuotation::Opdoc_Click);
-    connect(ui->OpName, &QAbstractButton::clicked, this, &InvoiceAndQuotation::OpName_Click);
+    m_clients = new ClientSearch(ui->CbnSearch, ui->Opdoc, ui->OpName, ui->BtnCreateClient, this);
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnSearch_Click);
-    connect(ui->BtnCreateClient, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnCreateClient_Click);
+    connect(ui->BtnCreate, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnCreate_Click);
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
     connect(ui->OpYes, &QAbstractButton::toggled, this, &InvoiceAndQuotation::vatAnswerChanged);
     connect(ui->GridList_Input, &FlexGrid::cellClickedAt, this,
@@ -58,7 +68,6 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     connect(ui->GridList_Operative, &FlexGrid::cellClickedAt, this,
             [this](int row, int) { GridList_Operative_Click(row); });
 
-    ui->CbnSearch->installEventFilter(this);
     ListCascade::link(ui->CbnImputs, ui->CbnMeasure, [this] { CbnImputs_LostFocus(); });
     ListCascade::link(ui->CbnMeasure, nullptr, [this] { CbnMeasure_LostFocus(); });
 
@@ -72,9 +81,10 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
 InvoiceAndQuotation::~InvoiceAndQuotation() = default;
 
 void InvoiceAndQuotation::load() {
-    m_createClient = 0;
+    m_clients->reset();
     for (QWidget* w : {ui->FrmBody, ui->FrmCapture, ui->FrmDescription, ui->FrmOperative}) w->hide();
-    ui->LblValue_Date->setText(Formats::shortDate(QDate::currentDate()));
+    m_openDate = QDate::currentDate();
+    ui->LblValue_Date->setText(Formats::shortDate(m_openDate));
     ui->LblValue_Date->setAlignment(Qt::AlignCenter);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->LblhelpGeneral, ui->LblTittleCapture,
                                                       ui->Lbltittledescrip, ui->BtnCreate})
@@ -106,45 +116,10 @@ void InvoiceAndQuotation::load() {
 
 // --- client -----------------------------------------------------------------
 
-void InvoiceAndQuotation::fillClientList(int widthTwips, const QString& mode) {
-    m_createClient = 0;
-    ScreenSupport::emptyList(ui->CbnSearch);
-    ScreenSupport::resetList(ui->CbnSearch);
-    ui->CbnSearch->setFixedWidth(Twips::toPixelsX(widthTwips, ui->CbnSearch));
-    C_General_Procedures::FillList(ui->CbnSearch, QStringLiteral("Client"), mode);
-    // Adding the first entry chooses it; the list must still say nothing is chosen.
-    ScreenSupport::resetList(ui->CbnSearch);
-}
-
-void InvoiceAndQuotation::Opdoc_Click() { fillClientList(2500, QStringLiteral("Add_Doc")); }
-
-void InvoiceAndQuotation::OpName_Click() { fillClientList(5865, QStringLiteral("Add_Name")); }
-
-bool InvoiceAndQuotation::eventFilter(QObject* watched, QEvent* event) {
-    // Back from creating a client: the list is rebuilt so that it is listed too.
-    if (watched == ui->CbnSearch && event->type() == QEvent::FocusIn && m_createClient == 1) {
-        if (ui->OpName->isChecked()) OpName_Click();
-        else Opdoc_Click();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void InvoiceAndQuotation::BtnCreateClient_Click() {
-    m_createClient = 1;
-    ScreenOpening::open(QStringLiteral("ClientCreate"));
-}
-
 void InvoiceAndQuotation::BtnSearch_Click() {
-    const QString kind = ui->OpName->isChecked() ? QStringLiteral("Name") : QStringLiteral("Doc");
     ui->FrmBody->show();
-    if (ValidateCampos(1) == 1) {
-        warn(QStringLiteral("no se ha seleccionado Cliente!!!"));
-        ScreenSupport::showFailure(ui->LblhelpGeneral,
-                                   QStringLiteral("Para poder generar la ") + m_typeOperation +
-                                       QStringLiteral(" Debe almenos seleccionar un cliente por favor!"));
-        return;
-    }
-    const RowTable client = C_CRUD_client::Charge_List_Client(kind, ui->CbnSearch->currentText());
+    qint64 id = 0;
+    const RowTable client = m_clients->find(ui->LblhelpGeneral, m_typeOperation, &id);
     if (client.isEmpty()) return;
 
     ui->TxtDocument->setText(client.text(2, 0));
@@ -154,6 +129,8 @@ void InvoiceAndQuotation::BtnSearch_Click() {
     ui->TxtEmail->setText(client.text(5, 0));
     ui->TxtObservations->setPlainText(client.text(6, 0));
     m_name = client.text(0, 0);
+    // The document's client stays this one, whatever the list shows later.
+    m_clientId = id;
     ui->LbltittleInfo->setText(QStringLiteral("INFORMACIÓN PRINCIPAL DE ") + m_name);
 
     for (QWidget* w : {ui->FrmBody, ui->FrmCapture, ui->FrmDescription}) w->show();
@@ -377,7 +354,8 @@ C_Project::Document InvoiceAndQuotation::document() const {
     d.CampoType_Operator = m_typeOperation;
     d.Id_Operator = ui->LblNumber->text().toLongLong();
     d.Description = ui->TxtDescripProject->toPlainText();
-    d.CreateDate = Formats::isoDate(QDate::currentDate());
+    d.Id_Client = m_clientId;
+    d.CreateDate = Formats::isoDate(m_openDate);
     ProjectTotals::wholeFromText(ui->TxtDaysEnd->text(), &d.TimeOfManufacture);
     d.VR_Inputs = m_totals.materials;
     d.VR_Labor = m_totals.labour;
@@ -401,4 +379,89 @@ C_Project::Document InvoiceAndQuotation::document() const {
         d.lines << line;
     }
     return d;
+}
+
+DocumentSheet InvoiceAndQuotation::sheet() const {
+    DocumentSheet s;
+    s.number = ui->LblNumber->text();
+    s.date = ui->LblValue_Date->text();
+    s.deliveryDate = ui->DPSale->selectedDate();
+    s.clientName = m_name;
+    s.clientDocument = ui->TxtDocument->text();
+    s.clientAddress = ui->TxtAddress->text();
+    s.clientPhone = ui->TxtPhone->text();
+    s.description = ui->TxtDescripProject->toPlainText();
+    s.manufactureDays = ui->TxtDaysEnd->text();
+    s.deposit = ui->TxtCast->text();
+    s.subtotal = ui->LblValue_Subtotal->text();
+    s.vat = ui->LblValue_Iva->text();
+    s.total = ui->LblValue_Total->text();
+    s.balance = ui->LblValue_Sald->text();
+    s.vatChosen = ui->OpYes->isChecked();
+    return s;
+}
+
+// --- saving ---------------------------------------------------------------------
+
+void InvoiceAndQuotation::BtnCreate_Click() {
+    if (ValidateCampos(2) == 1) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("Para poder generar la ") + m_typeOperation +
+                                                           QStringLiteral(" Debe llenar los campos en Rojo!!!"));
+        return;
+    }
+    if (m_typeOperation == C_Project::invoice()) G_Factura();
+    else if (m_typeOperation == C_Project::quotation()) G_Cotizacion();
+}
+
+bool InvoiceAndQuotation::storeDocument() {
+    m_openFolder->setFile(QString());
+    C_Project::Document d = document();
+    if (d.lines.isEmpty()) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, kNoLines);
+        return false;
+    }
+    const qint64 user = CurrentUser::id();
+    if (user <= 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, CurrentUser::notFoundText());
+        return false;
+    }
+    d.Id_User = user;
+    qint64 number = 0;
+    if (C_Project::Store_Project(d, &number) <= 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, kNotStored);
+        return false;
+    }
+    // The workbooks carry the number the document was stored under.
+    ui->LblNumber->setText(QString::number(number));
+    return true;
+}
+
+void InvoiceAndQuotation::G_Cotizacion() {
+    if (!storeDocument()) return;
+    export_cotizacion();
+}
+
+void InvoiceAndQuotation::G_Factura() {
+    if (!storeDocument()) return;
+    m_results.clear();
+    export_factura();
+    export_CCobro();
+    ExportLine::showOutcome(ui->LblhelpGeneral, m_typeOperation, m_results);
+    if (!m_results.isEmpty() && m_results.first().ok) m_openFolder->setFile(m_results.first().path);
+}
+
+void InvoiceAndQuotation::export_cotizacion() {
+    m_results = {DocumentWorkbooks::write(DocumentWorkbooks::Quotation, sheet())};
+    ExportLine::showOutcome(ui->LblhelpGeneral, m_typeOperation, m_results);
+    if (m_results.first().ok) m_openFolder->setFile(m_results.first().path);
+}
+
+void InvoiceAndQuotation::export_factura() {
+    ExportLine::showProgress(ui->LblhelpGeneral, ExportLine::invoiceProgress());
+    m_results << DocumentWorkbooks::write(DocumentWorkbooks::Invoice, sheet());
+}
+
+void InvoiceAndQuotation::export_CCobro() {
+    ExportLine::showProgress(ui->LblhelpGeneral, ExportLine::collectionBillProgress());
+    m_results << DocumentWorkbooks::write(DocumentWorkbooks::CollectionBill, sheet());
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <QtGlobal>
 #include <memory>
 
 #include "c_project.h"
+#include "document_sheet.h"
+#include "export_result.h"
 #include "project_totals.h"
 
 class FlexGrid;
+class OpenFolderButton;
+class ClientSearch;
 
 namespace Ui {
 class InvoiceAndQuotation;
@@ -54,17 +60,20 @@ public:
     // amounts as computed and the lines that were not deleted. The client's
     // and the user's identifiers are left to the caller.
     C_Project::Document document() const;
+    // What the workbooks show, gathered from the screen.
+    DocumentSheet sheet() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Store the document (with its lines, in one transaction) and write its
+    // workbooks; the outcome goes to the general line.
+    void G_Cotizacion();
+    void G_Factura();
+    void export_cotizacion();
+    void export_factura();
+    void export_CCobro();
 
 private:
     void load();
-    void fillClientList(int widthTwips, const QString& mode);
-    void Opdoc_Click();
-    void OpName_Click();
     void BtnSearch_Click();
-    void BtnCreateClient_Click();
     void CbnImputs_LostFocus();
     void CbnMeasure_LostFocus();
     void GridList_Input_Click(int row);
@@ -72,6 +81,10 @@ private:
     void TxtCast_Change();
     void TxtDaysEnd_Change();
     void vatAnswerChanged();
+    void BtnCreate_Click();
+    // The shared part of G_Cotizacion and G_Factura; false after the failure
+    // line was shown.
+    bool storeDocument();
 
     // Recomputes and shows the totals for materials value N.
     bool showTotals(qint64 N);
@@ -81,9 +94,13 @@ private:
 
     std::unique_ptr<Ui::InvoiceAndQuotation> ui;
     QString m_typeOperation;
-    int m_createClient = 0;   // Crear_client
+    ClientSearch* m_clients = nullptr;  // the list, its kinds and Crear_client
     qint64 m_nextRow = 1;     // Count_GOperative
     QString m_name;           // GName
     ProjectTotals m_totals;   // GValueNeto ... GVAbono
     int m_switchDelete = 0;   // GSwitch_Delete
+    qint64 m_clientId = 0;    // the client the last "BUSCAR" loaded
+    QDate m_openDate;         // the day the screen was opened
+    OpenFolderButton* m_openFolder = nullptr;
+    QVector<ExportResult> m_results;  // workbooks of the last save
 };

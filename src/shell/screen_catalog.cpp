@@ -10,6 +10,7 @@
 #include "list_priceedit.h"
 #include "paymentscredits.h"
 #include "provider_crud.h"
+#include "sale_easy.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
+        {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
     };
     return table;
 }

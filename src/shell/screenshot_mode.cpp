@@ -123,6 +123,18 @@ void fillPaymentsExample(QWidget* screen) {
     }
 }
 
+// The quick sale filled for the first client, as it stands before "VENTA":
+// the pictures leave the database as they found it.
+void fillQuickSaleExample(QWidget* screen) {
+    auto* search = control<QComboBox>(screen, "CbnSearch");
+    if (!search || search->count() == 0) return;
+    search->setCurrentIndex(0);
+    control<QAbstractButton>(screen, "BtnSearch")->click();
+    control<QPlainTextEdit>(screen, "TxtDescripProject")
+        ->setPlainText(QStringLiteral("AJUSTE DE BISAGRAS Y CAMBIO DE HALADERAS"));
+    control<QLineEdit>(screen, "TxtValue")->setText(QStringLiteral("85000"));
+}
+
 }  // namespace
 
 QString ScreenshotMode::requestedFolder(int argc, char* argv[]) {
@@ -198,6 +210,7 @@ int ScreenshotMode::run(const QString& folder) {
         if (!screen) continue;
         if (mode.screen == QLatin1String("InvoiceAndQuotation")) fillSalesExample(screen);
         if (mode.screen == QLatin1String("PaymentsCredits")) fillPaymentsExample(screen);
+        if (mode.screen == QLatin1String("Sale_Easy")) fillQuickSaleExample(screen);
         pictures.save(main, mode.command);
     }
     main->mdiArea()->closeAllSubWindows();

@@ -162,6 +162,33 @@ private slots:
         QCOMPARE(header.mid(68, 4), QByteArray("VELM"));
     }
 
+    // Files of the version before hold no number index; those where the
+    // earlier program stored a number twice still open, with a plain index.
+    void numberIndexOnAnOlderFile_data() {
+        QTest::addColumn<int>("secondNumber");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("numbers apart") << 2 << "UX_Project_Number";
+        QTest::newRow("a number twice") << 1 << "IX_Project_Number";
+    }
+    void numberIndexOnAnOlderFile() {
+        QFETCH(int, secondNumber);
+        QFETCH(QString, index);
+        TestDatabase db(true);
+        Database::closeAll();
+        runOn(db.path(), {"DROP INDEX UX_Project_Number", "PRAGMA user_version = 1",
+                          "INSERT INTO Project (CampoType_Operator, Id_Operator, Id_Client) VALUES ('Factura', 1, 1)",
+                          QStringLiteral("INSERT INTO Project (CampoType_Operator, Id_Operator, Id_Client) "
+                                         "VALUES ('Factura', %1, 1)")
+                              .arg(secondNumber)});
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Project").toInt(), 2);
+        QCOMPARE(db.scalar("SELECT name FROM sqlite_master WHERE tbl_name = 'Project' AND name LIKE '%Number'")
+                     .toString(),
+                 index);
+    }
+
     void nickKeys_data() {
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("key");

@@ -126,6 +126,24 @@ private slots:
         QVERIFY(C_Project::Store_Project(document(C_Project::invoice(), 1)) > 0);
     }
 
+    // A number already stored for the type gives way to the next free one;
+    // other types keep their own numbers, and the index refuses a repeat.
+    void numberTakenAgain() {
+        Fixture f;
+        qint64 number = 0;
+        QVERIFY(C_Project::Store_Project(document(C_Project::invoice(), 1), &number) > 0);
+        QCOMPARE(number, 1);
+        QVERIFY(C_Project::Store_Project(document(C_Project::invoice(), 5), &number) > 0);
+        QCOMPARE(number, 5);
+        QVERIFY(C_Project::Store_Project(document(C_Project::invoice(), 1), &number) > 0);
+        QCOMPARE(number, 6);
+        QVERIFY(C_Project::Store_Project(document(C_Project::quotation(), 1), &number) > 0);
+        QCOMPARE(number, 1);
+        QVERIFY(C_Project::Add_Project(C_Project::invoice(), 5, 1, "X", "2026-12-13", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1)
+                    .isEmpty());
+        QCOMPARE(f.projects(), 4);
+    }
+
     void openInvoicesAndTheirClosing() {
         Fixture f;
         const qint64 second = C_Project::Store_Project(document(C_Project::invoice(), 2));

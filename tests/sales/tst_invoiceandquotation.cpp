@@ -1,11 +1,14 @@
 #include <QCalendarWidget>
 #include <QDate>
+#include <QDir>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
+#include "c_connections.h"
 #include "c_project.h"
+#include "current_user.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "invoiceandquotation.h"
@@ -186,8 +189,8 @@ private slots:
         Fixture f;
         for (int i = 0; i < 13; ++i)
             f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client) "
-                      "VALUES (?, 'x', 1, 1)",
-                      {i < 4 ? C_Project::invoice() : C_Project::quotation()});
+                      "VALUES (?, 'x', ?, 1)",
+                      {i < 4 ? C_Project::invoice() : C_Project::quotation(), i + 1});
         f.search();
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("5"));
         ScreenModes::apply(f.screen.get(), QStringLiteral("quotation"));
@@ -420,6 +423,125 @@ private slots:
         f.box("TxtDaysEnd")->setText(QStringLiteral("x"));
         QCOMPARE(f.text("TxtDaysEnd"), QString());
         QCOMPARE(f.messages.count(), 1);
+    }
+
+    // Fields the mode needs, painted dark red when missing; nothing stored.
+    void mandatoryFieldsPerMode_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("depositNeeded");
+        QTest::newRow("quotation") << QStringLiteral("quotation") << QStringLiteral("Cotización") << false;
+        QTest::newRow("invoice") << QStringLiteral("invoice") << QStringLiteral("Factura") << true;
+    }
+    void mandatoryFieldsPerMode() {
+        QFETCH(QString, command);
+        QFETCH(QString, type);
+        QFETCH(bool, depositNeeded);
+        Fixture f(command);
+        InvoiceAndQuotation* s = f.screen.get();
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.click("BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Para poder generar la ") + type +
+                                 QStringLiteral(" Debe llenar los campos en Rojo!!!"));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        auto base = [&](const char* name) {
+            return valueFromColor(f.child<QWidget>(QString::fromLatin1(name))->palette().color(QPalette::Base));
+        };
+        QCOMPARE(base("TxtDescripProject"), Palette::DarkRed);
+        QVERIFY(base("TxtDaysEnd") != Palette::DarkRed);
+        QCOMPARE(base("TxtCast") == Palette::DarkRed, depositNeeded);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 0);
+    }
+
+    // Total 900 with deposit 400: balance 500; deleted lines are not stored;
+    // a second press takes the next number; the client is the one searched.
+    void savingAnInvoice() {
+        Fixture f;
+        InvoiceAndQuotation* s = f.screen.get();
+        for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
+            QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name,
+                                C_Connections::programFolder() + "/" + name));
+        f.db.exec("UPDATE TC_OperatingValues SET IVA = 0, Winner = 0, Labor = 0");
+        f.addOffer(300);
+        f.search();
+        const qint64 carlos = f.db.scalar("SELECT Id FROM Client WHERE Documents = ?", {kCarlos}).toLongLong();
+        f.choose(kMdf, QStringLiteral("3 MM 1.83 X 2.44 M"));
+        f.add("3", 1);
+        f.add("1", 1);
+        f.remove(2);
+        // Another entry chosen after the search does not change the client.
+        f.list("CbnSearch")->setEditText(QStringLiteral("901555222"));
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.box("TxtCast")->setText(QStringLiteral("400"));
+        f.click("BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Factura realizada con exito!"));
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        QVERIFY(shown(s, "BtnOpenFolder"));
+        QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_1.XLSX"));
+        QVERIFY(QFile::exists(C_Connections::programFolder() + "/C_COBROS/C_Cobro_1_N1.XLSX"));
+        const RowTable row = f.db.query("SELECT State_Project, Id_Operator, Id_Client, VR_Total, VR_Abono, VR_Saldo, "
+                                        "VR_Iva, CreateDate, Id FROM Project");
+        QCOMPARE(row.rowCount(), 1);
+        QCOMPARE(row.text(0, 0), QStringLiteral("inicial"));
+        QCOMPARE(row.value(1, 0).toLongLong(), 1);
+        QCOMPARE(row.value(2, 0).toLongLong(), carlos);
+        QCOMPARE(row.value(3, 0).toLongLong(), 900);
+        QCOMPARE(row.value(4, 0).toLongLong(), 400);
+        QCOMPARE(row.value(5, 0).toLongLong(), 500);
+        QCOMPARE(row.value(6, 0).toLongLong(), 0);
+        QCOMPARE(row.text(7, 0), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Project = ?", {row.value(8, 0)}).toInt(), 1);
+
+        // Pressed again: the number shown is taken, the next one is used.
+        f.click("BtnCreate");
+        QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
+        QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
+        QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+    }
+
+    // A line refused in the middle: no project, no line, no workbook.
+    void failureInTheMiddleStoresNothing() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        f.db.exec("CREATE TRIGGER refuse BEFORE INSERT ON Project_Detail WHEN (SELECT count(*) FROM Project_Detail "
+                  "WHERE Id_Project = NEW.Id_Project) = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        f.search();
+        f.choose(kMdf, k15);
+        for (const char* quantity : {"1", "2", "3"}) f.add(QString::fromLatin1(quantity), 1);
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.click("BtnCreate");
+        QCOMPARE(f.messages.last().title, QStringLiteral("Error"));
+        QCOMPARE(general(s), QStringLiteral("No guardo revisar insercion a la BD!"));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 0);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail").toInt(), 0);
+        QVERIFY(!QDir(C_Connections::programFolder() + "/COTIZACIONES").exists());
+        QVERIFY(!shown(s, "BtnOpenFolder"));
+    }
+
+    // Lines all deleted, or an author no longer there: nothing is stored.
+    void refusedDocuments() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        CurrentUser::setNick(QStringLiteral("NADIE"));
+        f.click("BtnCreate");
+        QCOMPARE(general(s), CurrentUser::notFoundText());
+        CurrentUser::setNick(QStringLiteral("ADMIN"));
+        f.remove(1);
+        f.click("BtnCreate");
+        QVERIFY(general(s).contains(QStringLiteral("no tiene insumos")));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 0);
     }
 
     // Quotes and inch marks reach the stores as bound values and come back as typed.

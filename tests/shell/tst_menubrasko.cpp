@@ -164,6 +164,7 @@ private slots:
         QVERIFY(action(main, "CreateProvider")->isEnabled());
         QVERIFY(action(main, "InputsUpdate")->isEnabled());
         QVERIFY(action(main, "invoice")->isEnabled());
+        QVERIFY(action(main, "SaleEasy")->isEnabled());
         QVERIFY(action(main, "EndProyect")->isEnabled());
         for (const ScreenMode& mode : ScreenModes::all()) {
             if (ScreenCatalog::isAvailable(mode.screen)) continue;

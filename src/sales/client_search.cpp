@@ -1,0 +1,68 @@
+#include "client_search.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+
+#include "c_crud_client.h"
+#include "c_general_procedures.h"
+#include "message_service.h"
+#include "screen_opening.h"
+#include "screen_support.h"
+#include "twips.h"
+
+ClientSearch::ClientSearch(QComboBox* list, QAbstractButton* byDocument, QAbstractButton* byName,
+                           QAbstractButton* createClient, QObject* parent)
+    : QObject(parent), m_list(list), m_byName(byName) {
+    connect(byDocument, &QAbstractButton::clicked, this, &ClientSearch::Opdoc_Click);
+    connect(byName, &QAbstractButton::clicked, this, &ClientSearch::OpName_Click);
+    connect(createClient, &QAbstractButton::clicked, this, &ClientSearch::BtnCreateClient_Click);
+    list->installEventFilter(this);
+}
+
+QString ClientSearch::kind() const {
+    return m_byName->isChecked() ? QStringLiteral("Name") : QStringLiteral("Doc");
+}
+
+void ClientSearch::fill(int widthTwips, const QString& mode) {
+    m_createClient = 0;
+    ScreenSupport::emptyList(m_list);
+    ScreenSupport::resetList(m_list);
+    m_list->setFixedWidth(Twips::toPixelsX(widthTwips, m_list));
+    C_General_Procedures::FillList(m_list, QStringLiteral("Client"), mode);
+    // Adding the first entry chooses it; the list must still say nothing is chosen.
+    ScreenSupport::resetList(m_list);
+}
+
+void ClientSearch::Opdoc_Click() { fill(2500, QStringLiteral("Add_Doc")); }
+
+void ClientSearch::OpName_Click() { fill(5865, QStringLiteral("Add_Name")); }
+
+bool ClientSearch::eventFilter(QObject* watched, QEvent* event) {
+    // Back from creating a client: the list is rebuilt so that it is listed too.
+    if (watched == m_list && event->type() == QEvent::FocusIn && m_createClient == 1) {
+        if (m_byName->isChecked()) OpName_Click();
+        else Opdoc_Click();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ClientSearch::BtnCreateClient_Click() {
+    m_createClient = 1;
+    ScreenOpening::open(QStringLiteral("ClientCreate"));
+}
+
+RowTable ClientSearch::find(QLabel* line, const QString& typeOperation, qint64* id) const {
+    if (ScreenSupport::isNothingChosen(m_list)) {
+        MessageService::show(QStringLiteral("no se ha seleccionado Cliente!!!"), QStringLiteral("Información!"),
+                             MessageService::Exclamation);
+        ScreenSupport::showFailure(line, QStringLiteral("Para poder generar la ") + typeOperation +
+                                             QStringLiteral(" Debe almenos seleccionar un cliente por favor!"));
+        return RowTable();
+    }
+    const RowTable client = C_CRUD_client::Charge_List_Client(kind(), m_list->currentText());
+    if (!client.isEmpty() && id)
+        *id = C_General_Procedures::Recover_Id(kind(), QStringLiteral("Client"), m_list->currentText());
+    return client;
+}

@@ -1,0 +1,126 @@
+#include "sale_easy.h"
+
+#include <QButtonGroup>
+
+#include "c_general_procedures.h"
+#include "c_project.h"
+#include "client_search.h"
+#include "colors.h"
+#include "current_user.h"
+#include "formats.h"
+#include "project_totals.h"
+#include "screen_support.h"
+#include "ui_sale_easy.h"
+
+namespace {
+
+const QString kNoNumber = QStringLiteral(
+    "La venta aún no tiene número: busque primero el cliente con \"BUSCAR\". No se guardó nada.");
+
+}  // namespace
+
+Sale_Easy::Sale_Easy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Sale_Easy>()) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
+
+    auto* options = new QButtonGroup(this);
+    options->setExclusive(true);
+    options->addButton(ui->Opdoc);
+    options->addButton(ui->OpName);
+    m_clients = new ClientSearch(ui->CbnSearch, ui->Opdoc, ui->OpName, ui->BtnCreateClient, this);
+
+    connect(ui->BtnSearch, &QAbstractButton::clicked, this, &Sale_Easy::BtnSearch_Click);
+    connect(ui->BtnCreate, &QAbstractButton::clicked, this, &Sale_Easy::BtnCreate_Click);
+    connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+    C_General_Procedures::guardNumeric(ui->TxtValue);
+    connect(ui->TxtValue, &QLineEdit::textChanged, this, &Sale_Easy::TxtValue_Change);
+
+    // Load step.
+    ui->FrmDescription->hide();
+    ui->FrmValue->hide();
+    ui->LblhelpGeneral->hide();
+    m_openDate = QDate::currentDate();
+    ui->LblValue_Date->setText(Formats::shortDate(m_openDate));
+    ScreenSupport::resetList(ui->CbnSearch);
+}
+
+Sale_Easy::~Sale_Easy() = default;
+
+void Sale_Easy::BtnSearch_Click() {
+    ui->FrmDescription->show();
+    ui->FrmValue->show();
+    qint64 id = 0;
+    const RowTable client = m_clients->find(ui->LblhelpGeneral, QStringLiteral("Venta"), &id);
+    if (client.isEmpty()) return;
+    m_clientId = id;
+    ui->LbltittleInfo->setText(QStringLiteral("CLIENTE: ") + client.text(0, 0));
+    const qint64 stored = C_Project::Q_Project(m_typeOperation);
+    ui->LblNumber->setText(QString::number(stored <= 0 ? 1 : stored + 1));
+}
+
+void Sale_Easy::TxtValue_Change() {
+    m_amount = 0;
+    ProjectTotals::wholeFromText(ui->TxtValue->text(), &m_amount);
+    ui->LblValueView->setText(Formats::money(m_amount));
+}
+
+int Sale_Easy::ValidateCampos(int verificar) {
+    const bool noClient = ScreenSupport::isNothingChosen(ui->CbnSearch);
+    if (verificar == 1) return noClient ? 1 : 0;
+    const QList<QPair<QWidget*, bool>> fields = {
+        {ui->CbnSearch, noClient},
+        {ui->TxtDescripProject, ui->TxtDescripProject->toPlainText().isEmpty()},
+        {ui->TxtValue, ui->TxtValue->text().isEmpty()},
+    };
+    bool missing = false;
+    for (const auto& f : fields) missing = missing || f.second;
+    if (!missing) return 0;
+    for (const auto& f : fields) {
+        QPalette p = f.first->palette();
+        p.setColor(QPalette::Base, f.second ? colorFromValue(Palette::DarkRed) : palette().color(QPalette::Base));
+        f.first->setPalette(p);
+    }
+    return 1;
+}
+
+void Sale_Easy::BtnCreate_Click() {
+    if (ValidateCampos(2) == 1) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("Para poder generar la ") + m_typeOperation +
+                                                           QStringLiteral(" Debe llenar los campos en Rojo!!!"));
+        return;
+    }
+    G_Venta();
+}
+
+void Sale_Easy::G_Venta() {
+    // Panels opened by a failed search carry no number and no client.
+    if (ui->LblNumber->text().isEmpty() || m_clientId <= 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, kNoNumber);
+        return;
+    }
+    const qint64 user = CurrentUser::id();
+    if (user <= 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, CurrentUser::notFoundText());
+        return;
+    }
+    C_Project::Document d;
+    d.CampoType_Operator = m_typeOperation;
+    d.Id_Operator = ui->LblNumber->text().toLongLong();
+    d.Id_Client = m_clientId;
+    d.Description = ui->TxtDescripProject->toPlainText();
+    d.CreateDate = Formats::isoDate(m_openDate);
+    d.VR_Total = m_amount;
+    d.Id_User = user;
+    C_Project::Line line;
+    line.Description = QStringLiteral("N/A");
+    line.Measure = QStringLiteral("N/A");
+    d.lines << line;
+    qint64 number = 0;
+    if (C_Project::Store_Project(d, &number) <= 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("No guardo revisar insercion a la BD!"));
+        return;
+    }
+    ui->LblNumber->setText(QString::number(number));
+    ScreenSupport::showSuccess(ui->LblhelpGeneral, m_typeOperation + QStringLiteral(" realizada con exito!"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+#include <memory>
+
+class ClientSearch;
+
+namespace Ui {
+class Sale_Easy;
+}
+
+// A quick sale: one amount and a description for a client, stored as a
+// project of type "Venta" (settled at once) with one placeholder line.
+class Sale_Easy : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString GType_operation READ GType_operation WRITE setGType_operation)
+public:
+    explicit Sale_Easy(QWidget* parent = nullptr);
+    ~Sale_Easy() override;
+
+    QString GType_operation() const { return m_typeOperation; }
+    void setGType_operation(const QString& type) { m_typeOperation = type; }
+
+    // 1 when the client, the description or the amount is missing (painted
+    // dark red), else 0. Check 1: a client chosen.
+    int ValidateCampos(int verificar);
+    // Stores the sale; the outcome goes to the general line.
+    void G_Venta();
+
+private:
+    void BtnSearch_Click();
+    void BtnCreate_Click();
+    void TxtValue_Change();
+
+    std::unique_ptr<Ui::Sale_Easy> ui;
+    ClientSearch* m_clients = nullptr;
+    QString m_typeOperation;
+    qint64 m_clientId = 0;  // the client the last "BUSCAR" loaded
+    qint64 m_amount = 0;    // TxtValue as a whole number
+    QDate m_openDate;
+};

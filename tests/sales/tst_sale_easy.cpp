@@ -1,0 +1,100 @@
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "c_project.h"
+#include "formats.h"
+#include "sale_easy.h"
+#include "screen_test.h"
+
+using namespace ScreenTest;
+
+namespace {
+
+struct Fixture : ScreenFixture<Sale_Easy> {
+    Fixture() { open(QStringLiteral("SaleEasy")); }
+    void search(const QString& client = QStringLiteral("80123456")) {
+        list("CbnSearch")->setEditText(client);
+        click("BtnSearch");
+    }
+    void fill(const QString& description, const QString& amount) {
+        child<QPlainTextEdit>(QStringLiteral("TxtDescripProject"))->setPlainText(description);
+        box("TxtValue")->setText(amount);
+    }
+    qint64 projects() { return db.scalar("SELECT count(*) FROM Project").toLongLong(); }
+};
+
+}  // namespace
+
+class tst_Sale_Easy : public QObject {
+    Q_OBJECT
+private slots:
+    // The first sale is number 1 beside other documents; 450 is stored as a
+    // settled sale with one placeholder line.
+    void aSaleOf450() {
+        Fixture f;
+        Sale_Easy* s = f.screen.get();
+        QCOMPARE(s->windowTitle(), QStringLiteral("Venta y chicharrones Tornavel"));
+        QCOMPARE(f.child<QPushButton>("BtnCreate")->text(), QStringLiteral("VENTA"));
+        QVERIFY(!shown(s, "FrmDescription") && !shown(s, "FrmValue"));
+        f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client) "
+                  "VALUES ('Factura', 'inicial', 1, 1)");
+        f.search();
+        QCOMPARE(f.label("LbltittleInfo")->text(), QStringLiteral("CLIENTE: CARLOS ALBERTO RUIZ"));
+        QCOMPARE(f.label("LblNumber")->text(), QStringLiteral("1"));
+        f.fill(QStringLiteral("REPARACIÓN DE PUERTA"), QStringLiteral("450"));
+        f.click("BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Venta realizada con exito!"));
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        const RowTable row = f.db.query(
+            "SELECT State_Project, Id_Operator, VR_Total, VR_Inputs + VR_Labor + VR_Winner + VR_Subtotal + VR_Iva + "
+            "VR_Abono + VR_Saldo + TimeOfManufacture, Id FROM Project WHERE CampoType_Operator = 'Venta'");
+        QCOMPARE(row.rowCount(), 1);
+        QCOMPARE(row.text(0, 0), QStringLiteral("Cancelado"));
+        QCOMPARE(row.value(1, 0).toLongLong(), 1);
+        QCOMPARE(row.value(2, 0).toLongLong(), 450);
+        QCOMPARE(row.value(3, 0).toLongLong(), 0);
+        const RowTable line = C_Project::SearchDetailsProject(row.value(4, 0).toLongLong());
+        QCOMPARE(line.rowCount(), 1);
+        QCOMPARE(line.text(0, 0), QStringLiteral("N/A"));
+        QCOMPARE(line.text(1, 0), QStringLiteral("N/A"));
+        QCOMPARE(line.value(4, 0).toLongLong(), 0);
+        // Again: the next free number.
+        f.click("BtnCreate");
+        QCOMPARE(f.label("LblNumber")->text(), QStringLiteral("2"));
+    }
+
+    void amountShownGrouped() {
+        Fixture f;
+        f.search();
+        f.box("TxtValue")->setText(QStringLiteral("1234567"));
+        QCOMPARE(f.label("LblValueView")->text(), Formats::money(1234567));
+        QCOMPARE(f.box("TxtValue")->text(), QStringLiteral("1234567"));
+        f.box("TxtValue")->clear();
+        QCOMPARE(f.label("LblValueView")->text(), QString());
+    }
+
+    // Missing fields in dark red; no client found, no sale.
+    void refusals() {
+        Fixture f;
+        Sale_Easy* s = f.screen.get();
+        f.click("BtnSearch");
+        QCOMPARE(f.messages.texts(), QStringList{"no se ha seleccionado Cliente!!!"});
+        f.fill(QStringLiteral("ARREGLO"), QString());
+        f.click("BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Para poder generar la Venta Debe llenar los campos en Rojo!!!"));
+        QCOMPARE(valueFromColor(f.box("TxtValue")->palette().color(QPalette::Base)), Palette::DarkRed);
+        QCOMPARE(valueFromColor(f.list("CbnSearch")->palette().color(QPalette::Base)), Palette::DarkRed);
+
+        // A client typed after a failed search: still no number taken.
+        f.fill(QStringLiteral("ARREGLO"), QStringLiteral("450"));
+        f.list("CbnSearch")->setEditText(QStringLiteral("80123456"));
+        f.click("BtnCreate");
+        QVERIFY(general(s).contains(QStringLiteral("BUSCAR")));
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QCOMPARE(f.projects(), 0);
+    }
+};
+
+QTEST_MAIN(tst_Sale_Easy)
+#include "tst_sale_easy.moc"
