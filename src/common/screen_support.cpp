@@ -208,3 +208,15 @@ void ScreenSupport::searchOnEnter(QComboBox* list, QAbstractButton* search) {
         });
     }
 }
+
+bool ScreenSupport::paintMissing(const QList<QPair<QWidget*, bool>>& fields, const QColor& filledColor) {
+    bool missing = false;
+    for (const auto& f : fields) missing = missing || f.second;
+    if (!missing) return false;
+    for (const auto& f : fields) {
+        QPalette p = f.first->palette();
+        p.setColor(QPalette::Base, f.second ? colorFromValue(Palette::DarkRed) : filledColor);
+        f.first->setPalette(p);
+    }
+    return true;
+}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QAbstractButton;
+class QColor;
 class QComboBox;
 class QLabel;
 class QTableWidget;
@@ -22,6 +25,11 @@ public:
     // for a success; the line is made visible.
     static void showFailure(QLabel* line, const QString& text);
     static void showSuccess(QLabel* line, const QString& text);
+
+    // The sales screens' check of mandatory fields: when any field is missing,
+    // each is painted dark red when missing and filledColor when filled, and
+    // the answer is true; when none is, no colour changes.
+    static bool paintMissing(const QList<QPair<QWidget*, bool>>& fields, const QColor& filledColor);
 
     // The look of the labels beside mandatory fields ("<-- Campo Obligatorio!"):
     // dark text on bright green, readable on the screen's grey.

@@ -159,15 +159,7 @@ int InvoiceAndQuotation::ValidateCampos(int verificar) {
         {ui->TxtDaysEnd, ui->TxtDaysEnd->text().isEmpty()},
         {ui->TxtCast, invoice && ui->TxtCast->text().isEmpty()},
     };
-    bool missing = false;
-    for (const auto& f : fields) missing = missing || f.second;
-    if (!missing) return 0;
-    for (const auto& f : fields) {
-        QPalette p = f.first->palette();
-        p.setColor(QPalette::Base, f.second ? colorFromValue(Palette::DarkRed) : palette().color(QPalette::Base));
-        f.first->setPalette(p);
-    }
-    return 1;
+    return ScreenSupport::paintMissing(fields, palette().color(QPalette::Base)) ? 1 : 0;
 }
 
 // --- materials ----------------------------------------------------------------

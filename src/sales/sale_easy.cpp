@@ -73,15 +73,7 @@ int Sale_Easy::ValidateCampos(int verificar) {
         {ui->TxtDescripProject, ui->TxtDescripProject->toPlainText().isEmpty()},
         {ui->TxtValue, ui->TxtValue->text().isEmpty()},
     };
-    bool missing = false;
-    for (const auto& f : fields) missing = missing || f.second;
-    if (!missing) return 0;
-    for (const auto& f : fields) {
-        QPalette p = f.first->palette();
-        p.setColor(QPalette::Base, f.second ? colorFromValue(Palette::DarkRed) : palette().color(QPalette::Base));
-        f.first->setPalette(p);
-    }
-    return 1;
+    return ScreenSupport::paintMissing(fields, palette().color(QPalette::Base)) ? 1 : 0;
 }
 
 void Sale_Easy::BtnCreate_Click() {
