@@ -38,6 +38,12 @@ DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
     if (primary == 5 || primary == 6) {  // SQLITE_BUSY, SQLITE_LOCKED
         err.kind = DbError::Timeout;
         err.description = DatabaseFile::busyText(path);
+    } else if (primary == 13) {  // SQLITE_FULL: the disk (or the file's limit) has no room
+        err.kind = DbError::Unusable;
+        err.description = DatabaseFile::diskFullText(path);
+    } else if (primary == 11 || primary == 26) {  // SQLITE_CORRUPT, SQLITE_NOTADB
+        err.kind = DbError::Unusable;
+        err.description = DatabaseFile::damagedText(path, err.description);
     } else if (err.number == 787 || err.description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive)) {
         err.kind = sql.trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive) ? DbError::InUse
                                                                                          : DbError::BadReference;
@@ -99,6 +105,8 @@ bool bringUpToDate(QSqlDatabase& db, const QString& path, DbError* error) {
 }
 
 }  // namespace
+
+DbError Database::errorOf(const QSqlError& error) { return classify(error, QString(), g_openPath); }
 
 QString Database::dataSource(const QString& connectionString) {
     static const QRegularExpression re(QStringLiteral("Data Source\\s*=\\s*([^;]*)"),

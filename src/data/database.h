@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
@@ -38,6 +39,10 @@ public:
     // Runs an INSERT with bound values; newKey receives the new row's key.
     static bool insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                        qint64* newKey, DbError* error);
+
+    // A failure of the open connection (begin, commit), classified as the
+    // failures of statements are.
+    static DbError errorOf(const QSqlError& error);
 
     static const char* connectionName() { return "velmora"; }
 

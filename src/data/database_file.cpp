@@ -76,6 +76,31 @@ bool holdsOurTables(const QString& path) {
 
 }  // namespace
 
+QString DatabaseFile::foreignReason(const QString& path, int* newerVersion) {
+    if (newerVersion) *newerVersion = 0;
+    if (QFileInfo(path).isDir()) return QStringLiteral("es una carpeta");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("no se puede leer");
+    // The first 100 bytes of an SQLite file are its header: the magic text,
+    // then (big-endian) the schema version at 60 and the application id at 68.
+    const QByteArray header = file.read(100);
+    file.close();
+    if (header.isEmpty()) return QStringLiteral("está vacío");
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("no es un archivo de base de datos");
+    const quint32 applicationId = bigEndian32(header, 68);
+    const qint32 version = qint32(bigEndian32(header, 60));
+    if (applicationId == Schema::applicationId()) {
+        if (version > Schema::version()) {
+            if (newerVersion) *newerVersion = version;
+            return QStringLiteral("es de una versión más reciente de POS Velmora");
+        }
+    } else if (applicationId != 0 || !holdsOurTables(path)) {
+        return QStringLiteral("es la base de datos de otro programa");
+    }
+    return QString();
+}
+
 DbError DatabaseFile::inspect(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) return notOurs(path, QStringLiteral("es una carpeta"));
@@ -87,20 +112,11 @@ DbError DatabaseFile::inspect(const QString& path) {
                                        "lectura. Dé permiso de lectura y escritura sobre el archivo al usuario que "
                                        "usa el programa y vuelva a intentarlo.")
                             .arg(shown(path)));
-    // The first 100 bytes of an SQLite file are its header: the magic text,
-    // then (big-endian) the schema version at 60 and the application id at 68.
-    const QByteArray header = file.read(100);
     file.close();
-    if (header.isEmpty()) return notOurs(path, QStringLiteral("está vacío"));
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return notOurs(path, QStringLiteral("no es un archivo de base de datos"));
-    const quint32 applicationId = bigEndian32(header, 68);
-    const qint32 version = qint32(bigEndian32(header, 60));
-    if (applicationId == Schema::applicationId()) {
-        if (version > Schema::version()) return newerVersion(path, version);
-    } else if (applicationId != 0 || !holdsOurTables(path)) {
-        return notOurs(path, QStringLiteral("es la base de datos de otro programa"));
-    }
+    int newer = 0;
+    const QString reason = foreignReason(path, &newer);
+    if (newer > 0) return newerVersion(path, newer);
+    if (!reason.isEmpty()) return notOurs(path, reason);
 
     // In WAL mode the engine keeps two working files beside the database;
     // it cannot run where it may not make them.
@@ -139,6 +155,20 @@ QString DatabaseFile::busyText(const QString& path) {
                           "copia de POS Velmora o una herramienta de base de datos). Cierre ese programa y vuelva a "
                           "intentarlo.")
         .arg(shown(path));
+}
+
+QString DatabaseFile::diskFullText(const QString& path) {
+    return QStringLiteral("No hay espacio en el disco para la base de datos %1: este cambio no se guardó; lo "
+                          "guardado antes sigue intacto. Libere espacio en ese disco (o mueva el programa con su "
+                          "base de datos a un disco con espacio) y vuelva a intentarlo.")
+        .arg(shown(path));
+}
+
+QString DatabaseFile::damagedText(const QString& path, const QString& detail) {
+    return QStringLiteral("El archivo de la base de datos %1 está dañado (%2) y no se puede usar tal como está; no "
+                          "se guardó nada en él. Cierre el programa y restaure la copia de seguridad más reciente de "
+                          "la carpeta %3 con «velmora --restore ARCHIVO».")
+        .arg(shown(path), detail, QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QStringLiteral("/backups")));
 }
 
 QString DatabaseFile::temporaryName(const QString& path) {

@@ -1,43 +1,49 @@
 #include "transaction.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "database.h"
 
 namespace {
-bool engineRefused(DbError* error) {
+
+// Runs BEGIN, COMMIT or ROLLBACK as a statement of its own, so that a refusal
+// keeps the engine's error number (the driver's own calls drop it, and a full
+// disk shows up at the commit).
+bool run(const char* statement, DbError* error) {
+    QSqlQuery q(Database::connection());
+    if (q.exec(QLatin1String(statement))) return true;
     if (error) {
-        const QSqlError e = Database::connection().lastError();
-        bool ok = false;
-        error->kind = DbError::Other;
-        error->number = e.nativeErrorCode().toInt(&ok);
-        if (!ok) error->number = -1;
-        error->description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        *error = Database::errorOf(q.lastError());
         // A commit refused by a deferred reference check names missing data.
-        if (error->description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
+        if (error->kind == DbError::Other &&
+            error->description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
             error->kind = DbError::BadReference;
     }
     return false;
 }
+
 }  // namespace
 
 Transaction::Transaction(const QString& connectionString) : m_connectionString(connectionString) {}
 
 Transaction::~Transaction() {
     // Also after a refused commit: SQLite keeps the transaction open then.
-    if (m_open) Database::connection().rollback();
+    // After a full disk the engine may have rolled back already, which makes
+    // this one fail harmlessly.
+    if (m_open) run("ROLLBACK", nullptr);
 }
 
 bool Transaction::begin(DbError* error) {
     if (!Database::connect(m_connectionString, error)) return false;
-    if (!Database::connection().transaction()) return engineRefused(error);
+    if (!run("BEGIN", error)) return false;
     m_open = true;
     return true;
 }
 
 bool Transaction::commit(DbError* error) {
     if (!m_open) return false;
-    if (!Database::connection().commit()) return engineRefused(error);
+    if (!run("COMMIT", error)) return false;
     m_open = false;
     return true;
 }
