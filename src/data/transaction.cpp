@@ -36,7 +36,12 @@ Transaction::~Transaction() {
 
 bool Transaction::begin(DbError* error) {
     if (!Database::connect(m_connectionString, error)) return false;
-    if (!run("BEGIN", error)) return false;
+    // SQLite: the unit takes the write lock at once, waiting out another
+    // program's change within the busy time-out. Begun deferred, its first
+    // read would pin a snapshot and its first write fail at once, without
+    // waiting, whenever another program was writing.
+    const bool sqlite = Database::connection().driverName() == QLatin1String("QSQLITE");
+    if (!run(sqlite ? "BEGIN IMMEDIATE" : "BEGIN", error)) return false;
     m_open = true;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +77,14 @@ int holdWriteChild(int argc, char* argv[]) {
         return 1;
     std::printf("held\n");
     std::fflush(stdout);
+    if (argc >= 4) {
+        // A brief change: committed after the given milliseconds.
+        QTimer::singleShot(QByteArray(argv[3]).toInt(), &app, [&] {
+            q.exec(QStringLiteral("COMMIT"));
+            app.quit();
+        });
+        return app.exec();
+    }
     char line[8];
     if (!std::fgets(line, sizeof line, stdin)) return 0;
     q.exec(QStringLiteral("ROLLBACK"));
@@ -359,6 +368,36 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM Client").toInt(), clients + 1);
         QCOMPARE(db.scalar("SELECT count(*) FROM Client WHERE Name = 'A MEDIAS'").toInt(), 0);
         Database::setBusyTimeout(5000);
+    }
+
+    // A brief change of another program is waited for (within the busy
+    // time-out) rather than failing a save that reads before it writes.
+    void briefChangeOfAnotherProgramIsWaitedFor() {
+        TestDatabase db(true);
+        const int clients = db.scalar("SELECT count(*) FROM Client").toInt();
+        Database::closeAll();
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {"--hold-write", db.path(), "300"});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+
+        RecordingMessageService boxes;
+        const QString connection = C_Connections::StringConnect_Access();
+        const QString answer = DataAccess::transaction(connection, [&] {
+            // As the project store does: a read, then the writes.
+            const qint64 count = DataAccess::readNumber(connection, "SELECT count(*) FROM Client", {}, QString());
+            return DataAccess::write(connection,
+                                     "INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES (?, 0, 'B1', 1)",
+                                     {QStringLiteral("CLIENTE %1").arg(count + 1)},
+                                     ErrorReports::userNotFoundText()) == DataAccess::ok();
+        });
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QCOMPARE(answer, DataAccess::ok());
+        QVERIFY(holder.waitForFinished(30000));
+        // The other program's row and ours, each whole.
+        QCOMPARE(db.scalar("SELECT count(*) FROM Client").toInt(), clients + 2);
+        QCOMPARE(db.scalar("SELECT Name FROM Client ORDER BY Id DESC LIMIT 1").toString(),
+                 QStringLiteral("CLIENTE %1").arg(clients + 2));
     }
 
     // The day's copy at start; a copy that cannot be made is said once and
