@@ -36,7 +36,7 @@ QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 QString failureText(const QString& reason) {
     return QStringLiteral("No se pudo hacer la copia de seguridad de la base de datos %1 en la carpeta %2: %3. "
-                          "El programa sigue funcionando y no se perdió nada. Dé permiso de escritura en esa "
+                          "No se perdió nada. Dé permiso de escritura en esa "
                           "carpeta al usuario que usa el programa (o libere espacio en el disco) y haga la copia "
                           "con «velmora --backup».")
         .arg(QDir::toNativeSeparators(C_Connections::databasePath()),
@@ -96,7 +96,12 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
     if (!Database::exec(C_Connections::StringConnect_Access(), QStringLiteral("VACUUM INTO ?"),
                         {QFileInfo(part).absoluteFilePath()}, nullptr, &dbError)) {
         QFile::remove(part);
-        if (error) *error = failureText(dbError.description);
+        const int primary = dbError.number & 0xFF;
+        const QString reason = primary == 13                       ? QStringLiteral("no hay espacio en el disco")
+                               : dbError.kind == DbError::Timeout ? QStringLiteral("otro programa tiene la base de "
+                                                                                   "datos bloqueada")
+                                                                   : dbError.description;
+        if (error) *error = failureText(reason);
         return false;
     }
     if (!syncPath(part, false)) {

@@ -141,7 +141,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
     const QFileInfo source(copy);
     if (!source.isFile()) return refuse(QStringLiteral("no existe o no es un archivo"));
     if (QFileInfo::exists(db) && source.canonicalFilePath() == QFileInfo(db).canonicalFilePath())
-        return refuse(QStringLiteral("es la misma base de datos que está en uso"));
+        return refuse(QStringLiteral("es la base de datos actual del programa, no una copia"));
     const QString foreign = DatabaseFile::foreignReason(copy);
     if (!foreign.isEmpty()) return refuse(QStringLiteral("no es una copia de la base de datos de POS Velmora (%1)").arg(foreign));
 

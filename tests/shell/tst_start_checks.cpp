@@ -280,6 +280,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
         QTest::newRow("cut short") << "truncated" << "está dañado";
+        QTest::newRow("pages overwritten") << "overwritten" << "está dañado";
         QTest::newRow("random bytes") << "random" << "no es un archivo de base de datos";
         QTest::newRow("another program's database") << "other" << "es la base de datos de otro programa";
     }
@@ -294,6 +295,17 @@ private slots:
             QVERIFY(DatabaseSetup::create(path, true, &password, &error));
             QFile file(path);
             QVERIFY(file.resize(file.size() / 2));
+        }
+        if (kind == "overwritten") {
+            // The header stays; every page after the first is noise.
+            QString password = "x", error;
+            QVERIFY(DatabaseSetup::create(path, true, &password, &error));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes(int(file.size()) - 4096, Qt::Uninitialized);
+            QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            QVERIFY(file.seek(4096));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
         }
         if (kind == "random") {
             QFile file(path);
