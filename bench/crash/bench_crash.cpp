@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     const int kills = argc > 1 ? QByteArray(argv[1]).toInt() : 200;
     const int maxDelayMs = argc > 2 ? QByteArray(argv[2]).toInt() : 40;
     const quint32 seed = argc > 3 ? QByteArray(argv[3]).toUInt() : QRandomGenerator::global()->generate();
-    std::printf("%d kills per operation, delays up to %d ms after the writer is ready, seed %u\n", kills,
+    std::printf("%d kills per operation, delays up to %d ms from the start of a write, seed %u\n", kills,
                 maxDelayMs, seed);
     int failed = 0;
     for (const QString& operation : CrashHarness::operations()) {

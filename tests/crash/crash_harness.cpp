@@ -94,8 +94,19 @@ CrashHarness::Outcome CrashHarness::run(const QString& operation, int kills, int
                                   .arg(QString::fromLocal8Bit(out + child.readAllStandardError()));
             break;
         }
-        // A random moment while it writes: the output is read meanwhile so
-        // that the child never waits on a full pipe.
+        // A random moment inside a write: after a few writes reported done
+        // (none, one or two, in turn, so that done writes are always among
+        // those checked whatever the machine's speed), the next write's
+        // start, then a random delay. The output is read meanwhile so that
+        // the child never waits on a full pipe.
+        const int doneFirst = k % 3;
+        QDeadlineTimer progressLimit(kReadyTimeoutMs);
+        const auto startsSinceReady = [&] { return out.mid(out.indexOf("ready\n")).count("\nstart "); };
+        while (startsSinceReady() <= doneFirst && child.state() != QProcess::NotRunning &&
+               !progressLimit.hasExpired()) {
+            child.waitForReadyRead(int(qMax<qint64>(1, progressLimit.remainingTime())));
+            out += child.readAllStandardOutput();
+        }
         QDeadlineTimer moment(std::chrono::microseconds(random.bounded(qMax(1, maxDelayMs) * 1000)));
         while (!moment.hasExpired() && child.state() != QProcess::NotRunning) {
             child.waitForReadyRead(int(qMax<qint64>(0, moment.remainingTime())));

@@ -27,8 +27,8 @@ public:
     bool prepare(QString* error);
 
     // kills runs of the child on operation ("invoice", "sale" or "close"),
-    // each killed after a random delay of up to maxDelayMs from the moment
-    // it is ready to write.
+    // each killed after a random delay of up to maxDelayMs from the start of
+    // its first, second or third write (in turn).
     Outcome run(const QString& operation, int kills, int maxDelayMs, quint32 seed);
 
     static QString childProgram();
