@@ -10,7 +10,8 @@
 
 namespace {
 
-// As the child stores them: invoices of many lines, and those it closes.
+// As the child stores them: invoices of many lines, and those it closes
+// (the invariant "invoice stored in part" names the same two counts).
 const int kInvoiceLines = 200;
 const int kClosingLines = 100;
 const int kReadyTimeoutMs = 60000;
@@ -45,6 +46,9 @@ const Invariant kInvariants[] = {
      "SELECT p.Id_Operator, d.id FROM Project p JOIN Project_Detail d ON d.Id_Project = p.Id "
      "WHERE p.CampoType_Operator = 'Factura' AND p.State_Project = 'inicial' "
      "AND d.NumberProviderFact IS NOT NULL"},
+    {"invoice stored in part",
+     "SELECT p.Id_Operator, count(d.id) FROM Project p LEFT JOIN Project_Detail d ON d.Id_Project = p.Id "
+     "WHERE p.CampoType_Operator = 'Factura' GROUP BY p.Id HAVING count(d.id) NOT IN (100, 200)"},
     {"number repeated within a type",
      "SELECT CampoType_Operator, Id_Operator, count(*) FROM Project "
      "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1"},
