@@ -34,7 +34,8 @@ const QRegularExpression& copyPattern() {
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-QString failureText(const QString& reason) {
+QString failureText(QString reason) {
+    while (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
     return QStringLiteral("No se pudo hacer la copia de seguridad de la base de datos %1 en la carpeta %2: %3. "
                           "No se perdió nada. Dé permiso de escritura en esa "
                           "carpeta al usuario que usa el programa (o libere espacio en el disco) y haga la copia "
@@ -73,6 +74,13 @@ QStringList DatabaseBackup::copies() {
 }
 
 bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) {
+    // A database that cannot be used is reported as such: its text names the
+    // file and what to do, which is not about the backup folder.
+    DbError dbError;
+    if (!Database::connect(C_Connections::StringConnect_Access(), &dbError)) {
+        if (error) *error = QStringLiteral("No se pudo hacer la copia de seguridad. ") + dbError.description;
+        return false;
+    }
     const QString dir = folder();
     // The copies are as private as the database.
     if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0 && errno != EEXIST) {
@@ -92,7 +100,6 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
 
     // The engine writes a consistent snapshot of the last committed state,
     // also while another program is in the middle of a change.
-    DbError dbError;
     if (!Database::exec(C_Connections::StringConnect_Access(), QStringLiteral("VACUUM INTO ?"),
                         {QFileInfo(part).absoluteFilePath()}, nullptr, &dbError)) {
         QFile::remove(part);
