@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,6 +53,19 @@ bool syncPath(const QString& path, bool folder) {
     return ok;
 }
 
+// What a backup cut short (its process killed) left under its hidden name.
+void removeStaleParts(const QString& dir) {
+    const QString prefix = QStringLiteral(".%1.part-").arg(baseName());
+    for (const QString& name : QDir(dir).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        bool numeric = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&numeric);
+        if (!numeric || pid <= 0) continue;
+        // Another backup still running keeps its file.
+        if (pid == ::getpid() || (::kill(pid_t(pid), 0) == -1 && errno == ESRCH))
+            QFile::remove(dir + QLatin1Char('/') + name);
+    }
+}
+
 // Only this program's copies are ever removed; anything else in the folder
 // stays.
 void removeOldCopies() {
@@ -89,8 +103,8 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
     }
     // Written under a hidden name and named only once complete, so that a
     // copy cut short never passes for a copy.
+    removeStaleParts(dir);
     const QString part = dir + QStringLiteral("/.%1.part-%2").arg(baseName()).arg(::getpid());
-    QFile::remove(part);
     const int fd = ::open(QFile::encodeName(part).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error) *error = failureText(systemReason());

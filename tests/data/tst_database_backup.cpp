@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,6 +126,25 @@ private slots:
         QCOMPARE(QFileInfo(made).fileName(), QStringLiteral("VELMORA_2003-2026-12-14_083015_02.mdb"));
         QCOMPARE(DatabaseBackup::copies().size(), DatabaseBackup::kept());
         QCOMPARE(DatabaseBackup::copies().last(), QFileInfo(made).fileName());
+    }
+
+    // A backup killed half-way leaves its hidden file; the next one clears
+    // it away, but not the file of a backup still running.
+    void leftoversOfAnInterruptedCopyAreRemoved() {
+        TestDatabase db;
+        const QString folder = db.folder() + "/backups";
+        QVERIFY(QDir().mkpath(folder));
+        QProcess done;
+        done.start("true");
+        QVERIFY(done.waitForStarted());
+        const qint64 pid = done.processId();
+        QVERIFY(done.waitForFinished());
+        writeFile(folder + "/.VELMORA_2003.part-" + QString::number(pid), "half a copy");
+        writeFile(folder + "/.VELMORA_2003.part-1", "a copy being made");
+        QString made, error;
+        QVERIFY(DatabaseBackup::make(kMorning, &made, &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".VELMORA_2003.part-1", QFileInfo(made).fileName()}));
     }
 
     void oneDailyCopyPerDay() {
