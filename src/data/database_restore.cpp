@@ -125,6 +125,27 @@ bool checkCopy(const QString& path, QString* reason) {
     return true;
 }
 
+QString inUseText(const QString& copy, const QString& db) {
+    return QStringLiteral("No se restauró la copia %1: la base de datos %2 está en uso. Cierre POS Velmora (y "
+                          "cualquier programa que la tenga abierta) y vuelva a intentarlo. No se cambió nada.")
+        .arg(shown(copy), shown(db));
+}
+
+// Another process has the database open: while a connection is open the
+// engine keeps a lock on the file's shared-memory companion. Only asks
+// (F_GETLK); closing the descriptor would drop this process's own locks on
+// that file, so no connection of this process may have it open.
+bool openElsewhere(const QString& db) {
+    const int fd = ::open(QFile::encodeName(db + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace
 
 bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QString* aside, QString* error) {
@@ -144,6 +165,11 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
         return refuse(QStringLiteral("es la base de datos actual del programa, no una copia"));
     const QString foreign = DatabaseFile::foreignReason(copy);
     if (!foreign.isEmpty()) return refuse(QStringLiteral("no es una copia de la base de datos de POS Velmora (%1)").arg(foreign));
+
+    if (openElsewhere(db)) {
+        if (error) *error = inUseText(copy, db);
+        return false;
+    }
 
     // The copy is checked as a private file beside the database, so that the
     // file checked is the very file that takes the database's name.
@@ -177,11 +203,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
             if (firstColumn(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &busy, &reason) &&
                 busy.value(0) == QLatin1String("1")) {
                 removeWithWorkFiles(building);
-                if (error)
-                    *error = QStringLiteral("No se restauró la copia %1: la base de datos %2 está en uso. Cierre POS "
-                                            "Velmora (y cualquier programa que la tenga abierta) y vuelva a "
-                                            "intentarlo. No se cambió nada.")
-                                 .arg(shown(copy), shown(db));
+                if (error) *error = inUseText(copy, db);
                 return false;
             }
         }

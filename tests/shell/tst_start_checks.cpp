@@ -485,6 +485,18 @@ private slots:
         QVERIFY2(err.startsWith("No se restauró la copia " + notACopy), qPrintable(err));
         QCOMPARE(run({"--restore"}, &out, &err), 2);
 
+        // Not while another program has the database open.
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {"--hold-write", C_Connections::databasePath()});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        const QByteArray before = contents(C_Connections::databasePath());
+        QCOMPARE(run({"--restore", copy}, &out, &err), 1);
+        QVERIFY2(err.contains("está en uso. Cierre POS Velmora"), qPrintable(err));
+        QCOMPARE(contents(C_Connections::databasePath()), before);
+        holder.write("\n");
+        QVERIFY(holder.waitForFinished(30000));
+
         QCOMPARE(run({"--restore", copy}, &out, &err), 0);
         QVERIFY2(out.startsWith("Copia restaurada: " + C_Connections::databasePath()), qPrintable(out));
         QVERIFY(out.contains("La base de datos anterior quedó guardada como " + C_Connections::databasePath() +
