@@ -19,8 +19,6 @@ const int kNotADatabase = 26;  // SQLITE_NOTADB
 const int kReadOnly = 8;       // SQLITE_READONLY
 const int kCantOpen = 14;      // SQLITE_CANTOPEN
 
-const char kTemporaryMark[] = ".init-";
-
 DbError unusable(int number, const QString& text) {
     DbError e;
     e.kind = DbError::Unusable;
@@ -171,14 +169,14 @@ QString DatabaseFile::damagedText(const QString& path, const QString& detail) {
         .arg(shown(path), detail, QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QStringLiteral("/backups")));
 }
 
-QString DatabaseFile::temporaryName(const QString& path) {
-    return path + QLatin1String(kTemporaryMark) + QString::number(::getpid());
+QString DatabaseFile::temporaryName(const QString& path, const QString& mark) {
+    return path + mark + QString::number(::getpid());
 }
 
-void DatabaseFile::removeStaleTemporaries(const QString& path) {
+void DatabaseFile::removeStaleTemporaries(const QString& path, const QString& mark) {
     const QFileInfo target(path);
     QDir folder = target.absoluteDir();
-    const QString prefix = target.fileName() + QLatin1String(kTemporaryMark);
+    const QString prefix = target.fileName() + mark;
     const QStringList names =
         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {

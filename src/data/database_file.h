@@ -29,9 +29,10 @@ public:
     // The engine found the file damaged; detail is the engine's own words.
     static QString damagedText(const QString& path, const QString& detail);
 
-    // The name under which this process builds a new database for path.
-    static QString temporaryName(const QString& path);
-    // Removes what an interrupted creation left beside path: its files whose
-    // process is gone.
-    static void removeStaleTemporaries(const QString& path);
+    // The name under which this process builds a new database for path
+    // (a restored copy: the mark ".restore-").
+    static QString temporaryName(const QString& path, const QString& mark = QStringLiteral(".init-"));
+    // Removes what an interrupted creation (or restore) left beside path: its
+    // files whose process is gone.
+    static void removeStaleTemporaries(const QString& path, const QString& mark = QStringLiteral(".init-"));
 };

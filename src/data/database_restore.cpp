@@ -173,8 +173,9 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
 
     // The copy is checked as a private file beside the database, so that the
     // file checked is the very file that takes the database's name.
-    const QString building = db + QStringLiteral(".restore-%1").arg(::getpid());
-    removeWithWorkFiles(building);
+    const QString mark = QStringLiteral(".restore-");
+    DatabaseFile::removeStaleTemporaries(db, mark);
+    const QString building = DatabaseFile::temporaryName(db, mark);
     QString reason;
     bool ok = copyBytes(copy, building, &reason);
     // A copy left in WAL mode keeps its last changes in its own work file.

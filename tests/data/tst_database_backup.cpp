@@ -235,6 +235,14 @@ private slots:
         db.exec("INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES ('DESPUÉS DE LA COPIA', 0, '77', 1)");
         const int clientsNow = db.scalar("SELECT count(*) FROM Client").toInt();
         Database::closeAll();  // the program is closed while a copy is put back
+        // What a restore killed half-way left goes too.
+        QProcess done;
+        done.start("true");
+        QVERIFY(done.waitForStarted());
+        const QString stale = db.path() + ".restore-" + QString::number(done.processId());
+        QVERIFY(done.waitForFinished());
+        writeFile(stale, "half a copy");
+        writeFile(stale + "-wal", "its work file");
 
         QString aside;
         QVERIFY2(DatabaseRestore::restore(copy, kMorning.addSecs(60), &aside, &error), qPrintable(error));
@@ -244,6 +252,8 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM Client").toInt(), clientsNow - 1);
         QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         QVERIFY(QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(!QFileInfo::exists(stale + "-wal"));
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(db.path()).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
