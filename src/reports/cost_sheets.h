@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QVector>
+
+#include "cost_figures.h"
+#include "cost_sheet.h"
+#include "row_table.h"
+
+// The cost report's three tables and its chart series, made from the rows of
+// C_CostReport. Every total is the sum of the hundredths of its rows, rounded
+// once.
+class CostSheets {
+public:
+    static CostSheet jobs(const RowTable& rows);
+    static CostSheet materials(const RowTable& rows);
+    static CostSheet providers(const RowTable& rows);
+
+    // The figures of row r of a table whose counts and sums start at field.
+    static CostFigures figures(const RowTable& rows, int field, int r);
+
+    struct Month {
+        QString month;  // "2026-03"
+        CostFigures figures;
+    };
+    static QVector<Month> months(const RowTable& rows);
+
+    // What the workbook and the screen show for a line of no known offer.
+    static QString noOffer() { return QStringLiteral("(sin oferta registrada)"); }
+    static QString noProvider() { return QStringLiteral("(sin proveedor registrado)"); }
+};
