@@ -189,6 +189,17 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     }
     grid->fitColumns(400);
     styleGrid(grid, kAdd);
+
+    // Every offer is of this supply and measure: one history for all of them.
+    const RowTable history = C_Project::Cost_History(supply, measure);
+    m_offerHistory = CostFigures();
+    m_offerHistory.lines = history.value(0, 0).toLongLong();
+    m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
+    m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
+    const QString tip = m_offerHistory.historyText();
+    for (int r = 1; r < grid->Rows(); ++r)
+        for (int c = 0; c < grid->Cols(); ++c)
+            if (QTableWidgetItem* item = grid->item(r, c)) item->setToolTip(tip);
     grid->setRedraw(true);
 }
 
@@ -234,6 +245,8 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
     if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
     m_linePrices[r] = m_offerPrices.value(row);
+    if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
+    m_lineHistory[r] = m_offerHistory;
     ++m_nextRow;
     // Only the new row can widen a column: the others were measured before.
     lines->fitColumns(400, r);
@@ -241,6 +254,7 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     lines->setRedraw(true);
     lines->scrollToBottom();
 
+    ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
     ui->FrmOperative->show();
     ui->BtnCreate->show();
 }
@@ -267,6 +281,22 @@ void InvoiceAndQuotation::GridList_Operative_Click(int row) {
     m_switchDelete = 1;
     if (!Sum_Values(rest)) return;
     for (int c = 0; c <= 4; ++c) lines->setTextMatrix(row, c, QString());
+    ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
+}
+
+qint64 InvoiceAndQuotation::expectedRealCost() const {
+    // Summed unrounded, rounded once.
+    double expected = 0;
+    const FlexGrid* lines = ui->GridList_Operative;
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (lines->TextMatrix(r, 4).isEmpty()) continue;  // deleted
+        const double total = double(lines->TextMatrix(r, 4).toLongLong());
+        const CostFigures history = m_lineHistory.value(r);
+        expected += history.lines > 0 && history.invoicedCents != 0
+                        ? total * double(history.boughtCents) / double(history.invoicedCents)
+                        : total;
+    }
+    return Formats::roundHalfEven(expected);
 }
 
 // --- totals -------------------------------------------------------------------
