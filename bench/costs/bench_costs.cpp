@@ -1,14 +1,15 @@
 // The cost report and the offers' cost history on ten years of work: 25,000
 // invoices of ten lines (250,000 lines), closed and reconciled but for the
 // last 50. Measures opening the report for the last twelve months (the
-// screen made, its four sums read, its tables filled and its charts drawn),
+// screen made, its two sums read, its tables filled and its charts drawn),
 // changing the period to another twelve months, and the cost history the
 // quotation screen shows in an offer's tooltip.
 //
 // Run: build-dir/bench/bench_costs [runs] [database]
 // With a database file (for instance the one `velmora --init-db --scale 10`
 // makes), that file is measured instead of the generated one; it is opened
-// as the program opens it, and is brought up to date if older.
+// as the program opens it, and is brought up to date if older. A path to a
+// VELMORA_2003.mdb that does not exist yet keeps the generated fixture there.
 
 #include <QApplication>
 #include <QDateEdit>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "c_connections.h"
+#include "c_costreport.h"
 #include "c_project.h"
 #include "cost_figures.h"
 #include "cost_table.h"
@@ -130,7 +132,7 @@ bool populate(const QString& path) {
                                 entry.first});
             }
         }
-        ok = ok && db.commit() && QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        ok = ok && db.commit();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -168,6 +170,13 @@ int main(int argc, char* argv[]) {
     SilentMessages messages;
     MessageService::install(&messages);
     QTemporaryDir dir;
+    // A database path that names no file yet: the fixture is made there and kept.
+    const bool keep = !given.isEmpty() && !QFileInfo::exists(given) &&
+                      QFileInfo(given).fileName() == C_Connections::databaseFileName();
+    if (keep) {
+        C_Connections::setProgramFolder(QFileInfo(given).absolutePath());
+        given.clear();
+    }
     if (!given.isEmpty()) {
         const QFileInfo file(given);
         if (!file.isFile()) {
@@ -182,7 +191,7 @@ int main(int argc, char* argv[]) {
             if (!QFile::copy(file.absoluteFilePath(), C_Connections::databasePath())) return 1;
         }
     } else {
-        C_Connections::setProgramFolder(dir.path());
+        if (!keep) C_Connections::setProgramFolder(dir.path());
         QString password = QStringLiteral("Clave-Banco-1");
         QString error;
         if (!DatabaseSetup::create(C_Connections::databasePath(), false, &password, &error)) {
@@ -200,7 +209,27 @@ int main(int argc, char* argv[]) {
     {
         CostReport warm;
         std::printf("database: %s; last twelve months: %d jobs\n", qPrintable(C_Connections::databasePath()),
-                    warm.findChild<CostTable*>(QStringLiteral("GridList_Jobs"))->rowCount() - 1);
+                    warm.findChild<CostTable*>(QStringLiteral("GridList_Jobs"))->rows() - 1);
+    }
+
+    // Where the time goes: the engine's two sums alone.
+    {
+        const QDate today = QDate::currentDate();
+        const C_CostReport::Filter year{today.addMonths(-12).addDays(1).toString(Qt::ISODate),
+                                        today.toString(Qt::ISODate), 0};
+        const std::pair<const char*, RowTable (*)(const C_CostReport::Filter&)> sums[] = {
+            {"  of which the sums per job", C_CostReport::Jobs},
+            {"  of which the sums per price entry", C_CostReport::Offers}};
+        for (const auto& sum : sums) {
+            std::vector<qint64> ns;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                sum.second(year);
+                ns.push_back(t.nsecsElapsed());
+            }
+            std::printf("%-52s median %7.2f ms\n", sum.first, medianMs(ns));
+        }
     }
 
     {

@@ -25,9 +25,6 @@ const QString kReconciled = QStringLiteral(
     " AND (? = 0 OR Project.Id_Client = ?)"
     " AND Project_Detail.Vr_FactProvider IS NOT NULL");
 
-const QString kOffer = QStringLiteral(
-    " LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Project_Detail.Id_Price");
-
 QVariantList binds(const C_CostReport::Filter& f) {
     return {QStringLiteral("Factura"), QStringLiteral("Cancelado"), f.from, f.to, f.client, f.client};
 }
@@ -60,30 +57,19 @@ RowTable C_CostReport::Jobs(const Filter& f) {
                 f);
 }
 
-RowTable C_CostReport::Materials(const Filter& f) {
-    return read(QStringLiteral("SELECT TC_Inputs.Description, TC_Measure.Description, ") + kAmounts +
-                    withJoins(kOffer + QStringLiteral(
-                                           " LEFT JOIN TC_Inputs ON TC_Inputs.Id = Suppliers_List_Prices.Id_TC_Inputs"
-                                           " LEFT JOIN TC_Measure ON TC_Measure.Id = "
-                                           "Suppliers_List_Prices.Id_TC_Measure")) +
-                    QStringLiteral(" GROUP BY Suppliers_List_Prices.Id_TC_Inputs, Suppliers_List_Prices.Id_TC_Measure, "
-                                   "TC_Inputs.Description, TC_Measure.Description") +
-                    kOverrunFirst + QStringLiteral(", TC_Inputs.Description, TC_Measure.Description"),
-                f);
-}
-
-RowTable C_CostReport::Providers(const Filter& f) {
-    return read(QStringLiteral("SELECT Provider.Name, ") + kAmounts +
-                    withJoins(kOffer +
-                              QStringLiteral(" LEFT JOIN Provider ON Provider.Id = Suppliers_List_Prices.Id_Provider")) +
-                    QStringLiteral(" GROUP BY Provider.Id, Provider.Name") + kOverrunFirst +
-                    QStringLiteral(", Provider.Name"),
-                f);
-}
-
-RowTable C_CostReport::Months(const Filter& f) {
-    return read(QStringLiteral("SELECT substr(Project.CreateDate, 1, 7), ") + kAmounts + kReconciled +
-                    QStringLiteral(" GROUP BY substr(Project.CreateDate, 1, 7) ORDER BY 1"),
+RowTable C_CostReport::Offers(const Filter& f) {
+    // Lines summed per entry first: the few entries are then named once each.
+    return read(QStringLiteral("SELECT TC_Inputs.Id, TC_Inputs.Description, TC_Measure.Id, TC_Measure.Description, "
+                               "Provider.Id, Provider.Name, Lines.Quantity, Lines.Invoiced, Lines.Bought FROM ("
+                               "SELECT Project_Detail.Id_Price AS Id_Price, count(*) AS Quantity, "
+                               "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
+                               "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought") +
+                    kReconciled +
+                    QStringLiteral(" GROUP BY Project_Detail.Id_Price) Lines"
+                                   " LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Lines.Id_Price"
+                                   " LEFT JOIN TC_Inputs ON TC_Inputs.Id = Suppliers_List_Prices.Id_TC_Inputs"
+                                   " LEFT JOIN TC_Measure ON TC_Measure.Id = Suppliers_List_Prices.Id_TC_Measure"
+                                   " LEFT JOIN Provider ON Provider.Id = Suppliers_List_Prices.Id_Provider"),
                 f);
 }
 

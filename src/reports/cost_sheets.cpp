@@ -1,6 +1,10 @@
 #include "cost_sheets.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -37,6 +41,50 @@ void fill(CostSheet* sheet, const RowTable& rows, int figuresAt, int leadingColu
     sheet->totals = totals + figureCells(total, withLines);
 }
 
+// A row of the per-material or per-provider table: the key its offers are
+// added up under and the texts it shows.
+struct Group {
+    QString key;
+    QStringList cells;
+};
+
+// Adds up the offers' rows (figures from field 6) per group; the largest
+// overrun first, then by the texts shown.
+template <class GroupOf>
+void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, GroupOf groupOf) {
+    QHash<QString, int> at;
+    QVector<QStringList> cells;
+    QVector<CostFigures> sums;
+    for (int r = 0; r < offers.rowCount(); ++r) {
+        const Group g = groupOf(r);
+        auto found = at.constFind(g.key);
+        const int i = found != at.constEnd() ? *found : int(sums.size());
+        if (found == at.constEnd()) {
+            at.insert(g.key, i);
+            cells.append(g.cells);
+            sums.append(CostFigures());
+        }
+        sums[i].add(CostSheets::figures(offers, 6, r));
+    }
+    QVector<int> order(sums.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (sums[a].overrunCents() != sums[b].overrunCents()) return sums[a].overrunCents() > sums[b].overrunCents();
+        return QString::localeAwareCompare(cells[a].join(QLatin1Char(' ')), cells[b].join(QLatin1Char(' '))) < 0;
+    });
+    CostFigures total;
+    for (int i : order) {
+        total.add(sums[i]);
+        QVariantList row;
+        for (const QString& c : cells[i]) row << c;
+        sheet->rows << row + figureCells(sums[i], true);
+    }
+    QVariantList totals;
+    totals << QStringLiteral("TOTAL");
+    for (int c = 1; c < leadingColumns; ++c) totals << QVariant();
+    sheet->totals = totals + figureCells(total, true);
+}
+
 }  // namespace
 
 CostFigures CostSheets::figures(const RowTable& rows, int field, int r) {
@@ -62,31 +110,34 @@ CostSheet CostSheets::jobs(const RowTable& rows) {
     return s;
 }
 
-CostSheet CostSheets::materials(const RowTable& rows) {
+CostSheet CostSheets::materials(const RowTable& offers) {
     CostSheet s;
     s.name = QStringLiteral("Materiales");
     s.headings = QStringList{QStringLiteral("Insumo"), QStringLiteral("Medida")} + kFigureHeadings;
     s.kinds = QVector<CostSheet::Kind>{CostSheet::Text, CostSheet::Text} + kFigureKinds;
-    fill(&s, rows, 2, 2, true, [&rows](int r) {
-        const bool known = !rows.value(0, r).isNull();
-        return QVariantList{known ? rows.text(0, r) : noOffer(), rows.text(1, r)};
+    fillGroups(&s, offers, 2, [&offers](int r) {
+        if (offers.value(0, r).isNull()) return Group{QStringLiteral("~"), {noOffer(), QString()}};
+        return Group{offers.text(0, r) + QLatin1Char('/') + offers.text(2, r), {offers.text(1, r), offers.text(3, r)}};
     });
     return s;
 }
 
-CostSheet CostSheets::providers(const RowTable& rows) {
+CostSheet CostSheets::providers(const RowTable& offers) {
     CostSheet s;
     s.name = QStringLiteral("Proveedores");
     s.headings = QStringList{QStringLiteral("Proveedor")} + kFigureHeadings;
     s.kinds = QVector<CostSheet::Kind>{CostSheet::Text} + kFigureKinds;
-    fill(&s, rows, 1, 1, true, [&rows](int r) {
-        return QVariantList{rows.value(0, r).isNull() ? noProvider() : rows.text(0, r)};
+    fillGroups(&s, offers, 1, [&offers](int r) {
+        if (offers.value(4, r).isNull()) return Group{QStringLiteral("~"), {noProvider()}};
+        return Group{offers.text(4, r), {offers.text(5, r)}};
     });
     return s;
 }
 
-QVector<CostSheets::Month> CostSheets::months(const RowTable& rows) {
+QVector<CostSheets::Month> CostSheets::months(const RowTable& jobs) {
+    QMap<QString, CostFigures> sums;  // by month, in order
+    for (int r = 0; r < jobs.rowCount(); ++r) sums[jobs.text(1, r).left(7)].add(figures(jobs, 3, r));
     QVector<Month> out;
-    for (int r = 0; r < rows.rowCount(); ++r) out.append({rows.text(0, r), figures(rows, 1, r)});
+    for (auto m = sums.cbegin(); m != sums.cend(); ++m) out.append({m.key(), m.value()});
     return out;
 }

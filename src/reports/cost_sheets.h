@@ -11,9 +11,12 @@
 // once.
 class CostSheets {
 public:
-    static CostSheet jobs(const RowTable& rows);
-    static CostSheet materials(const RowTable& rows);
-    static CostSheet providers(const RowTable& rows);
+    // From C_CostReport::Jobs.
+    static CostSheet jobs(const RowTable& jobs);
+    // From C_CostReport::Offers, added up per supply and measure, and per
+    // provider; the largest overrun first.
+    static CostSheet materials(const RowTable& offers);
+    static CostSheet providers(const RowTable& offers);
 
     // The figures of row r of a table whose counts and sums start at field.
     static CostFigures figures(const RowTable& rows, int field, int r);
@@ -22,7 +25,8 @@ public:
         QString month;  // "2026-03"
         CostFigures figures;
     };
-    static QVector<Month> months(const RowTable& rows);
+    // The jobs added up per month of their date, by month.
+    static QVector<Month> months(const RowTable& jobs);
 
     // What the workbook and the screen show for a line of no known offer.
     static QString noOffer() { return QStringLiteral("(sin oferta registrada)"); }

@@ -106,11 +106,12 @@ bool CostReport::Consult() {
     }
     const C_CostReport::Filter f = filter();
     const RowTable jobs = C_CostReport::Jobs(f);
-    const RowTable materials = C_CostReport::Materials(f);
+    const RowTable offers = C_CostReport::Offers(f);
+    const CostSheet materials = CostSheets::materials(offers);
     ui->GridList_Jobs->setSheet(CostSheets::jobs(jobs));
-    ui->GridList_Materials->setSheet(CostSheets::materials(materials));
-    ui->GridList_Providers->setSheet(CostSheets::providers(C_CostReport::Providers(f)));
-    m_months = CostSheets::months(C_CostReport::Months(f));
+    ui->GridList_Materials->setSheet(materials);
+    ui->GridList_Providers->setSheet(CostSheets::providers(offers));
+    m_months = CostSheets::months(jobs);
     drawMonths();
     drawMaterials(materials);
 
@@ -166,16 +167,17 @@ void CostReport::drawMonths() {
     delete old;
 }
 
-void CostReport::drawMaterials(const RowTable& materials) {
-    // The rows come largest overrun first.
+void CostReport::drawMaterials(const CostSheet& materials) {
+    // The rows come largest overrun first; the difference (column 5) is
+    // below zero for an overrun.
     m_top.clear();
-    for (int r = 0; r < materials.rowCount() && m_top.size() < chartedMaterials(); ++r) {
-        const CostFigures f = CostSheets::figures(materials, 2, r);
-        if (f.overrunCents() <= 0) break;
-        const QString name = materials.value(0, r).isNull()
-                                 ? CostSheets::noOffer()
-                                 : materials.text(0, r) + QStringLiteral(" · ") + materials.text(1, r);
-        m_top.append({name, CostFigures::wholeFromCents(f.overrunCents())});
+    for (const QVariantList& row : materials.rows) {
+        const qint64 overrun = -row.value(5).toLongLong();
+        if (overrun <= 0 || m_top.size() >= chartedMaterials()) break;
+        const QString measure = row.value(1).toString();
+        m_top.append({measure.isEmpty() ? row.value(0).toString()
+                                        : row.value(0).toString() + QStringLiteral(" · ") + measure,
+                      overrun});
     }
     auto* set = new QBarSet(QStringLiteral("Sobrecosto"));
     set->setColor(kOverrun);

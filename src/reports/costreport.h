@@ -45,7 +45,7 @@ public:
 private:
     void fillClients();
     void drawMonths();
-    void drawMaterials(const RowTable& materials);
+    void drawMaterials(const CostSheet& materials);
 
     std::unique_ptr<Ui::CostReport> ui;
     OpenFolderButton* m_openFolder = nullptr;

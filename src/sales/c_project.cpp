@@ -185,15 +185,20 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
 }
 
 RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
-    // From the supply's few price entries to their lines, on the lines' index.
+    // From the supply's few price entries to their lines, on the lines'
+    // covering index. A real cost is written only by the payments screen, to
+    // invoice lines, as the invoice closes; the invoices still open (few) are
+    // left out by key rather than each line's invoice being looked up, so
+    // that lines an earlier program reconciled without closing do not count.
     return DataAccess::readTable(
         C_Connections::StringConnect_Access_consult(),
         QStringLiteral("SELECT count(*), SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
                        "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) "
                        "FROM Suppliers_List_Prices INNER JOIN Project_Detail ON Project_Detail.Id_Price = "
-                       "Suppliers_List_Prices.Id INNER JOIN Project ON Project.Id = Project_Detail.Id_Project "
+                       "Suppliers_List_Prices.Id "
                        "WHERE Suppliers_List_Prices.Id_TC_Inputs = ? AND Suppliers_List_Prices.Id_TC_Measure = ? "
-                       "AND Project_Detail.Vr_FactProvider IS NOT NULL AND Project.CampoType_Operator = ? "
-                       "AND Project.State_Project = ?"),
-        {IndexInputs, IndexMeasure, invoice(), QStringLiteral("Cancelado")}, kNotFoundRows);
+                       "AND Project_Detail.Vr_FactProvider IS NOT NULL AND Project_Detail.Id_Project NOT IN "
+                       "(SELECT Project.Id FROM Project WHERE Project.CampoType_Operator = ? "
+                       "AND Project.State_Project = ?)"),
+        {IndexInputs, IndexMeasure, invoice(), stateFor(invoice())}, kNotFoundRows);
 }

@@ -92,9 +92,10 @@ public:
     static QString Update_Project(qint64 id);
 
     // What the lines chosen from offers of a supply and measure were invoiced
-    // at and really cost, over the closed invoices: 0 lines, 1 invoiced and
-    // 2 bought, both in hundredths (exact 64-bit sums). One row, also when
-    // nothing was reconciled (0 lines, empty sums).
+    // at and really cost, over the lines reconciled (those of invoices still
+    // open left out): 0 lines, 1 invoiced and 2 bought, both in hundredths
+    // (exact 64-bit sums). One row, also when nothing was reconciled (0
+    // lines, empty sums).
     static RowTable Cost_History(qint64 IndexInputs, qint64 IndexMeasure);
 
     // What the payments screen enters for one line, kept with the line's key.

@@ -79,9 +79,9 @@ C_CostReport::Filter period(const char* from, const char* to, qint64 client = 0)
 // Each row as "cell|cell|...", the totals row last, as the table shows it.
 QStringList shown(const CostTable* t) {
     QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) {
+    for (int r = 0; r < t->rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < t->columnCount(); ++c) cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        for (int c = 0; c < t->sheet().headings.size(); ++c) cells << t->text(r, c);
         out << cells.join(QLatin1Char('|'));
     }
     return out;
@@ -160,7 +160,8 @@ private slots:
     void materialsAndProviders() {
         Fixture f;
         const C_CostReport::Filter all = period("2026-03-10", "2026-05-31");
-        const CostSheet materials = CostSheets::materials(C_CostReport::Materials(all));
+        const RowTable offers = C_CostReport::Offers(all);
+        const CostSheet materials = CostSheets::materials(offers);
         QStringList rows;
         for (const QVariantList& r : materials.rows)
             rows << QStringLiteral("%1/%2: %3 %4 %5 %6")
@@ -174,14 +175,14 @@ private slots:
                                     "BISAGRA/CAZOLETA 35 MM RECTA: 2 600 500 100"}));
         QCOMPARE(materials.totals.value(2).toLongLong(), 5);
 
-        const CostSheet providers = CostSheets::providers(C_CostReport::Providers(all));
+        const CostSheet providers = CostSheets::providers(offers);
         QStringList names;
         for (const QVariantList& r : providers.rows) names << r[0].toString() + " " + r[1].toString();
         QCOMPARE(names, (QStringList{"MADERAS Y TABLEROS DEL CENTRO 2", "(sin proveedor registrado) 1",
                                      "FERRETERÍA LA ESCUADRA 2"}));
         QCOMPARE(providers.totals.value(3).toLongLong(), 4451);
 
-        const QVector<CostSheets::Month> months = CostSheets::months(C_CostReport::Months(all));
+        const QVector<CostSheets::Month> months = CostSheets::months(C_CostReport::Jobs(all));
         QCOMPARE(months.size(), 3);
         QCOMPARE(months[0].month, QStringLiteral("2026-03"));
         QCOMPARE(months[1].figures.difference(), -150);
@@ -232,18 +233,19 @@ private slots:
         QCOMPARE(jobs.last(), QStringLiteral("TOTAL|||%1|%2|%3|%4")
                                   .arg(money(4300), money(4451), money(-151), percent(-15125.0 / 430000.0 * 100)));
         // An overrun in dark red.
-        QCOMPARE(valueFromColor(f.table("GridList_Jobs")->item(0, 5)->foreground().color()), Palette::NegativeText);
+        QCOMPARE(valueFromColor(f.table("GridList_Jobs")->textColor(0, 5)), Palette::NegativeText);
+        QVERIFY(valueFromColor(f.table("GridList_Jobs")->textColor(0, 3)) != Palette::NegativeText);
 
         // Sorted by client, then the other way: the totals row stays last.
         CostTable* t = f.table("GridList_Jobs");
         QHeaderView* header = t->horizontalHeader();
         const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-        QVERIFY(t->item(0, 2)->text().startsWith(QStringLiteral("CARLOS")));
+        QVERIFY(t->text(0, 2).startsWith(QStringLiteral("CARLOS")));
         // A second click at once would be a double click: the header's signal stands for it.
         emit header->sectionClicked(2);
-        QVERIFY(t->item(0, 2)->text().startsWith(QStringLiteral("MARÍA")));
-        QVERIFY(t->item(3, 0)->text() == QStringLiteral("TOTAL"));
+        QVERIFY(t->text(0, 2).startsWith(QStringLiteral("MARÍA")));
+        QCOMPARE(t->text(3, 0), QStringLiteral("TOTAL"));
 
         QCOMPARE(s->months().size(), 3);
         QCOMPARE(s->topOverruns().size(), 1);
@@ -253,7 +255,7 @@ private slots:
         const int carlos = f.list("CbnClient")->findText(QStringLiteral("CARLOS ALBERTO RUIZ"));
         f.consult(QDate(2026, 3, 10), QDate(2026, 5, 31), carlos);
         QCOMPARE(shown(f.table("GridList_Jobs")).size(), 2);
-        QCOMPARE(f.table("GridList_Jobs")->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(f.table("GridList_Jobs")->text(0, 0), QStringLiteral("1"));
 
         // Upside-down period: refused, and the tables keep what they showed.
         f.consult(QDate(2026, 6, 1), QDate(2026, 3, 1), carlos);
@@ -279,7 +281,7 @@ private slots:
         QCOMPARE(C_CostReport::Jobs(year).rowCount(), 34);
         bool over = false;
         bool under = false;
-        for (const CostSheets::Month& m : CostSheets::months(C_CostReport::Months(year))) {
+        for (const CostSheets::Month& m : CostSheets::months(C_CostReport::Jobs(year))) {
             over = over || m.figures.difference() < 0;
             under = under || m.figures.difference() > 0;
         }
