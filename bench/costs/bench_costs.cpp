@@ -5,7 +5,7 @@
 // changing the period to another twelve months, and the cost history the
 // quotation screen shows in an offer's tooltip.
 //
-// Run: build-dir/bench/bench_costs [runs] [database]
+// Run: build-dir/bench/bench_costs [runs] [[--db] database]
 // With a database file (for instance the one `velmora --init-db --scale 10`
 // makes), that file is measured instead of the generated one; it is opened
 // as the program opens it, and is brought up to date if older. A path to a
@@ -161,10 +161,12 @@ int main(int argc, char* argv[]) {
     int runs = 21;
     QString given;
     for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--db")) continue;  // the file follows
         bool number = false;
-        const int n = QString::fromLocal8Bit(argv[i]).toInt(&number);
+        const int n = arg.toInt(&number);
         if (number) runs = qMax(3, n);
-        else given = QString::fromLocal8Bit(argv[i]);
+        else given = arg;
     }
 
     SilentMessages messages;
