@@ -35,12 +35,12 @@ QString withJoins(const QString& joins) {
     return sql.insert(sql.indexOf(QStringLiteral(" WHERE")), joins);
 }
 
-RowTable read(const QString& sql, const C_CostReport::Filter& f) {
-    // No reconciled line in the period is an answer, not a failure: only the
-    // engine's failures are reported.
+RowTable read(const QString& sql, const QVariantList& values) {
+    // No reconciled line in the period (or no client yet) is an answer, not a
+    // failure: only the engine's failures are reported.
     RowTable table;
     DbError error;
-    if (!Database::select(C_Connections::StringConnect_Access_consult(), sql, binds(f), &table, &error)) {
+    if (!Database::select(C_Connections::StringConnect_Access_consult(), sql, values, &table, &error)) {
         ErrorReports::readError(error, kNotFound);
         return RowTable();
     }
@@ -54,7 +54,7 @@ RowTable C_CostReport::Jobs(const Filter& f) {
                     withJoins(QStringLiteral(" LEFT JOIN Client ON Client.Id = Project.Id_Client")) +
                     QStringLiteral(" GROUP BY Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name") +
                     kOverrunFirst + QStringLiteral(", Project.CreateDate, Project.Id_Operator"),
-                f);
+                binds(f));
 }
 
 RowTable C_CostReport::Offers(const Filter& f) {
@@ -70,11 +70,9 @@ RowTable C_CostReport::Offers(const Filter& f) {
                                    " LEFT JOIN TC_Inputs ON TC_Inputs.Id = Suppliers_List_Prices.Id_TC_Inputs"
                                    " LEFT JOIN TC_Measure ON TC_Measure.Id = Suppliers_List_Prices.Id_TC_Measure"
                                    " LEFT JOIN Provider ON Provider.Id = Suppliers_List_Prices.Id_Provider"),
-                f);
+                binds(f));
 }
 
 RowTable C_CostReport::Clients() {
-    return DataAccess::readTable(C_Connections::StringConnect_Access_consult(),
-                                 QStringLiteral("SELECT Client.Id, Client.Name FROM Client ORDER BY Client.Name"), {},
-                                 QStringLiteral("El cliente ingresado NO existe!!!"));
+    return read(QStringLiteral("SELECT Client.Id, Client.Name FROM Client ORDER BY Client.Name"), {});
 }

@@ -292,6 +292,21 @@ private slots:
         C_Connections::setProgramFolder(QString());
     }
 
+    // A new database, without clients or invoices: the report opens empty,
+    // says so, and asks nothing.
+    void emptyDatabase() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        CostReport s;
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(generalColor(&s), Palette::DarkRed);
+        QVERIFY(general(&s).startsWith(QStringLiteral("No hay facturas conciliadas")));
+        QCOMPARE(child<CostTable>(&s, QStringLiteral("GridList_Jobs"))->text(0, 0), QStringLiteral("TOTAL"));
+        QCOMPARE(child<QComboBox>(&s, QStringLiteral("CbnClient"))->count(), 1);
+        QVERIFY(!s.Export());
+        QCOMPARE(messages.count(), 0);
+    }
+
     void opensOnTheLastTwelveMonths() {
         Fixture f;
         CostReport* s = f.make();
