@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libsodium-dev
+  qt6-charts-dev libqt6opengl6-dev
   libzip-dev libpugixml-dev
   python3-openpyxl
   sqlite3 xvfb xauth fonts-dejavu-core

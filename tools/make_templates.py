@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Builds the three workbook templates (sheet "Hoja1") that the program fills.
+"""Builds the workbook templates that the program fills: the three documents
+(sheet "Hoja1") and the cost report.
 
 The program writes fixed cells of each sheet; everything else here is the
 printed form around them. Run with Debian's python3-openpyxl:
@@ -272,6 +273,51 @@ def quotation(path):
     wb.save(path)
 
 
+# The cost report: one sheet per table. The program writes the period (B2),
+# the client (B3), the headings (row 5) and the rows from row 6; new cells
+# take their column's style.
+COST_SHEETS = (
+    ("Obras", "COSTOS REALES POR OBRA",
+     (("Factura", 10, "0"), ("Fecha", 12, DATE), ("Cliente", 34, None), ("Materiales facturados", 16, AMOUNT),
+      ("Materiales comprados", 16, AMOUNT), ("Diferencia", 14, AMOUNT), ("Diferencia %", 12, "0.0%"))),
+    ("Materiales", "COSTOS REALES POR MATERIAL",
+     (("Insumo", 30, None), ("Medida", 24, None), ("Líneas", 8, "#,##0"), ("Materiales facturados", 16, AMOUNT),
+      ("Materiales comprados", 16, AMOUNT), ("Diferencia", 14, AMOUNT), ("Diferencia %", 12, "0.0%"))),
+    ("Proveedores", "COSTOS REALES POR PROVEEDOR",
+     (("Proveedor", 36, None), ("Líneas", 8, "#,##0"), ("Materiales facturados", 16, AMOUNT),
+      ("Materiales comprados", 16, AMOUNT), ("Diferencia", 14, AMOUNT), ("Diferencia %", 12, "0.0%"))),
+)
+
+
+def cost_report(path):
+    wb = Workbook()
+    wb.remove(wb.active)
+    wb.properties.creator = WORKSHOP
+    wb.properties.created = STAMP
+    wb.properties.modified = STAMP
+    for name, title, columns in COST_SHEETS:
+        ws = wb.create_sheet(name)
+        ws.sheet_view.showGridLines = False
+        ws.page_setup.orientation = "landscape"
+        ws.page_setup.fitToWidth = 1
+        ws.page_setup.fitToHeight = 0
+        ws.sheet_properties.pageSetUpPr.fitToPage = True
+        put(ws, "A1", title, DOC_TITLE)
+        put(ws, "A2", "Periodo", LABEL, fill=LABEL_FILL)
+        put(ws, "A3", "Cliente", LABEL, fill=LABEL_FILL)
+        for ref in ("B2", "B3"):
+            put(ws, ref, None, VALUE)
+        for index, (heading_text, width, fmt) in enumerate(columns, start=1):
+            letter = chr(ord("A") + index - 1)
+            column = ws.column_dimensions[letter]
+            column.width = width
+            if fmt:
+                column.number_format = fmt
+            put(ws, f"{letter}5", heading_text, HEAD, CENTER, fill=HEAD_FILL, border=BOX)
+        ws.freeze_panes = "A6"
+    wb.save(path)
+
+
 def fix_stamps(path):
     """Rewrites the package with fixed entry times, so that an unchanged
     design gives the same bytes."""
@@ -288,7 +334,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "templates")
     os.makedirs(folder, exist_ok=True)
     for build, name in ((invoice, "Factura.xlsx"), (collection_bill, "C_Cobro.xlsx"),
-                        (quotation, "Cotizacion.xlsx")):
+                        (quotation, "Cotizacion.xlsx"), (cost_report, "Costos_Reales.xlsx")):
         path = os.path.join(folder, name)
         build(path)
         fix_stamps(path)

@@ -88,6 +88,7 @@ QList<ScreenMode> build() {
           select("Opdoc"), select("OpNot"), show("frmPagos"), showScreen(), variable("GType_operation", "Factura"),
           caption("BtnCreate", "FACTURAR")}},
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Tornavel", {showScreen()}},
+        {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
         {"CreateUsers", "Admin_Users", "Nuevo Usuario",
          {hide("FrmUser"), caption("BtnCreate", "CREAR USUARIO"), showScreen()}},
         {"UpdateUsers", "Admin_Users", "Modificar Usuario",

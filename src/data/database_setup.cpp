@@ -1,5 +1,6 @@
 #include "database_setup.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
 
 }  // namespace
 
-bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error) {
+bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error,
+                           bool demoHistory) {
     if (QFileInfo::exists(path)) {
         if (error) *error = existsText(path);
         return false;
@@ -91,7 +93,9 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
                 QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/') + wallpaperFileName());
             ok = db.transaction() && Schema::create(db, error) &&
                  Schema::insertInitialRows(db, wallpaper, password, error) &&
-                 (!demo || DemoData::insert(db, password, error)) && db.commit();
+                 (!demo || DemoData::insert(db, password, error)) &&
+                 (!demo || !demoHistory || DemoData::insertReconciledYear(db, QDate::currentDate(), error)) &&
+                 db.commit();
             if (!ok) db.rollback();
             db.close();  // the last connection folds its working files into the file
         }

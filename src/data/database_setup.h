@@ -7,8 +7,10 @@
 class DatabaseSetup {
 public:
     // adminPassword: the first user's password; when empty, a random one is
-    // made and returned through it. demo adds sample data.
-    static bool create(const QString& path, bool demo, QString* adminPassword, QString* error);
+    // made and returned through it. demo adds sample data; demoHistory adds
+    // to it a year of invoices, reconciled but for the last ones.
+    static bool create(const QString& path, bool demo, QString* adminPassword, QString* error,
+                       bool demoHistory = false);
     // The wallpaper shipped beside the program.
     static QString wallpaperFileName() { return QStringLiteral("wallpaper.png"); }
 };

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <iterator>
 
 #include "nick_key.h"
 #include "password_hash.h"
@@ -142,6 +143,146 @@ bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error)
                                 "Description, Price, Id_User, CreateDate) VALUES (?, ?, ?, ?, ?, 1, ?)"),
                  {o.supply, m.value(0), o.provider, QString::fromUtf8(o.description), o.price, today}, error))
             return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A small fixed sequence, so that every demo database holds the same year.
+class Dice {
+public:
+    int below(int n) {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((m_state >> 33) % quint64(n));
+    }
+
+private:
+    quint64 m_state = 20261213;
+};
+
+const char* const kJobs[] = {
+    "COCINA INTEGRAL EN MELAMINA BLANCA",  "CLOSET ALCOBA PRINCIPAL CON CAJONERA", "MUEBLE DE BAÑO LACADO",
+    "PUERTAS INTERIORES EN MDF",           "BIBLIOTECA EN PINO PARA ESTUDIO",     "ESCRITORIO Y REPISAS OFICINA",
+    "CENTRO DE ENTRETENIMIENTO SALA",      "CLOSETS HABITACIONES HOTEL",          "MUEBLE DE RECEPCIÓN",
+};
+
+// How far the real cost of a supply tends to run from the invoiced one, in
+// percent: melamine and lacquer have been getting dearer, MDF, plywood and
+// hardware cheaper.
+int bias(int supply) {
+    switch (supply) {
+        case 1: return 8;    // melamine board
+        case 7: return 10;   // lacquer
+        case 6: return 3;    // glue
+        case 0: return -5;   // MDF
+        case 2: return -4;   // plywood
+        case 4: return -6;   // hinges
+        case 10: return -3;  // drawer slides
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QString* error) {
+    QList<qint64> clients;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT Id FROM Client ORDER BY Id"))) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        while (q.next()) clients << q.value(0).toLongLong();
+    }
+    struct Entry {
+        qint64 id;
+        int supply;
+        QString description;
+        QString measure;
+        qint64 price;
+    };
+    QList<Entry> entries;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT Suppliers_List_Prices.Id, Suppliers_List_Prices.Id_TC_Inputs, "
+                                   "Suppliers_List_Prices.Description, TC_Measure.Description, "
+                                   "Suppliers_List_Prices.Price FROM Suppliers_List_Prices INNER JOIN TC_Measure ON "
+                                   "TC_Measure.Id = Suppliers_List_Prices.Id_TC_Measure ORDER BY "
+                                   "Suppliers_List_Prices.Id"))) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            entries.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                            qRound64(q.value(4).toDouble())});
+    }
+    if (clients.isEmpty() || entries.isEmpty()) {
+        if (error) *error = QStringLiteral("Faltan los clientes o los precios de ejemplo.");
+        return false;
+    }
+
+    Dice dice;
+    const int invoices = 36;  // three a month
+    qint64 providerInvoice = 20400;
+    for (int i = 0; i < invoices; ++i) {
+        const QDate date = today.addDays(-358 + i * 10);
+        const bool open = i >= invoices - 2;
+        const qint64 number = i + 1;
+        struct Line {
+            const Entry* entry;
+            qint64 quantity;
+        };
+        QList<Line> lines;
+        const int count = 2 + dice.below(4);
+        for (int l = 0; l < count; ++l) lines.append({&entries[dice.below(int(entries.size()))], 1 + dice.below(6)});
+        qint64 materials = 0;
+        for (const Line& l : lines) materials += l.quantity * l.entry->price;
+        // The sample operating rates: labour 0.5, profit 0.25, VAT 19 %.
+        const qint64 labour = qRound64(materials * 0.5);
+        const qint64 profit = qRound64(materials * 0.25);
+        const qint64 subtotal = materials + labour + profit;
+        const qint64 iva = qRound64(subtotal * 0.19);
+        const qint64 total = subtotal + iva;
+        const qint64 deposit = total / 2;
+
+        QSqlQuery p(db);
+        p.prepare(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+                                 "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, "
+                                 "VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User) VALUES "
+                                 "('Factura', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
+        for (const QVariant& v :
+             QVariantList{open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), number,
+                          clients[i % clients.size()], QString::fromUtf8(kJobs[i % std::size(kJobs)]),
+                          date.toString(Qt::ISODate), 10 + dice.below(20), materials, labour, profit, subtotal, iva,
+                          total, deposit, total - deposit})
+            p.addBindValue(v);
+        if (!p.exec()) {
+            if (error) *error = p.lastError().text();
+            return false;
+        }
+        const qint64 project = p.lastInsertId().toLongLong();
+        for (const Line& l : lines) {
+            const qint64 invoiced = l.quantity * l.entry->price;
+            QVariant real;
+            QVariant difference;
+            QVariant providerNumber;
+            if (!open) {
+                const int percent = bias(l.entry->supply) + dice.below(13) - 6;
+                const qint64 cost = qRound64(invoiced * (100 + percent) / 100.0);
+                real = cost;
+                difference = invoiced - cost;
+                providerNumber = QString::number(providerInvoice++);
+            }
+            if (!run(db,
+                     QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, "
+                                    "Quantity, VR_Unit, VR_Total, NumberProviderFact, Vr_FactProvider, Winner_Loser, "
+                                    "Id_Price) VALUES (?, 'Factura', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {project, l.entry->description, l.entry->measure, l.quantity, l.entry->price, invoiced,
+                      providerNumber, real, difference, l.entry->id},
+                     error))
+                return false;
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,4 +10,9 @@ class DemoData {
 public:
     // The extra users get the given password (stored hashed).
     static bool insert(QSqlDatabase& db, const QString& password, QString* error);
+    // The twelve months up to today of a workshop at work: invoices of the
+    // sample clients from the sample offers, every one closed with its
+    // lines reconciled (some materials cost more than invoiced, some less)
+    // but the last two, still open. Needs the rows of insert.
+    static bool insertReconciledYear(QSqlDatabase& db, const QDate& today, QString* error);
 };

@@ -51,12 +51,14 @@ QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Oper
 
 QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                      const QString& CampoType_Operator, const QString& Description,
-                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total) {
+                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total, qint64 Id_Price) {
     return DataAccess::write(
         C_Connections::StringConnect_Access(),
         QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, "
-                       "VR_Unit, VR_Total) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {Id_Project, CampoType_Operator, Description, Measure, Quantity, VR_Unit, VR_Total}, userNotFound());
+                       "VR_Unit, VR_Total, Id_Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Id_Project, CampoType_Operator, Description, Measure, Quantity, VR_Unit, VR_Total,
+         Id_Price > 0 ? QVariant(Id_Price) : QVariant(QMetaType::fromType<qint64>())},
+        userNotFound());
 }
 
 qint64 C_Project::Store_Project(const Document& d, qint64* number) {
@@ -85,7 +87,7 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
         if (key <= 0) return false;
         for (const Line& line : d.lines)
             if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
-                                  line.VR_Unit, line.VR_Total) != DataAccess::ok())
+                                  line.VR_Unit, line.VR_Total, line.Id_Price) != DataAccess::ok())
                 return false;
         return true;
     });
@@ -180,4 +182,23 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
                 return false;
         return Update_Project(Id_Project) == DataAccess::ok();
     });
+}
+
+RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
+    // From the supply's few price entries to their lines, on the lines'
+    // covering index. A real cost is written only by the payments screen, to
+    // invoice lines, as the invoice closes; the invoices still open (few) are
+    // left out by key rather than each line's invoice being looked up, so
+    // that lines an earlier program reconciled without closing do not count.
+    return DataAccess::readTable(
+        C_Connections::StringConnect_Access_consult(),
+        QStringLiteral("SELECT count(*), SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
+                       "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) "
+                       "FROM Suppliers_List_Prices INNER JOIN Project_Detail ON Project_Detail.Id_Price = "
+                       "Suppliers_List_Prices.Id "
+                       "WHERE Suppliers_List_Prices.Id_TC_Inputs = ? AND Suppliers_List_Prices.Id_TC_Measure = ? "
+                       "AND Project_Detail.Vr_FactProvider IS NOT NULL AND Project_Detail.Id_Project NOT IN "
+                       "(SELECT Project.Id FROM Project WHERE Project.CampoType_Operator = ? "
+                       "AND Project.State_Project = ?)"),
+        {IndexInputs, IndexMeasure, invoice(), stateFor(invoice())}, kNotFoundRows);
 }

@@ -26,10 +26,11 @@ public:
                                qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
                                qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
                                qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User);
-    // One line of project Id_Project. "OK" or empty.
+    // One line of project Id_Project; Id_Price is the price entry it was
+    // chosen from, 0 for none (stored as NULL). "OK" or empty.
     static QString Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                      const QString& CampoType_Operator, const QString& Description,
-                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total);
+                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total, qint64 Id_Price = 0);
 
     // A document with its lines, as the sales screens hand it over.
     struct Line {
@@ -38,6 +39,7 @@ public:
         qint64 Quantity = 0;
         qint64 VR_Unit = 0;
         qint64 VR_Total = 0;
+        qint64 Id_Price = 0;  // the offer it came from; 0 for none
     };
     struct Document {
         QString CampoType_Operator;
@@ -88,6 +90,13 @@ public:
                                         const QString& Vr_FactProvider, const QString& Winner_Loser);
     // Closes invoice id ("Cancelado"). "OK" or empty.
     static QString Update_Project(qint64 id);
+
+    // What the lines chosen from offers of a supply and measure were invoiced
+    // at and really cost, over the lines reconciled (those of invoices still
+    // open left out): 0 lines, 1 invoiced and 2 bought, both in hundredths
+    // (exact 64-bit sums). One row, also when nothing was reconciled (0
+    // lines, empty sums).
+    static RowTable Cost_History(qint64 IndexInputs, qint64 IndexMeasure);
 
     // What the payments screen enters for one line, kept with the line's key.
     struct Reconciliation {

@@ -180,13 +180,26 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     FlexGrid* grid = ui->GridList_Input;
     grid->setRedraw(false);
     grid->setRows(int(n) + 1);
+    m_offerPrices = QVector<qint64>(int(n) + 1, 0);
     for (int i = 0; i < n; ++i) {
+        m_offerPrices[i + 1] = offers.value(8, i).toLongLong();
         for (int c = 0; c < 4; ++c) grid->setTextMatrix(i + 1, c, offers.text(c, i));
         grid->setTextMatrix(i + 1, 4, PriceListForm::priceText(offers.value(4, i)));
         grid->setTextMatrix(i + 1, 5, kAdd);
     }
     grid->fitColumns(400);
     styleGrid(grid, kAdd);
+
+    // Every offer is of this supply and measure: one history for all of them.
+    const RowTable history = C_Project::Cost_History(supply, measure);
+    m_offerHistory = CostFigures();
+    m_offerHistory.lines = history.value(0, 0).toLongLong();
+    m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
+    m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
+    const QString tip = m_offerHistory.historyText();
+    for (int r = 1; r < grid->Rows(); ++r)
+        for (int c = 0; c < grid->Cols(); ++c)
+            if (QTableWidgetItem* item = grid->item(r, c)) item->setToolTip(tip);
     grid->setRedraw(true);
 }
 
@@ -230,6 +243,10 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     const QStringList cells = {description, measure, QString::number(price), QString::number(quantity),
                                QString::number(total), kDelete};
     for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
+    if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
+    m_linePrices[r] = m_offerPrices.value(row);
+    if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
+    m_lineHistory[r] = m_offerHistory;
     ++m_nextRow;
     // Only the new row can widen a column: the others were measured before.
     lines->fitColumns(400, r);
@@ -237,6 +254,7 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     lines->setRedraw(true);
     lines->scrollToBottom();
 
+    ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
     ui->FrmOperative->show();
     ui->BtnCreate->show();
 }
@@ -263,6 +281,22 @@ void InvoiceAndQuotation::GridList_Operative_Click(int row) {
     m_switchDelete = 1;
     if (!Sum_Values(rest)) return;
     for (int c = 0; c <= 4; ++c) lines->setTextMatrix(row, c, QString());
+    ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
+}
+
+qint64 InvoiceAndQuotation::expectedRealCost() const {
+    // Summed unrounded, rounded once.
+    double expected = 0;
+    const FlexGrid* lines = ui->GridList_Operative;
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (lines->TextMatrix(r, 4).isEmpty()) continue;  // deleted
+        const double total = double(lines->TextMatrix(r, 4).toLongLong());
+        const CostFigures history = m_lineHistory.value(r);
+        expected += history.lines > 0 && history.invoicedCents != 0
+                        ? total * double(history.boughtCents) / double(history.invoicedCents)
+                        : total;
+    }
+    return Formats::roundHalfEven(expected);
 }
 
 // --- totals -------------------------------------------------------------------
@@ -368,6 +402,7 @@ C_Project::Document InvoiceAndQuotation::document() const {
         line.VR_Unit = lines->TextMatrix(r, 2).toLongLong();
         line.Quantity = lines->TextMatrix(r, 3).toLongLong();
         line.VR_Total = lines->TextMatrix(r, 4).toLongLong();
+        line.Id_Price = m_linePrices.value(r);
         d.lines << line;
     }
     return d;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "c_project.h"
+#include "cost_figures.h"
 #include "document_sheet.h"
 #include "export_result.h"
 #include "project_totals.h"
@@ -60,6 +61,10 @@ public:
     // amounts as computed and the lines that were not deleted. The client's
     // and the user's identifiers are left to the caller.
     C_Project::Document document() const;
+    // The real material cost the lines can be expected to have, each line's
+    // total scaled by what its supply and measure really cost before.
+    qint64 expectedRealCost() const;
+
     // What the workbooks show, gathered from the screen.
     DocumentSheet sheet() const;
 
@@ -103,4 +108,10 @@ private:
     QDate m_openDate;         // the day the screen was opened
     OpenFolderButton* m_openFolder = nullptr;
     QVector<ExportResult> m_results;  // workbooks of the last save
+    // The price entry behind each offer row and each line row, by grid row.
+    QVector<qint64> m_offerPrices;
+    QVector<qint64> m_linePrices;
+    // The cost history of the offers shown and of each line's offer.
+    CostFigures m_offerHistory;
+    QVector<CostFigures> m_lineHistory;
 };

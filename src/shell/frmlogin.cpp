@@ -130,12 +130,12 @@ void frmLogin::Desabilita_Admin() {
 
 void frmLogin::Desabilita_Oper() {
     hideMenus({QStringLiteral("Client"), QStringLiteral("provider"), QStringLiteral("ListPrices"),
-               QStringLiteral("AdminUsers")});
+               QStringLiteral("AdminUsers"), QStringLiteral("Reports")});
 }
 
 void frmLogin::Desabilita_Consul() {
     hideMenus({QStringLiteral("Client"), QStringLiteral("provider"), QStringLiteral("ListPrices"),
-               QStringLiteral("AdminUsers")});
+               QStringLiteral("AdminUsers"), QStringLiteral("Reports")});
 }
 
 void frmLogin::cmdCancel_Click() {

@@ -19,7 +19,7 @@ int initDatabase(QString password, bool demo) {
     const bool generated = password.isEmpty();
     QString error;
     const QString path = C_Connections::databasePath();
-    if (!DatabaseSetup::create(path, demo, &password, &error)) {
+    if (!DatabaseSetup::create(path, demo, &password, &error, demo)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include "admin_users.h"
 #include "client_crud.h"
+#include "costreport.h"
 #include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
@@ -30,6 +31,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
+        {QStringLiteral("CostReport"), make<CostReport>},
     };
     return table;
 }

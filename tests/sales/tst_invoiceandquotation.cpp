@@ -495,12 +495,60 @@ private slots:
         QCOMPARE(row.value(6, 0).toLongLong(), 0);
         QCOMPARE(row.text(7, 0), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Project = ?", {row.value(8, 0)}).toInt(), 1);
+        // The line keeps the price entry it was chosen from.
+        QCOMPARE(f.db.scalar("SELECT Id_Price FROM Project_Detail WHERE Id_Project = ?", {row.value(8, 0)}),
+                 f.db.scalar("SELECT Id FROM Suppliers_List_Prices WHERE Description = 'PRUEBA'"));
 
         // Pressed again: the number shown is taken, the next one is used.
         f.click("BtnCreate");
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
         QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
         QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+    }
+
+    // Offers of a supply and measure reconciled before tell how far the real
+    // cost ran; the expected cost of the lines follows that history. Only
+    // closed invoices count, whichever provider's entry the lines came from.
+    void costHistoryOfTheOffers() {
+        Fixture f;
+        auto entry = [&f](const char* description) {
+            return f.db.scalar("SELECT Id FROM Suppliers_List_Prices WHERE Description = ?",
+                               {QString::fromUtf8(description)});
+        };
+        const QVariant national = entry("MDF 15 MM NACIONAL");
+        auto invoice = [&f](const char* state, int number) {
+            f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
+                      "VALUES ('Factura', ?, ?, 1, '2026-05-01')",
+                      {QString::fromUtf8(state), number});
+            return f.db.scalar("SELECT max(Id) FROM Project");
+        };
+        const QVariant closed = invoice("Cancelado", 1);
+        const QVariant open = invoice("inicial", 2);
+        const QString line = QStringLiteral(
+            "INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, VR_Total, "
+            "Vr_FactProvider, Id_Price) VALUES (?, 'Factura', 'MDF', '15 MM', 1, ?, ?, ?, ?)");
+        f.db.exec(line, {closed, 1000, 1000, 1100, national});
+        f.db.exec(line, {closed, 1000, 1000, 1140, national});
+        f.db.exec(line, {closed, 500, 500, QVariant(), national});  // never reconciled
+        f.db.exec(line, {open, 1000, 1000, 9000, national});
+
+        f.search();
+        f.choose(kMdf, k15);
+        const QString history = QStringLiteral("Costo real histórico: +12 % en 2 líneas");
+        QCOMPARE(f.offers()->item(1, 0)->toolTip(), history);
+        QCOMPARE(f.offers()->item(2, 3)->toolTip(), history);
+        QCOMPARE(f.offers()->Cols(), 6);
+        f.add("1", 1);  // 98,000 that may really cost 12 % more
+        QCOMPARE(f.caption("LblValue_RealCost"), Formats::money(109760));
+
+        // No history: the line counts at its own total.
+        f.choose(kMdf, QStringLiteral("18 MM 1.83 X 2.44 M"));
+        QCOMPARE(f.offers()->item(1, 0)->toolTip(), QString());
+        f.add("1", 1);
+        QCOMPARE(f.caption("LblValue_RealCost"), Formats::money(109760 + 112000));
+        f.remove(1);
+        QCOMPARE(f.caption("LblValue_RealCost"), Formats::money(112000));
+        QCOMPARE(f.messages.count(), 1);  // the question before deleting
     }
 
     // A line refused in the middle: no project, no line, no workbook.

@@ -27,7 +27,7 @@ const QString kBadPassword = QStringLiteral("La contraseña no es válida. Vuelv
 const QString kNoUser = QStringLiteral("El Usuario NO existe!!!");
 const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider"),
                             QStringLiteral("ListPrices"), QStringLiteral("Module_sale"),
-                            QStringLiteral("AdminUsers")};
+                            QStringLiteral("Reports"), QStringLiteral("AdminUsers")};
 
 QComboBox* nickList(frmLogin& login) {
     return list(&login, QStringLiteral("txtUserName"));
@@ -218,7 +218,7 @@ private slots:
         QTest::addColumn<QStringList>("visible");
         const QStringList all = kMenus;
         QTest::newRow("ADM") << "ADM"
-                             << QStringList{"Client", "provider", "ListPrices", "Module_sale"};
+                             << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Reports"};
         QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale"};
         QTest::newRow("CON") << "CON" << QStringList{"Module_sale"};
         QTest::newRow("other alias") << "GER" << all;

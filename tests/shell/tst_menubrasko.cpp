@@ -142,9 +142,10 @@ private slots:
             {"&Modulo de Venta",
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},
+            {"&Informes", {"RealCosts &Costos reales"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
-        const QStringList names = {"Client", "provider", "ListPrices", "Module_sale", "AdminUsers"};
+        const QStringList names = {"Client", "provider", "ListPrices", "Module_sale", "Reports", "AdminUsers"};
         QList<QPair<QString, QStringList>> actual;
         QStringList menuNames;
         for (QAction* entry : main.menuBar()->actions()) {
@@ -166,6 +167,7 @@ private slots:
         QVERIFY(action(main, "invoice")->isEnabled());
         QVERIFY(action(main, "SaleEasy")->isEnabled());
         QVERIFY(action(main, "EndProyect")->isEnabled());
+        QVERIFY(action(main, "RealCosts")->isEnabled());
         for (const ScreenMode& mode : ScreenModes::all()) {
             if (ScreenCatalog::isAvailable(mode.screen)) continue;
             QVERIFY(!action(main, mode.command.toUtf8().constData())->isEnabled());

@@ -1,0 +1,78 @@
+#include "c_costreport.h"
+
+#include "c_connections.h"
+#include "data_access.h"
+#include "database.h"
+
+namespace {
+
+const QString kNotFound = QStringLiteral("No hay facturas conciliadas en el periodo.");
+
+// Hundredths, rounded per line, summed as 64-bit integers.
+const QString kAmounts = QStringLiteral(
+    "count(*), SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
+    "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT))");
+
+const QString kOverrunFirst = QStringLiteral(
+    " ORDER BY SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) - "
+    "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) DESC");
+
+// Closed invoices of the period (on their own index), then their lines.
+const QString kReconciled = QStringLiteral(
+    " FROM Project INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id"
+    " WHERE Project.CampoType_Operator = ? AND Project.State_Project = ?"
+    " AND Project.CreateDate >= ? AND Project.CreateDate <= ?"
+    " AND (? = 0 OR Project.Id_Client = ?)"
+    " AND Project_Detail.Vr_FactProvider IS NOT NULL");
+
+QVariantList binds(const C_CostReport::Filter& f) {
+    return {QStringLiteral("Factura"), QStringLiteral("Cancelado"), f.from, f.to, f.client, f.client};
+}
+
+// The joins of kReconciled stand between FROM and WHERE.
+QString withJoins(const QString& joins) {
+    QString sql = kReconciled;
+    return sql.insert(sql.indexOf(QStringLiteral(" WHERE")), joins);
+}
+
+RowTable read(const QString& sql, const QVariantList& values) {
+    // No reconciled line in the period (or no client yet) is an answer, not a
+    // failure: only the engine's failures are reported.
+    RowTable table;
+    DbError error;
+    if (!Database::select(C_Connections::StringConnect_Access_consult(), sql, values, &table, &error)) {
+        ErrorReports::readError(error, kNotFound);
+        return RowTable();
+    }
+    return table;
+}
+
+}  // namespace
+
+RowTable C_CostReport::Jobs(const Filter& f) {
+    return read(QStringLiteral("SELECT Project.Id_Operator, Project.CreateDate, Client.Name, ") + kAmounts +
+                    withJoins(QStringLiteral(" LEFT JOIN Client ON Client.Id = Project.Id_Client")) +
+                    QStringLiteral(" GROUP BY Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name") +
+                    kOverrunFirst + QStringLiteral(", Project.CreateDate, Project.Id_Operator"),
+                binds(f));
+}
+
+RowTable C_CostReport::Offers(const Filter& f) {
+    // Lines summed per entry first: the few entries are then named once each.
+    return read(QStringLiteral("SELECT TC_Inputs.Id, TC_Inputs.Description, TC_Measure.Id, TC_Measure.Description, "
+                               "Provider.Id, Provider.Name, Lines.Quantity, Lines.Invoiced, Lines.Bought FROM ("
+                               "SELECT Project_Detail.Id_Price AS Id_Price, count(*) AS Quantity, "
+                               "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
+                               "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought") +
+                    kReconciled +
+                    QStringLiteral(" GROUP BY Project_Detail.Id_Price) Lines"
+                                   " LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Lines.Id_Price"
+                                   " LEFT JOIN TC_Inputs ON TC_Inputs.Id = Suppliers_List_Prices.Id_TC_Inputs"
+                                   " LEFT JOIN TC_Measure ON TC_Measure.Id = Suppliers_List_Prices.Id_TC_Measure"
+                                   " LEFT JOIN Provider ON Provider.Id = Suppliers_List_Prices.Id_Provider"),
+                binds(f));
+}
+
+RowTable C_CostReport::Clients() {
+    return read(QStringLiteral("SELECT Client.Id, Client.Name FROM Client ORDER BY Client.Name"), {});
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "row_table.h"
+
+// Every statement of the cost report: what reconciled invoices were invoiced
+// at and really cost, summed by the engine per job and per price entry. Only
+// closed invoices ("Cancelado") count, and of them only the lines that carry
+// a real cost. Amounts come back in hundredths (64-bit sums).
+class C_CostReport {
+public:
+    // The period and the client every query takes: dates as ISO text, both
+    // days included; client 0 means every client.
+    struct Filter {
+        QString from;
+        QString to;
+        qint64 client = 0;
+    };
+
+    // 0 Id_Operator, 1 CreateDate, 2 client Name, 3 lines, 4 invoiced,
+    // 5 bought; the largest overrun first.
+    static RowTable Jobs(const Filter& filter);
+    // The same lines summed per price entry they were chosen from: 0 supply
+    // Id, 1 supply, 2 measure Id, 3 measure, 4 provider Id, 5 provider Name,
+    // 6 lines, 7 invoiced, 8 bought. Lines of no known price entry share one
+    // row with nulls in fields 0 to 5. The per-material and per-provider
+    // tables add these rows up (CostSheets).
+    static RowTable Offers(const Filter& filter);
+
+    // The clients that can be chosen: 0 Id, 1 Name, by name.
+    static RowTable Clients();
+};

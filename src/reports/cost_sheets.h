@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QVector>
+
+#include "cost_figures.h"
+#include "cost_sheet.h"
+#include "row_table.h"
+
+// The cost report's three tables and its chart series, made from the rows of
+// C_CostReport. Every total is the sum of the hundredths of its rows, rounded
+// once.
+class CostSheets {
+public:
+    // From C_CostReport::Jobs.
+    static CostSheet jobs(const RowTable& jobs);
+    // From C_CostReport::Offers, added up per supply and measure, and per
+    // provider; the largest overrun first.
+    static CostSheet materials(const RowTable& offers);
+    static CostSheet providers(const RowTable& offers);
+
+    // The figures of row r of a table whose counts and sums start at field.
+    static CostFigures figures(const RowTable& rows, int field, int r);
+
+    struct Month {
+        QString month;  // "2026-03"
+        CostFigures figures;
+    };
+    // The jobs added up per month of their date, by month.
+    static QVector<Month> months(const RowTable& jobs);
+
+    // What the workbook and the screen show for a line of no known offer.
+    static QString noOffer() { return QStringLiteral("(sin oferta registrada)"); }
+    static QString noProvider() { return QStringLiteral("(sin proveedor registrado)"); }
+};

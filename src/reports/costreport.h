@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+#include "c_costreport.h"
+#include "cost_sheet.h"
+#include "cost_sheets.h"
+
+class CostTable;
+class OpenFolderButton;
+
+namespace Ui {
+class CostReport;
+}
+
+// "Costos reales": what reconciled invoices were invoiced at and really cost
+// in a period, for every client or one: per job, per material and per
+// provider, the monthly difference and the materials that ran over most, and
+// the three tables exported to one workbook.
+class CostReport : public QWidget {
+    Q_OBJECT
+public:
+    explicit CostReport(QWidget* parent = nullptr);
+    ~CostReport() override;
+
+    // Reads and shows the report for the dates and client chosen. False, with
+    // nothing changed and the reason on the general line, when the period
+    // ends before it starts.
+    bool Consult();
+    // Writes the three tables as shown to a workbook; the outcome goes to the
+    // general line.
+    bool Export();
+
+    C_CostReport::Filter filter() const;
+    const QVector<CostSheets::Month>& months() const { return m_months; }
+    // The materials in the overrun chart, largest first: "supply · measure"
+    // and the overrun (bought minus invoiced).
+    const QVector<QPair<QString, qint64>>& topOverruns() const { return m_top; }
+
+    static int chartedMaterials() { return 10; }
+
+private:
+    void fillClients();
+    void drawMonths();
+    void drawMaterials(const CostSheet& materials);
+
+    std::unique_ptr<Ui::CostReport> ui;
+    OpenFolderButton* m_openFolder = nullptr;
+    QVector<CostSheets::Month> m_months;
+    QVector<QPair<QString, qint64>> m_top;
+};

@@ -1,0 +1,364 @@
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "c_connections.h"
+#include "c_costreport.h"
+#include "c_project.h"
+#include "database.h"
+#include "database_setup.h"
+#include "cost_table.h"
+#include "cost_workbook.h"
+#include "formats.h"
+#include "costreport.h"
+#include "screen_test.h"
+#include "../export/workbook_reader.h"
+
+using namespace ScreenTest;
+
+namespace {
+
+// Hand-worked figures. Lines of closed invoices with a real cost:
+//   #1 2026-03-10 client 1: MDF 1000 -> 1100.50, hinge 500 -> 400
+//                           (and MDF 300 with no real cost: does not count)
+//   #2 2026-04-01 client 2: MDF 2000 -> 2200.25, a line of no offer 700 -> 650
+//   #4 2026-05-31 client 2: hinge 100 -> 100.50
+//   #5 2026-06-01 client 1: MDF 1000 -> 900
+// Never counted: invoice #3 still open (with a real cost), a quick sale with
+// a real cost, a quotation.
+struct Fixture : ScreenFixture<CostReport> {
+    qint64 mdf = 0;
+    qint64 hinge = 0;
+
+    Fixture() {
+        mdf = db.scalar("SELECT Id FROM Suppliers_List_Prices WHERE Description = 'MDF CRUDO 15 MM'").toLongLong();
+        hinge = db.scalar("SELECT Id FROM Suppliers_List_Prices WHERE Description = "
+                          "'BISAGRA CAZOLETA RECTA CIERRE LENTO'")
+                    .toLongLong();
+        const qint64 a = project("Factura", "Cancelado", 1, 1, "2026-03-10");
+        line(a, mdf, 1000, 1100.50);
+        line(a, hinge, 500, 400);
+        line(a, mdf, 300, QVariant());
+        const qint64 b = project("Factura", "Cancelado", 2, 2, "2026-04-01");
+        line(b, mdf, 2000, 2200.25);
+        line(b, 0, 700, 650);
+        line(project("Factura", "inicial", 3, 1, "2026-04-15"), mdf, 1000, 5000);
+        line(project("Venta", "Cancelado", 1, 1, "2026-04-02"), 0, 450, 999);
+        line(project("Cotización", "N/A", 1, 2, "2026-04-03"), mdf, 800, 9000);
+        line(project("Factura", "Cancelado", 4, 2, "2026-05-31"), hinge, 100, 100.50);
+        line(project("Factura", "Cancelado", 5, 1, "2026-06-01"), mdf, 1000, 900);
+    }
+    qint64 project(const QString& type, const QString& state, int number, int client, const QString& date) {
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {type, state, number, client, date});
+        return db.scalar("SELECT max(Id) FROM Project").toLongLong();
+    }
+    void line(qint64 project, qint64 price, double invoiced, const QVariant& real) {
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, Vr_FactProvider, Id_Price) VALUES (?, 'Factura', 'X', 'Y', 1, ?, ?, ?, ?)",
+                {project, invoiced, invoiced, real, price > 0 ? QVariant(price) : QVariant()});
+    }
+    CostReport* consult(const QDate& from, const QDate& to, int clientRow = 0) {
+        if (!screen) make();
+        child<QDateEdit>("DtpFrom")->setDate(from);
+        child<QDateEdit>("DtpTo")->setDate(to);
+        list("CbnClient")->setCurrentIndex(clientRow);
+        click("BtnSearch");
+        return screen.get();
+    }
+    CostTable* table(const char* name) const { return child<CostTable>(QLatin1String(name)); }
+};
+
+C_CostReport::Filter period(const char* from, const char* to, qint64 client = 0) {
+    return {QLatin1String(from), QLatin1String(to), client};
+}
+
+// Each row as "cell|cell|...", the totals row last, as the table shows it.
+QStringList shown(const CostTable* t) {
+    QStringList out;
+    for (int r = 0; r < t->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t->sheet().headings.size(); ++c) cells << t->text(r, c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString money(qint64 v) { return CostTable::cellText(CostSheet::Amount, v); }
+QString percent(double v) { return CostTable::cellText(CostSheet::Percent, v); }
+
+}  // namespace
+
+class tst_CostReport : public QObject {
+    Q_OBJECT
+private slots:
+    // Hundredths to whole amounts, halves to the even neighbour, on both sides of zero.
+    void wholeFromCents_data() {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("half down to even") << qint64(150050) << qint64(1500);
+        QTest::newRow("half up to even") << qint64(150150) << qint64(1502);
+        QTest::newRow("above half") << qint64(330075) << qint64(3301);
+        QTest::newRow("negative half") << qint64(-50) << qint64(0);
+        QTest::newRow("negative above half") << qint64(-15125) << qint64(-151);
+        QTest::newRow("negative odd half") << qint64(-150) << qint64(-2);
+    }
+    void wholeFromCents() {
+        QFETCH(qint64, cents);
+        QFETCH(qint64, whole);
+        QCOMPARE(CostFigures::wholeFromCents(cents), whole);
+    }
+
+    void historyText_data() {
+        QTest::addColumn<qint64>("lines");
+        QTest::addColumn<qint64>("invoiced");
+        QTest::addColumn<qint64>("bought");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("overrun") << qint64(8) << qint64(100000) << qint64(112000)
+                                 << "Costo real histórico: +12 % en 8 líneas";
+        QTest::newRow("one line, cheaper") << qint64(1) << qint64(100000) << qint64(95400)
+                                           << "Costo real histórico: -5 % en 1 línea";
+        QTest::newRow("as invoiced") << qint64(3) << qint64(100000) << qint64(100000)
+                                     << "Costo real histórico: 0 % en 3 líneas";
+        QTest::newRow("nothing reconciled") << qint64(0) << qint64(0) << qint64(0) << QString();
+        QTest::newRow("nothing invoiced") << qint64(2) << qint64(0) << qint64(500) << QString();
+    }
+    void historyText() {
+        QFETCH(qint64, lines);
+        QFETCH(qint64, invoiced);
+        QFETCH(qint64, bought);
+        QFETCH(QString, text);
+        QCOMPARE((CostFigures{lines, invoiced, bought}.historyText()), text);
+    }
+
+    // Sums of hundredths, rounded once: the totals are not the sums of the
+    // rounded rows (1500 + 2850 + 100 bought, yet 4451 in total).
+    void jobsAgainstHandWorkedFigures() {
+        Fixture f;
+        const CostSheet jobs = CostSheets::jobs(C_CostReport::Jobs(period("2026-03-10", "2026-05-31")));
+        QCOMPARE(jobs.rows.size(), 3);
+        // Largest overrun first; the two of 0.50 by date.
+        QCOMPARE(jobs.rows[0].value(0).toLongLong(), 2);
+        QCOMPARE(jobs.rows[1].value(0).toLongLong(), 1);
+        QCOMPARE(jobs.rows[2].value(0).toLongLong(), 4);
+        QCOMPARE(jobs.rows[0].value(1).toDate(), QDate(2026, 4, 1));
+        QCOMPARE(jobs.rows[0].value(2).toString(), QStringLiteral("MARÍA FERNANDA LÓPEZ"));
+        const QList<QList<qint64>> amounts = {{2700, 2850, -150}, {1500, 1500, 0}, {100, 100, 0}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) QCOMPARE(jobs.rows[r].value(3 + c).toLongLong(), amounts[r][c]);
+        QCOMPARE(jobs.totals.value(0).toString(), QStringLiteral("TOTAL"));
+        QCOMPARE(jobs.totals.value(3).toLongLong(), 4300);
+        QCOMPARE(jobs.totals.value(4).toLongLong(), 4451);
+        QCOMPARE(jobs.totals.value(5).toLongLong(), -151);
+        QCOMPARE(qRound(jobs.totals.value(6).toDouble() * 1000), qRound(-15125.0 / 430000.0 * 100000));
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    void materialsAndProviders() {
+        Fixture f;
+        const C_CostReport::Filter all = period("2026-03-10", "2026-05-31");
+        const RowTable offers = C_CostReport::Offers(all);
+        const CostSheet materials = CostSheets::materials(offers);
+        QStringList rows;
+        for (const QVariantList& r : materials.rows)
+            rows << QStringLiteral("%1/%2: %3 %4 %5 %6")
+                        .arg(r[0].toString(), r[1].toString())
+                        .arg(r[2].toLongLong())
+                        .arg(r[3].toLongLong())
+                        .arg(r[4].toLongLong())
+                        .arg(r[5].toLongLong());
+        QCOMPARE(rows, (QStringList{"TABLERO MDF/15 MM 1.83 X 2.44 M: 2 3000 3301 -301",
+                                    "(sin oferta registrada)/: 1 700 650 50",
+                                    "BISAGRA/CAZOLETA 35 MM RECTA: 2 600 500 100"}));
+        QCOMPARE(materials.totals.value(2).toLongLong(), 5);
+
+        const CostSheet providers = CostSheets::providers(offers);
+        QStringList names;
+        for (const QVariantList& r : providers.rows) names << r[0].toString() + " " + r[1].toString();
+        QCOMPARE(names, (QStringList{"MADERAS Y TABLEROS DEL CENTRO 2", "(sin proveedor registrado) 1",
+                                     "FERRETERÍA LA ESCUADRA 2"}));
+        QCOMPARE(providers.totals.value(3).toLongLong(), 4451);
+
+        const QVector<CostSheets::Month> months = CostSheets::months(C_CostReport::Jobs(all));
+        QCOMPARE(months.size(), 3);
+        QCOMPARE(months[0].month, QStringLiteral("2026-03"));
+        QCOMPARE(months[1].figures.difference(), -150);
+        QCOMPARE(months[2].figures.lines, 1);
+    }
+
+    // Both days of the period count; the client narrows the jobs.
+    void periodAndClient_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<qint64>("client");
+        QTest::addColumn<QList<qint64>>("numbers");
+        QTest::newRow("first day included") << "2026-04-01" << "2026-05-31" << qint64(0) << QList<qint64>{2, 4};
+        QTest::newRow("a day later") << "2026-04-02" << "2026-05-31" << qint64(0) << QList<qint64>{4};
+        QTest::newRow("last day included") << "2026-05-31" << "2026-06-01" << qint64(0) << QList<qint64>{4, 5};
+        QTest::newRow("a day before") << "2026-03-01" << "2026-03-09" << qint64(0) << QList<qint64>{};
+        QTest::newRow("one client") << "2026-01-01" << "2026-12-31" << qint64(1) << QList<qint64>{1, 5};
+        QTest::newRow("another client") << "2026-01-01" << "2026-12-31" << qint64(2) << QList<qint64>{2, 4};
+    }
+    void periodAndClient() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(qint64, client);
+        QFETCH(QList<qint64>, numbers);
+        Fixture f;
+        const RowTable jobs = C_CostReport::Jobs({from, to, client});
+        QList<qint64> found;
+        for (int r = 0; r < jobs.rowCount(); ++r) found << jobs.value(0, r).toLongLong();
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, numbers);
+        // An empty period is an answer, not an error.
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // The screen: the tables as the user reads them, the chart series, sorting
+    // that keeps the totals row last, and a period that ends before it starts.
+    void theScreen() {
+        Fixture f;
+        CostReport* s = f.consult(QDate(2026, 3, 10), QDate(2026, 5, 31));
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        QCOMPARE(general(s), QStringLiteral("3 facturas conciliadas del %1 al %2.")
+                                 .arg(Formats::shortDate(QDate(2026, 3, 10)), Formats::shortDate(QDate(2026, 5, 31))));
+        const QStringList jobs = shown(f.table("GridList_Jobs"));
+        QCOMPARE(jobs.size(), 4);
+        QCOMPARE(jobs.first(), QStringLiteral("2|%1|MARÍA FERNANDA LÓPEZ|%2|%3|%4|%5")
+                                   .arg(Formats::shortDate(QDate(2026, 4, 1)), money(2700), money(2850), money(-150),
+                                        percent(-15025.0 / 270000.0 * 100)));
+        QCOMPARE(jobs.last(), QStringLiteral("TOTAL|||%1|%2|%3|%4")
+                                  .arg(money(4300), money(4451), money(-151), percent(-15125.0 / 430000.0 * 100)));
+        // An overrun in dark red.
+        QCOMPARE(valueFromColor(f.table("GridList_Jobs")->textColor(0, 5)), Palette::NegativeText);
+        QVERIFY(valueFromColor(f.table("GridList_Jobs")->textColor(0, 3)) != Palette::NegativeText);
+
+        // Sorted by client, then the other way: the totals row stays last.
+        CostTable* t = f.table("GridList_Jobs");
+        QHeaderView* header = t->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(t->text(0, 2).startsWith(QStringLiteral("CARLOS")));
+        // A second click at once would be a double click: the header's signal stands for it.
+        emit header->sectionClicked(2);
+        QVERIFY(t->text(0, 2).startsWith(QStringLiteral("MARÍA")));
+        QCOMPARE(t->text(3, 0), QStringLiteral("TOTAL"));
+
+        QCOMPARE(s->months().size(), 3);
+        QCOMPARE(s->topOverruns().size(), 1);
+        QCOMPARE(s->topOverruns().first(), (QPair<QString, qint64>{"TABLERO MDF · 15 MM 1.83 X 2.44 M", 301}));
+
+        // One client: only its job.
+        const int carlos = f.list("CbnClient")->findText(QStringLiteral("CARLOS ALBERTO RUIZ"));
+        f.consult(QDate(2026, 3, 10), QDate(2026, 5, 31), carlos);
+        QCOMPARE(shown(f.table("GridList_Jobs")).size(), 2);
+        QCOMPARE(f.table("GridList_Jobs")->text(0, 0), QStringLiteral("1"));
+
+        // Upside-down period: refused, and the tables keep what they showed.
+        f.consult(QDate(2026, 6, 1), QDate(2026, 3, 1), carlos);
+        QCOMPARE(generalColor(s), Palette::DarkRed);
+        QVERIFY(general(s).contains(QStringLiteral("posterior")));
+        QCOMPARE(shown(f.table("GridList_Jobs")).size(), 2);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // The demo year: the report has jobs, overruns and savings to show, and
+    // the last invoices are left open for the payments screen.
+    void demoYear() {
+        RecordingMessageService messages;
+        QTemporaryDir dir;
+        C_Connections::setProgramFolder(dir.path());
+        QString password = TestDatabase::adminPassword();
+        QString error;
+        QVERIFY2(DatabaseSetup::create(C_Connections::databasePath(), true, &password, &error, true),
+                 qPrintable(error));
+        const QDate today = QDate::currentDate();
+        const C_CostReport::Filter year{Formats::isoDate(today.addMonths(-12).addDays(1)), Formats::isoDate(today),
+                                        0};
+        QCOMPARE(C_CostReport::Jobs(year).rowCount(), 34);
+        bool over = false;
+        bool under = false;
+        for (const CostSheets::Month& m : CostSheets::months(C_CostReport::Jobs(year))) {
+            over = over || m.figures.difference() < 0;
+            under = under || m.figures.difference() > 0;
+        }
+        QVERIFY(over && under);
+        QCOMPARE(C_Project::Q_Charge_GProject(), 2);
+        QCOMPARE(messages.count(), 0);
+        Database::closeAll();
+        C_Connections::setProgramFolder(QString());
+    }
+
+    // A new database, without clients or invoices: the report opens empty,
+    // says so, and asks nothing.
+    void emptyDatabase() {
+        RecordingMessageService messages;
+        TestDatabase db;
+        CostReport s;
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(generalColor(&s), Palette::DarkRed);
+        QVERIFY(general(&s).startsWith(QStringLiteral("No hay facturas conciliadas")));
+        QCOMPARE(child<CostTable>(&s, QStringLiteral("GridList_Jobs"))->text(0, 0), QStringLiteral("TOTAL"));
+        QCOMPARE(child<QComboBox>(&s, QStringLiteral("CbnClient"))->count(), 1);
+        QVERIFY(!s.Export());
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void opensOnTheLastTwelveMonths() {
+        Fixture f;
+        CostReport* s = f.make();
+        QCOMPARE(f.child<QDateEdit>("DtpTo")->date(), QDate::currentDate());
+        QCOMPARE(f.child<QDateEdit>("DtpFrom")->date(), QDate::currentDate().addMonths(-12).addDays(1));
+        QCOMPARE(f.list("CbnClient")->currentText(), QStringLiteral("Todos los clientes"));
+        QCOMPARE(s->filter().client, 0);
+    }
+
+    // The three tables in one workbook, read back by an independent reader.
+    void exportedWorkbook() {
+        Fixture f;
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + CostWorkbook::templateName(),
+                            C_Connections::programFolder() + "/" + CostWorkbook::templateName()));
+        CostReport* s = f.consult(QDate(2026, 3, 10), QDate(2026, 5, 31));
+        f.click("BtnExport");
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        const QString path = C_Connections::programFolder() + "/INFORMES/" +
+                             CostWorkbook::fileName(QDate(2026, 3, 10), QDate(2026, 5, 31));
+        QVERIFY2(QFile::exists(path), qPrintable(general(s)));
+
+        const QJsonObject dump = WorkbookReader::read(path);
+        QCOMPARE(dump.value("sheets").toArray().size(), 3);
+        const QJsonObject jobs = WorkbookReader::cells(dump, QStringLiteral("Obras"));
+        auto cell = [](const QJsonObject& sheet, const char* ref) {
+            return sheet.value(QLatin1String(ref)).toObject().value(QStringLiteral("value"));
+        };
+        QCOMPARE(cell(jobs, "A5").toString(), QStringLiteral("Factura"));
+        QCOMPARE(cell(jobs, "A6").toDouble(), 2.0);
+        QCOMPARE(cell(jobs, "B6"), WorkbookReader::dateValue(QDate(2026, 4, 1)));
+        QCOMPARE(cell(jobs, "C6").toString(), QStringLiteral("MARÍA FERNANDA LÓPEZ"));
+        QCOMPARE(cell(jobs, "E6").toDouble(), 2850.0);
+        QCOMPARE(cell(jobs, "A9").toString(), QStringLiteral("TOTAL"));
+        QCOMPARE(cell(jobs, "E9").toDouble(), 4451.0);
+        QCOMPARE(cell(jobs, "F9").toDouble(), -151.0);
+        QVERIFY(qAbs(cell(jobs, "G9").toDouble() - (-15125.0 / 430000.0)) < 1e-9);
+        QCOMPARE(jobs.value("G9").toObject().value("format").toString(), QStringLiteral("0.0%"));
+        QVERIFY(cell(jobs, "A10").isUndefined() || cell(jobs, "A10").isNull());
+        const QJsonObject materials = WorkbookReader::cells(dump, QStringLiteral("Materiales"));
+        QCOMPARE(cell(materials, "A6").toString(), QStringLiteral("TABLERO MDF"));
+        QCOMPARE(cell(materials, "C6").toDouble(), 2.0);
+        const QJsonObject providers = WorkbookReader::cells(dump, QStringLiteral("Proveedores"));
+        QCOMPARE(cell(providers, "A8").toString(), QStringLiteral("FERRETERÍA LA ESCUADRA"));
+        QCOMPARE(cell(providers, "B2").toString(),
+                 Formats::shortDate(QDate(2026, 3, 10)) + " a " + Formats::shortDate(QDate(2026, 5, 31)));
+
+        // A second export keeps the first file.
+        f.click("BtnExport");
+        QVERIFY(QFile::exists(C_Connections::programFolder() + "/INFORMES/" +
+                              CostWorkbook::fileName(QDate(2026, 3, 10), QDate(2026, 5, 31), 2)));
+    }
+};
+
+QTEST_MAIN(tst_CostReport)
+#include "tst_costreport.moc"
