@@ -27,13 +27,15 @@ const QHash<QString, FieldLimits::Limit>& table() {
         // A workbook cell holds at most 32767 characters; a project's
         // description is far shorter than that.
         {QStringLiteral("TxtDescripProject"), {QStringLiteral("Descripción"), 2000, true}},
-        // Numeric boxes: longer texts are no amount the program can hold.
-        {QStringLiteral("TxtValues"), {QStringLiteral("Valor"), 15}},
-        {QStringLiteral("TxtValue"), {QStringLiteral("Valor"), 15}},
-        {QStringLiteral("TxtQuanty"), {QStringLiteral("Cantidad"), 10}},
+        // Numeric boxes: room for any 64-bit whole number and its sign, so
+        // that the totals' own overflow checks still speak for larger values.
+        {QStringLiteral("TxtValues"), {QStringLiteral("Valor"), 20}},
+        {QStringLiteral("TxtValue"), {QStringLiteral("Valor"), 20}},
+        {QStringLiteral("TxtQuanty"), {QStringLiteral("Cantidad"), 20}},
+        // Ten thousand days and more is no delivery date.
         {QStringLiteral("TxtDaysEnd"), {QStringLiteral("Días de fabricación"), 4}},
-        {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 15}},
-        {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 15}},
+        {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 20}},
+        {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20}},
         {QStringLiteral("TxtFactPro"), {QStringLiteral("Factura del proveedor"), 20}},
     };
     return limits;

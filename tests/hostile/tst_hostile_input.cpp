@@ -302,6 +302,44 @@ private slots:
         else
             QCOMPARE(o.value, t.upperCased ? typed.toUpper() : typed);
     }
+    // A limit counts characters as the user sees them typed (an emoji is
+    // one), and a text of exactly the limit is stored.
+    void limitsAreInclusive_data() {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        const QList<Target> all = targets();
+        const auto index = [&all](const char* screen, const char* field) {
+            for (int i = 0; i < all.size(); ++i)
+                if (qstrcmp(all[i].screen, screen) == 0 && qstrcmp(all[i].field, field) == 0) return i;
+            qFatal("no target %s %s", screen, field);
+        };
+        const QString emoji = QStringLiteral("🪚");
+        QTest::newRow("name of 100") << index("client", "TxtName") << QString(100, QLatin1Char('n')) << true;
+        QTest::newRow("name of 101") << index("client", "TxtName") << QString(101, QLatin1Char('n')) << false;
+        QTest::newRow("name of 100 emoji") << index("client", "TxtName") << emoji.repeated(100) << true;
+        QTest::newRow("nick of 30") << index("user", "TxtNick") << QString(30, QLatin1Char('k')) << true;
+        QTest::newRow("nick of 31") << index("user", "TxtNick") << QString(31, QLatin1Char('k')) << false;
+        QTest::newRow("password of 128") << index("user", "TxtPassword") << QString(128, QLatin1Char('p')) << true;
+        QTest::newRow("password of 129") << index("user", "TxtPassword") << QString(129, QLatin1Char('p')) << false;
+        // With "@correo.com" the address is 254 and 255 characters long.
+        QTest::newRow("e-mail of 254") << index("provider", "TxtEmail") << QString(243, QLatin1Char('e')) << true;
+        QTest::newRow("e-mail of 255") << index("provider", "TxtEmail") << QString(244, QLatin1Char('e')) << false;
+        QTest::newRow("description of 2000 lines")
+            << index("quick sale", "TxtDescripProject") << QStringLiteral("a\n").repeated(1000) << true;
+        QTest::newRow("description of 2001")
+            << index("quick sale", "TxtDescripProject") << QString(2001, QLatin1Char('d')) << false;
+    }
+    void limitsAreInclusive() {
+        QFETCH(int, target);
+        QFETCH(QString, text);
+        QFETCH(bool, stored);
+        const Target t = targets().at(target);
+        const Outcome o = t.run(QString::fromLatin1(t.field), text + t.suffix);
+        QCOMPARE(o.stored, stored);
+        if (!stored) QVERIFY2(o.general.contains(QStringLiteral(" admite como máximo ")), qPrintable(o.general));
+    }
+
     // Numeric boxes keep a number or nothing, whatever is pasted into them;
     // a paste longer than the field is refused in one message instead of
     // being cut down one character and one message at a time.
