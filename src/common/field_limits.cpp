@@ -69,11 +69,11 @@ QString FieldLimits::problem(const QString& controlName, const QString& text) {
     for (const uint c : text.toUcs4())
         if (isControl(c, limit.multiLine))
             return limit.multiLine
-                       ? QStringLiteral("El campo %1 no admite caracteres de control (solo saltos de línea y "
-                                        "tabulaciones).")
+                       ? QStringLiteral("El campo %1 no admite caracteres invisibles de control (salvo saltos de "
+                                        "línea y tabulaciones).")
                              .arg(limit.label)
-                       : QStringLiteral("El campo %1 no admite caracteres de control (saltos de línea, "
-                                        "tabulaciones ni otros invisibles).")
+                       : QStringLiteral("El campo %1 no admite caracteres invisibles de control (saltos de línea, "
+                                        "tabulaciones u otros).")
                              .arg(limit.label);
     return QString();
 }

@@ -340,6 +340,68 @@ private slots:
         if (!stored) QVERIFY2(o.general.contains(QStringLiteral(" admite como máximo ")), qPrintable(o.general));
     }
 
+    // A text typed into a list instead of a choice names no entry: nothing is
+    // stored or offered, the user is told, and the engine never fails.
+    void typedListTextNamesNothing_data() {
+        QTest::addColumn<QString>("screenClass");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("text");
+        const QList<std::array<const char*, 2>> lists = {
+            {"List_Price", "CbnProvider"},    {"List_Price", "CbnImputs"},
+            {"List_Price", "CbnMeasure"},     {"List_PriceEdit", "CbnDescription"},
+            {"InvoiceAndQuotation", "CbnImputs"}, {"InvoiceAndQuotation", "CbnMeasure"},
+        };
+        for (const auto& l : lists)
+            for (const Hostile& h : corpus())
+                QTest::addRow("%s %s: %s", l[0], l[1], h.name) << l[0] << l[1] << h.text;
+    }
+    void typedListTextNamesNothing() {
+        QFETCH(QString, screenClass);
+        QFETCH(QString, listName);
+        QFETCH(QString, text);
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        CurrentUser::setNick(QStringLiteral("ADMIN"));
+        const qint64 before = lastPriceId(db);
+        std::unique_ptr<QWidget> s(ScreenCatalog::create(screenClass));
+        const bool invoice = screenClass == QLatin1String("InvoiceAndQuotation");
+        ScreenModes::apply(s.get(), invoice ? QStringLiteral("invoice")
+                                            : screenClass == QLatin1String("List_Price") ? QStringLiteral("InputsCreate")
+                                                                                         : QStringLiteral("InputsUpdate"));
+        if (invoice) searchClient(s.get());
+        // Each list chosen in turn as the user does, the one under test typed.
+        const QStringList order = invoice ? QStringList{"CbnImputs", "CbnMeasure"}
+                                          : QStringList{"CbnProvider", "CbnImputs", "CbnMeasure", "CbnDescription"};
+        const QMap<QString, QString> good = {{"CbnProvider", kProvider},
+                                             {"CbnImputs", invoice ? QStringLiteral("TABLERO MDF") : kSupply},
+                                             {"CbnMeasure", invoice ? QStringLiteral("15 MM 1.83 X 2.44 M") : kMeasure}};
+        for (const QString& name : order) {
+            auto* l = s->findChild<QComboBox*>(name);
+            if (!l) continue;
+            focus(l, QEvent::FocusIn);
+            if (name == listName) l->setEditText(text);
+            else if (name == QLatin1String("CbnDescription")) l->setCurrentIndex(0);
+            else l->setEditText(good.value(name));
+            focusOut(l);
+        }
+        if (invoice) {
+            QCOMPARE(child<FlexGrid>(s.get(), "GridList_Input")->Rows(), 1);
+        } else if (screenClass == QLatin1String("List_PriceEdit")) {
+            click(s.get(), "BtnSearch");
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("El insumo NO existe!!!")});
+        } else {
+            box(s.get(), "TxtDescription")->setText(QStringLiteral("PRUEBA"));
+            box(s.get(), "TxtValues")->setText(QStringLiteral("1000"));
+            click(s.get(), "BtnCreate");
+            QVERIFY(!messages.texts().isEmpty() || !general(s.get()).isEmpty());
+        }
+        QVERIFY2(!engineFailed(messages), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(lastPriceId(db), before);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Suppliers_List_Prices WHERE Description = 'PRUEBA'"))
+                     .toLongLong(),
+                 0);
+    }
+
     // Numeric boxes keep a number or nothing, whatever is pasted into them;
     // a paste longer than the field is refused in one message instead of
     // being cut down one character and one message at a time.
