@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <memory>
+
+#include "field_limits.h"
 #include "formats.h"
 #include "message_service.h"
 
@@ -30,8 +33,19 @@ qint16 InputChecks::Validate_Emails(const QString& address) {
 }
 
 void InputChecks::guardNumeric(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+    // The box's last text that fitted it: a paste too long for the field is
+    // refused in one message and the box keeps what it held, rather than
+    // losing its text one character and one message at a time.
+    auto fitting = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, fitting](const QString& text) {
+        const QString tooLong = FieldLimits::lengthProblem(box->objectName(), text);
+        if (!tooLong.isEmpty()) {
+            MessageService::show(tooLong, QStringLiteral("Error!"), MessageService::Exclamation);
+            box->setText(*fitting);
+            return;
+        }
         const QString kept = Validate_Numeric(text);
+        *fitting = kept;
         // Writing the shorter text back fires this handler again, so a text
         // that is still not a number loses one more character.
         if (kept != text) box->setText(kept);

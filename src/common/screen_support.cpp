@@ -12,7 +12,9 @@
 #include <QTableWidget>
 
 #include "colors.h"
+#include "field_limits.h"
 #include "list_typing.h"
+#include "message_service.h"
 #include "twips.h"
 
 namespace {
@@ -219,4 +221,17 @@ bool ScreenSupport::paintMissing(const QList<QPair<QWidget*, bool>>& fields, con
         f.first->setPalette(p);
     }
     return true;
+}
+
+bool ScreenSupport::refuseUnfitFields(const QList<QWidget*>& fields, QLabel* generalLine) {
+    for (QWidget* field : fields) {
+        const QString found = FieldLimits::problem(field->objectName(), FieldLimits::textOf(field));
+        if (found.isEmpty()) continue;
+        const QString text = found + QStringLiteral(" No se guardó nada.");
+        MessageService::show(text, QStringLiteral("Atención!"), MessageService::Exclamation);
+        if (generalLine) showFailure(generalLine, text);
+        field->setFocus();
+        return true;
+    }
+    return false;
 }

@@ -25,6 +25,11 @@ public:
     // for a success; the line is made visible.
     static void showFailure(QLabel* line, const QString& text);
     static void showSuccess(QLabel* line, const QString& text);
+    // The first of the fields whose text cannot be stored (too long for it,
+    // or holding control characters): the reason, naming the field, is shown
+    // in a box ("Atención!") and on the general line, the field gets the
+    // focus, and true is returned. False when every field can be stored.
+    static bool refuseUnfitFields(const QList<QWidget*>& fields, QLabel* line);
 
     // The sales screens' check of mandatory fields: when any field is missing,
     // each is painted dark red when missing and filledColor when filled, and

@@ -225,8 +225,17 @@ bool XlsxWorkbook::open(const QString& templatePath) {
 
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly)) return d->fail(Error::TemplateInvalid, file.errorString());
-    d->templateBytes = file.readAll();
+    const QByteArray bytes = file.readAll();
     file.close();
+    return openPackage(bytes);
+}
+
+bool XlsxWorkbook::openPackage(const QByteArray& package) {
+    d->sheets.clear();
+    d->close();
+    d->error = Error::None;
+    d->detail.clear();
+    d->templateBytes = package;
     zip_error_t e;
     zip_error_init(&e);
     zip_source_t* source = zip_source_buffer_create(d->templateBytes.constData(),

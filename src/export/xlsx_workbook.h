@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
     bool open(const QString& templatePath);
+    // The same from the package's bytes, as a template file holds them.
+    bool openPackage(const QByteArray& package);
 
     // The sheet named so, found through the workbook's own relations; owned
     // by the workbook. Null (and Error::SheetMissing) when there is none.

@@ -128,6 +128,7 @@ void Admin_Users::BtnCreate_Click() {
         showFailure(kMismatch);
         return;
     }
+    if (ScreenSupport::refuseUnfitFields({m_name, m_nick, m_document, m_phone, m_password, m_password2}, m_general)) return;
     QString holder;
     if (isCreating() && documentAlreadyStored(QStringLiteral("Users"), &holder)) {
         // The user named is the one that holds the number, not the one typed.

@@ -115,6 +115,11 @@ int PartyCrud::ValidateCampos(int verificar) {
 }
 
 void PartyCrud::BtnCreate_Click() {
+    // A text the field cannot hold is named before anything else: a
+    // truncated paste would otherwise show up as a malformed e-mail.
+    if (mode() != m_setup.deleteCaption &&
+        ScreenSupport::refuseUnfitFields({m_name, m_document, m_phone, m_address, m_email, m_observations}, m_general))
+        return;
     if (ValidateCampos(1) == 1) {
         // Every mandatory field is there: the line names the e-mail.
         showFailure(m_onlyEmailRefused ? kEmailRefused : m_setup.actionMissing);

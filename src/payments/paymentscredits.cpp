@@ -78,8 +78,10 @@ PaymentsCredits::PaymentsCredits(QWidget* parent) : QWidget(parent), ui(std::mak
     connect(ui->GridList_Project, &FlexGrid::cellClickedAt, this,
             [this](int row, int) { chooseInvoice(row); });
     connect(ui->GridList_Detail, &FlexGrid::cellClickedAt, this, [this](int row, int) { chooseLine(row); });
-    connect(ui->TxtReal, &QLineEdit::textChanged, this, [this] { numericChanged(ui->TxtReal); });
-    connect(ui->TxtFactPro, &QLineEdit::textChanged, this, [this] { numericChanged(ui->TxtFactPro); });
+    for (QLineEdit* box : {ui->TxtReal, ui->TxtFactPro}) {
+        C_General_Procedures::guardNumeric(box);
+        connect(box, &QLineEdit::textChanged, this, [this, box] { setBoxColor(box, 0xFFFFFF); });
+    }
     connect(ui->BtnIn, &QPushButton::clicked, this, &PaymentsCredits::enterLine);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &PaymentsCredits::finishProject);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
@@ -189,12 +191,6 @@ void PaymentsCredits::chooseLine(int row) {
     ui->LblFactVal->setText(Formats::money(Formats::roundHalfEven(invoiced)));
     ui->TxtFactPro->setText(detail->TextMatrix(row, ColProviderFact));
     ui->TxtReal->setText(detail->TextMatrix(row, ColRealCost));
-}
-
-void PaymentsCredits::numericChanged(QLineEdit* box) {
-    setBoxColor(box, 0xFFFFFF);
-    const QString checked = C_General_Procedures::Validate_Numeric(box->text());
-    if (checked != box->text()) box->setText(checked);
 }
 
 void PaymentsCredits::enterLine() {

@@ -45,7 +45,6 @@ private:
     void clearEntryBoxes();
     void updateTotals();
     void setEntryEnabled(bool on);
-    void numericChanged(QLineEdit* box);
 
     std::unique_ptr<Ui::PaymentsCredits> ui;
 

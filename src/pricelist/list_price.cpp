@@ -68,6 +68,7 @@ void List_Price::create() {
         return;
     }
     if (ui->BtnCreate->text() != kCreateMode) return;
+    if (ScreenSupport::refuseUnfitFields({ui->TxtDescription, ui->TxtValues}, ui->LblhelpGeneral)) return;
     if (isDuplicate()) return;
     Insert();
 }

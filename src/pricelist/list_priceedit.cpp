@@ -135,6 +135,7 @@ void List_PriceEdit::update() {
         ScreenSupport::showFailure(ui->LblhelpGeneral, kMissingFields);
         return;
     }
+    if (ScreenSupport::refuseUnfitFields({ui->TxtDescription, ui->TxtValues}, ui->LblhelpGeneral)) return;
     ui->LblhelpGeneral->setText(QString());
     const qint64 user = CurrentUser::id();
     if (user < 0) {

@@ -436,6 +436,7 @@ void InvoiceAndQuotation::BtnCreate_Click() {
                                                            QStringLiteral(" Debe llenar los campos en Rojo!!!"));
         return;
     }
+    if (ScreenSupport::refuseUnfitFields({ui->TxtDescripProject, ui->TxtDaysEnd, ui->TxtCast}, ui->LblhelpGeneral)) return;
     if (m_typeOperation == C_Project::invoice()) G_Factura();
     else if (m_typeOperation == C_Project::quotation()) G_Cotizacion();
 }

@@ -82,6 +82,7 @@ void Sale_Easy::BtnCreate_Click() {
                                                            QStringLiteral(" Debe llenar los campos en Rojo!!!"));
         return;
     }
+    if (ScreenSupport::refuseUnfitFields({ui->TxtDescripProject, ui->TxtValue}, ui->LblhelpGeneral)) return;
     G_Venta();
 }
 

@@ -23,14 +23,37 @@
 #include "ui_frmlogin.h"
 #include "wallpaper_cache.h"
 
+namespace {
+
+QString waitText(qint64 seconds) {
+    return QStringLiteral("Demasiados intentos fallidos. Espere %1 %2 para volver a intentarlo.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+}
+
+}  // namespace
+
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(new Ui::frmLogin) {
     ui->setupUi(this);
+    // The wait line keeps its room while hidden, so the window is sized for
+    // its longest text and need not grow.
+    QSizePolicy waitPolicy = ui->lblWait->sizePolicy();
+    waitPolicy.setRetainSizeWhenHidden(true);
+    ui->lblWait->setSizePolicy(waitPolicy);
+    ui->lblWait->setText(waitText(LoginThrottle::LongestDelayMs / 1000));
+    ui->lblWait->setMinimumHeight(ui->lblWait->heightForWidth(ui->txtUserName->minimumWidth() + 120));
+    ui->lblWait->hide();
     // A fixed dialog border: no minimise or maximise button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size().expandedTo(sizeHint()));
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(ui->cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setObjectName(QStringLiteral("waitTimer"));
+    m_waitTimer->setInterval(250);
+    connect(m_waitTimer, &QTimer::timeout, this, &frmLogin::refreshWait);
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(), size());
@@ -69,7 +92,38 @@ int frmLogin::ValidateCampos() const {
                : 0;
 }
 
+void frmLogin::setThrottleClock(const LoginThrottle::Clock& clock) {
+    m_throttle = LoginThrottle(clock);
+    refreshWait();
+}
+
+void frmLogin::refreshWait() {
+    const qint64 remaining = m_throttle.remainingMs();
+    if (remaining <= 0) {
+        m_waitTimer->stop();
+        ui->lblWait->hide();
+        ui->cmdOK->setEnabled(true);
+        return;
+    }
+    ui->lblWait->setText(waitText((remaining + 999) / 1000));
+    ui->lblWait->show();
+    ui->cmdOK->setEnabled(false);
+    if (!m_waitTimer->isActive()) m_waitTimer->start();
+}
+
+void frmLogin::attemptFailed(const QString& nick) {
+    // The wait starts now and counts down behind the message box.
+    m_throttle.failed(nick);
+    refreshWait();
+}
+
 void frmLogin::cmdOK_Click() {
+    // "Aceptar" is disabled while a wait lasts; Enter or a direct call
+    // must not slip past it.
+    if (m_throttle.remainingMs() > 0) {
+        refreshWait();
+        return;
+    }
     if (ValidateCampos() == 1) {
         MessageService::show(
             QStringLiteral("Algunos de los campos no esta diligeciado. Vuelva a intentarlo"),
@@ -77,12 +131,17 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     // An unknown nick has been reported by the lookup.
-    const RowTable user = C_Users::User_Compary(ui->txtUserName->currentText());
-    if (user.isEmpty()) return;
+    const QString typedNick = ui->txtUserName->currentText();
+    const RowTable user = C_Users::User_Compary(typedNick);
+    if (user.isEmpty()) {
+        attemptFailed(typedNick);
+        return;
+    }
 
     // The first user the database gives decides; passwords are kept hashed
     // and compared exactly, letter case included.
     if (!PasswordHash::verify(user.text(1, 0), ui->txtPassword->text())) {
+        attemptFailed(typedNick);
         MessageService::show(QStringLiteral("La contraseña no es válida. Vuelva a intentarlo"),
                              QStringLiteral("Inicio de sesión"));
         ui->txtPassword->setFocus();
@@ -91,6 +150,7 @@ void frmLogin::cmdOK_Click() {
     // A hash made with older settings is made again now that the password
     // is known to be right.
     C_Users::Refresh_Password_Hash(user.text(0, 0), user.text(1, 0), ui->txtPassword->text());
+    m_throttle.succeeded(typedNick);
     enterMainWindow(user.text(0, 0), user.text(2, 0));
 }
 

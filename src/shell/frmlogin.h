@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <memory>
 
+#include "login_throttle.h"
+
 class MenuBrasko;
+class QTimer;
 
 namespace Ui {
 class frmLogin;
@@ -33,6 +36,14 @@ public:
     // menus and hides this window.
     void enterMainWindow(const QString& nick, const QString& alias);
 
+    // The clock of the wait after repeated failures (tests give their own).
+    void setThrottleClock(const LoginThrottle::Clock& clock);
+
+    // The wait after repeated failures, shown as it is now: "Aceptar" stays
+    // disabled and lblWait counts the seconds down until it is over. The
+    // window's timer calls it while a wait lasts.
+    void refreshWait();
+
     // The main window opened by the login; nullptr until then.
     MenuBrasko* mainWindow() const { return m_main.get(); }
     // The database was found usable when the window loaded.
@@ -49,9 +60,12 @@ private slots:
 private:
     void Form_Load();
     void hideMenus(const QStringList& names);
+    void attemptFailed(const QString& nick);
 
     Ui::frmLogin* ui;
     std::unique_ptr<MenuBrasko> m_main;
     bool m_databaseReady = false;
     bool m_wallpaperPrepared = false;
+    LoginThrottle m_throttle;
+    QTimer* m_waitTimer = nullptr;
 };

@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include "current_user.h"
 #include "frmlogin.h"
+#include "login_throttle.h"
 #include "menubrasko.h"
 #include "password_hash.h"
 #include "recording_message_service.h"
@@ -303,6 +305,101 @@ private slots:
         QVERIFY(!PasswordHash::needsRehash(stored()));
         QVERIFY(attempt(TestDatabase::adminPassword()));
         QCOMPARE(messages.texts(), QStringList{kBadPassword});
+    }
+
+    void waitAfterFailures_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("waitFrom");
+        QTest::addColumn<qint64>("delay");
+        QTest::newRow("before the threshold") << 2 << 3 << qint64(0);
+        QTest::newRow("at the threshold") << 3 << 3 << qint64(1000);
+        QTest::newRow("doubling") << 5 << 3 << qint64(4000);
+        QTest::newRow("last below the ceiling") << 7 << 3 << qint64(16000);
+        QTest::newRow("ceiling") << 8 << 3 << qint64(30000);
+        QTest::newRow("far beyond") << 1000 << 3 << qint64(30000);
+    }
+    void waitAfterFailures() {
+        QFETCH(int, failures);
+        QFETCH(int, waitFrom);
+        QFETCH(qint64, delay);
+        QCOMPARE(LoginThrottle::delayFor(failures, waitFrom), delay);
+    }
+
+    // Wrong passwords for one nick: from the third on, "Aceptar" stays
+    // disabled for a wait that doubles, the window says so, and the wait
+    // ends by the clock, without blocking the window.
+    void repeatedFailuresSlowTheLoginDown() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        frmLogin login;
+        qint64 now = 5000;
+        login.setThrottleClock([&now] { return now; });
+        QPushButton* ok = button(login, "cmdOK");
+        QLabel* wait = label(&login, "lblWait");
+        auto* timer = login.findChild<QTimer*>(QStringLiteral("waitTimer"));
+        QVERIFY(timer);
+        nickList(login)->setCurrentIndex(nickList(login)->findText(QStringLiteral("ADMIN")));
+        passwordBox(login)->setText(QStringLiteral("Otra-Clave"));
+
+        for (int i = 0; i < 2; ++i) ok->click();
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(ok->isEnabled());
+        QVERIFY(wait->isHidden());
+
+        const QList<int> seconds = {1, 2, 4, 8, 16, 30, 30};
+        for (const int s : seconds) {
+            ok->click();
+            QCOMPARE(messages.last().text, kBadPassword);
+            QVERIFY(!ok->isEnabled());
+            QVERIFY(!wait->isHidden());
+            QCOMPARE(wait->text(), QStringLiteral("Demasiados intentos fallidos. Espere %1 %2 para volver a intentarlo.")
+                                       .arg(s)
+                                       .arg(s == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos")));
+            QVERIFY(timer->isActive());
+            // Enter and a direct call do nothing while the wait lasts.
+            const int boxes = messages.count();
+            QTest::keyClick(passwordBox(login), Qt::Key_Return);
+            QMetaObject::invokeMethod(&login, "cmdOK_Click");
+            QCOMPARE(messages.count(), boxes);
+
+            now += s * 1000 - 1;
+            login.refreshWait();
+            QVERIFY(!ok->isEnabled());
+            QCOMPARE(wait->text().contains(QStringLiteral("Espere 1 segundo ")), true);
+            now += 1;
+            login.refreshWait();
+            QVERIFY(ok->isEnabled());
+            QVERIFY(wait->isHidden());
+            QVERIFY(!timer->isActive());
+        }
+
+        // The right password after a wait: the login goes on, and its count
+        // starts again.
+        passwordBox(login)->setText(TestDatabase::adminPassword());
+        ok->click();
+        QVERIFY(login.mainWindow());
+    }
+
+    // Changing the nick, or typing unknown ones, does not escape the wait:
+    // the fifth failure of the run waits whatever the nicks.
+    void failuresOfAllNicksCount() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        frmLogin login;
+        qint64 now = 0;
+        login.setThrottleClock([&now] { return now; });
+        QPushButton* ok = button(login, "cmdOK");
+        passwordBox(login)->setText(QStringLiteral("Otra-Clave"));
+        const QStringList nicks = {"ADMIN", "VENDEDOR", "NADIE", "admin", "CONSULTA"};
+        for (int i = 0; i < nicks.size(); ++i) {
+            QVERIFY2(ok->isEnabled(), qPrintable(nicks[i]));
+            nickList(login)->setEditText(nicks[i]);
+            ok->click();
+        }
+        // "admin" was ADMIN's second failure; the fifth of the run waits.
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(label(&login, "lblWait")->text().contains(QStringLiteral("Espere 1 segundo ")), true);
+        QCOMPARE(messages.texts().count(kNoUser), 1);
     }
 
     void cancelEndsTheApplication_data() {

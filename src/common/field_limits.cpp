@@ -1,0 +1,87 @@
+#include "field_limits.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+
+namespace {
+
+const QHash<QString, FieldLimits::Limit>& table() {
+    // Lengths a person's or a firm's data can have, generous but bounded, so
+    // that a slip (a whole document pasted into a name) is refused instead
+    // of stored and carried into lists, grids and workbooks.
+    static const QHash<QString, FieldLimits::Limit> limits = {
+        {QStringLiteral("TxtName"), {QStringLiteral("Nombre"), 100}},
+        {QStringLiteral("TxtNick"), {QStringLiteral("Nick"), 30}},
+        {QStringLiteral("TxtDocument"), {QStringLiteral("Documento"), 20}},
+        {QStringLiteral("TxtPhone"), {QStringLiteral("Teléfono"), 30}},
+        {QStringLiteral("TxtAddress"), {QStringLiteral("Dirección"), 150}},
+        {QStringLiteral("TxtEmail"), {QStringLiteral("Correo"), 254}},
+        {QStringLiteral("TxtObservations"), {QStringLiteral("Observaciones"), 2000, true}},
+        {QStringLiteral("TxtPassword"), {QStringLiteral("Contraseña"), 128}},
+        {QStringLiteral("TxtPassword2"), {QStringLiteral("Confirmar contraseña"), 128}},
+        {QStringLiteral("TxtDescription"), {QStringLiteral("Descripción"), 200}},
+        // A workbook cell holds at most 32767 characters; a project's
+        // description is far shorter than that.
+        {QStringLiteral("TxtDescripProject"), {QStringLiteral("Descripción"), 2000, true}},
+        // Numeric boxes: room for any 64-bit whole number and its sign, so
+        // that the totals' own overflow checks still speak for larger values.
+        {QStringLiteral("TxtValues"), {QStringLiteral("Valor"), 20}},
+        {QStringLiteral("TxtValue"), {QStringLiteral("Valor"), 20}},
+        {QStringLiteral("TxtQuanty"), {QStringLiteral("Cantidad"), 20}},
+        // Ten thousand days and more is no delivery date.
+        {QStringLiteral("TxtDaysEnd"), {QStringLiteral("Días de fabricación"), 4}},
+        {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 20}},
+        {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20}},
+        {QStringLiteral("TxtFactPro"), {QStringLiteral("Factura del proveedor"), 20}},
+    };
+    return limits;
+}
+
+bool isControl(char32_t c, bool multiLine) {
+    if (multiLine && (c == U'\n' || c == U'\t')) return false;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+FieldLimits::Limit FieldLimits::of(const QString& controlName) { return table().value(controlName); }
+
+QString FieldLimits::lengthProblem(const QString& controlName, const QString& text) {
+    const Limit limit = of(controlName);
+    if (limit.maxLength <= 0 || text.size() <= limit.maxLength) return QString();
+    const qsizetype length = text.toUcs4().size();
+    if (length <= limit.maxLength) return QString();
+    return QStringLiteral("El campo %1 admite como máximo %2 caracteres y tiene %3.")
+        .arg(limit.label)
+        .arg(limit.maxLength)
+        .arg(length);
+}
+
+QString FieldLimits::problem(const QString& controlName, const QString& text) {
+    const QString tooLong = lengthProblem(controlName, text);
+    if (!tooLong.isEmpty()) return tooLong;
+    const Limit limit = of(controlName);
+    if (limit.label.isEmpty()) return QString();
+    for (const uint c : text.toUcs4())
+        if (isControl(c, limit.multiLine))
+            return limit.multiLine
+                       ? QStringLiteral("El campo %1 no admite caracteres invisibles de control (salvo saltos de "
+                                        "línea y tabulaciones).")
+                             .arg(limit.label)
+                       : QStringLiteral("El campo %1 no admite caracteres invisibles de control (saltos de línea, "
+                                        "tabulaciones u otros).")
+                             .arg(limit.label);
+    return QString();
+}
+
+QString FieldLimits::textOf(const QWidget* field) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
+    if (const auto* area = qobject_cast<const QPlainTextEdit*>(field)) return area->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field)) return rich->toPlainText();
+    if (const auto* list = qobject_cast<const QComboBox*>(field)) return list->currentText();
+    return QString();
+}
