@@ -59,6 +59,11 @@ bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
 }  // namespace
 
 bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error) {
+    return create(path, demo, adminPassword, error, Fill());
+}
+
+bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error,
+                           const Fill& fill) {
     if (QFileInfo::exists(path)) {
         if (error) *error = existsText(path);
         return false;
@@ -91,7 +96,8 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
                 QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/') + wallpaperFileName());
             ok = db.transaction() && Schema::create(db, error) &&
                  Schema::insertInitialRows(db, wallpaper, password, error) &&
-                 (!demo || DemoData::insert(db, password, error)) && db.commit();
+                 (!demo || DemoData::insert(db, password, error)) && (!fill || fill(db, password, error)) &&
+                 db.commit();
             if (!ok) db.rollback();
             db.close();  // the last connection folds its working files into the file
         }
