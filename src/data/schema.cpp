@@ -81,6 +81,41 @@ bool addProjectNumberIndex(QSqlDatabase& db, QString* error) {
                {}, error);
 }
 
+// The cost history of an offer's supply and measure, read line by line from
+// the price entries it was chosen from, without visiting the lines' rows.
+QString priceKeyIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
+                          "Id_Project)")
+        .arg(ifNotExists);
+}
+
+// Closed invoices of a period, for the cost report.
+QString closedInvoicesIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Project_Closed ON Project (CampoType_Operator, State_Project, "
+                          "CreateDate)")
+        .arg(ifNotExists);
+}
+
+// Version 2: each line keeps the key of the price entry it was chosen from.
+// Lines stored before, and the quick sale's line, have none (NULL). The key
+// carries no reference: a price entry may leave the price list while the
+// invoices that used it keep their lines, and keys are never reused.
+bool addPriceKeys(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM pragma_table_info('Project_Detail') WHERE name = 'Id_Price'")) ||
+        !q.next()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    // Added only where missing: a file's tables may be newer than its stamp.
+    const bool present = q.value(0).toLongLong() > 0;
+    q.finish();
+    if (!present && !run(db, QStringLiteral("ALTER TABLE Project_Detail ADD COLUMN Id_Price INTEGER"), {}, error))
+        return false;
+    const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
+    return run(db, priceKeyIndex(ifNotExists), {}, error) && run(db, closedInvoicesIndex(ifNotExists), {}, error);
+}
+
 bool stamp(QSqlDatabase& db, QString* error) {
     // Pragmas take no bound values; both numbers are the program's own.
     return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
@@ -162,7 +197,7 @@ QStringList Schema::tableStatements() {
                        "Id_Project INTEGER NOT NULL REFERENCES Project(Id), CampoType TEXT COLLATE NOCASE, "
                        "Description TEXT COLLATE NOCASE, Measure TEXT COLLATE NOCASE, Quantity REAL, VR_Unit REAL, "
                        "VR_Total REAL, NumberProviderFact TEXT COLLATE NOCASE, Vr_FactProvider REAL, "
-                       "Winner_Loser REAL)"),
+                       "Winner_Loser REAL, Id_Price INTEGER)"),
         QStringLiteral("CREATE TABLE Config (Id INTEGER PRIMARY KEY, WallPaper TEXT, Head TEXT, Foot TEXT)"),
         QStringLiteral("CREATE TABLE TC_OperatingValues (Id INTEGER PRIMARY KEY, IVA REAL NOT NULL, "
                        "Winner REAL NOT NULL, Labor REAL NOT NULL)"),
@@ -184,6 +219,8 @@ QStringList Schema::tableStatements() {
         projectNumberIndex(),
         QStringLiteral("CREATE INDEX IX_Detail_Project ON Project_Detail (Id_Project)"),
         QStringLiteral("CREATE INDEX IX_Prices_Provider ON Suppliers_List_Prices (Id_Provider)"),
+        priceKeyIndex(),
+        closedInvoicesIndex(),
     };
 }
 
@@ -210,6 +247,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     bool ok = true;
     if (fromVersion < 1) ok = addNickKeys(db, error);
     if (ok && fromVersion < 2) ok = addProjectNumberIndex(db, error);
+    if (ok && fromVersion < 3) ok = addPriceKeys(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

@@ -145,7 +145,7 @@ qint64 C_List_Price::Q_Charge_List_View(qint64 provider, const QString& IndexInp
 
 RowTable C_List_Price::Charge_List_View_sale(const QString& IndexInputs, qint64 IndexMeasure) {
     return DataAccess::readTable(C_Connections::StringConnect_Access(),
-                                 kViewSelect + kViewJoins +
+                                 kViewSelect + QStringLiteral(", Suppliers_List_Prices.Id") + kViewJoins +
                                      QStringLiteral(" WHERE Suppliers_List_Prices.Id_TC_Inputs = ? "
                                                     "AND Suppliers_List_Prices.Id_TC_Measure = ?"
                                                     " ORDER BY Suppliers_List_Prices.Id"),

@@ -39,7 +39,8 @@ public:
     static qint64 Q_Charge_List_View(qint64 provider, const QString& IndexInputs,
                                      qint64 IndexMeasure);
 
-    // The price view of every provider's entries for a supply and measure.
+    // The price view of every provider's entries for a supply and measure,
+    // with 8 entry Id.
     static RowTable Charge_List_View_sale(const QString& IndexInputs, qint64 IndexMeasure);
     static qint64 Q_Charge_List_View_sale(const QString& IndexInputs, qint64 IndexMeasure);
 

@@ -51,12 +51,14 @@ QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Oper
 
 QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                      const QString& CampoType_Operator, const QString& Description,
-                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total) {
+                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total, qint64 Id_Price) {
     return DataAccess::write(
         C_Connections::StringConnect_Access(),
         QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, "
-                       "VR_Unit, VR_Total) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {Id_Project, CampoType_Operator, Description, Measure, Quantity, VR_Unit, VR_Total}, userNotFound());
+                       "VR_Unit, VR_Total, Id_Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Id_Project, CampoType_Operator, Description, Measure, Quantity, VR_Unit, VR_Total,
+         Id_Price > 0 ? QVariant(Id_Price) : QVariant(QMetaType::fromType<qint64>())},
+        userNotFound());
 }
 
 qint64 C_Project::Store_Project(const Document& d, qint64* number) {
@@ -85,7 +87,7 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
         if (key <= 0) return false;
         for (const Line& line : d.lines)
             if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
-                                  line.VR_Unit, line.VR_Total) != DataAccess::ok())
+                                  line.VR_Unit, line.VR_Total, line.Id_Price) != DataAccess::ok())
                 return false;
         return true;
     });

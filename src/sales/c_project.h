@@ -26,10 +26,11 @@ public:
                                qint64 TimeOfManufacture, qint64 VR_Inputs, qint64 VR_Labor,
                                qint64 VR_Winner, qint64 VR_Subtotal, qint64 VR_Iva, qint64 VR_Total,
                                qint64 VR_Abono, qint64 VR_Saldo, qint64 Id_User);
-    // One line of project Id_Project. "OK" or empty.
+    // One line of project Id_Project; Id_Price is the price entry it was
+    // chosen from, 0 for none (stored as NULL). "OK" or empty.
     static QString Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                      const QString& CampoType_Operator, const QString& Description,
-                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total);
+                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total, qint64 Id_Price = 0);
 
     // A document with its lines, as the sales screens hand it over.
     struct Line {
@@ -38,6 +39,7 @@ public:
         qint64 Quantity = 0;
         qint64 VR_Unit = 0;
         qint64 VR_Total = 0;
+        qint64 Id_Price = 0;  // the offer it came from; 0 for none
     };
     struct Document {
         QString CampoType_Operator;

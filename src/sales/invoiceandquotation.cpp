@@ -180,7 +180,9 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     FlexGrid* grid = ui->GridList_Input;
     grid->setRedraw(false);
     grid->setRows(int(n) + 1);
+    m_offerPrices = QVector<qint64>(int(n) + 1, 0);
     for (int i = 0; i < n; ++i) {
+        m_offerPrices[i + 1] = offers.value(8, i).toLongLong();
         for (int c = 0; c < 4; ++c) grid->setTextMatrix(i + 1, c, offers.text(c, i));
         grid->setTextMatrix(i + 1, 4, PriceListForm::priceText(offers.value(4, i)));
         grid->setTextMatrix(i + 1, 5, kAdd);
@@ -230,6 +232,8 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     const QStringList cells = {description, measure, QString::number(price), QString::number(quantity),
                                QString::number(total), kDelete};
     for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
+    if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
+    m_linePrices[r] = m_offerPrices.value(row);
     ++m_nextRow;
     // Only the new row can widen a column: the others were measured before.
     lines->fitColumns(400, r);
@@ -368,6 +372,7 @@ C_Project::Document InvoiceAndQuotation::document() const {
         line.VR_Unit = lines->TextMatrix(r, 2).toLongLong();
         line.Quantity = lines->TextMatrix(r, 3).toLongLong();
         line.VR_Total = lines->TextMatrix(r, 4).toLongLong();
+        line.Id_Price = m_linePrices.value(r);
         d.lines << line;
     }
     return d;

@@ -103,4 +103,7 @@ private:
     QDate m_openDate;         // the day the screen was opened
     OpenFolderButton* m_openFolder = nullptr;
     QVector<ExportResult> m_results;  // workbooks of the last save
+    // The price entry behind each offer row and each line row, by grid row.
+    QVector<qint64> m_offerPrices;
+    QVector<qint64> m_linePrices;
 };

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -49,6 +50,35 @@ void runOn(const QString& path, const QStringList& statements) {
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Every row of every table, read through a connection of its own, without
+// the column left out.
+QStringList everyRow(const QString& path, const QString& leftOut = QString()) {
+    const QString name = QStringLiteral("row-reader");
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            for (const QString& table : Schema::tableNames()) {
+                if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table))) out << q.lastError().text();
+                while (q.next()) {
+                    QStringList cells;
+                    const QSqlRecord record = q.record();
+                    for (int c = 0; c < record.count(); ++c)
+                        if (record.fieldName(c) != leftOut)
+                            cells << record.fieldName(c) + "=" + q.value(c).toString();
+                    out << table + ": " + cells.join(QLatin1Char('|'));
+                }
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
 }
 
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
@@ -187,6 +217,37 @@ private slots:
         QCOMPARE(db.scalar("SELECT name FROM sqlite_master WHERE tbl_name = 'Project' AND name LIKE '%Number'")
                      .toString(),
                  index);
+    }
+
+    // A file of the version before: its lines gain the price-entry key (NULL
+    // for all of them) and every row of every table stays as it was.
+    void fileOfTheVersionBeforeKeepsEveryRow() {
+        TestDatabase db(true);
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "VR_Total) VALUES ('Factura', 'Cancelado', 1, 2, '2026-03-04', 1190)");
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "VR_Total) VALUES ('Venta', 'Cancelado', 1, 1, '2026-03-05', 450)");
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, NumberProviderFact, Vr_FactProvider, Winner_Loser) VALUES "
+                "(1, 'Factura', 'MDF CRUDO 15 MM', '15 MM 1.83 X 2.44 M', 2, 500, 1000, '4711', 1100.5, -100.5), "
+                "(1, 'Factura', 'LACA', 'GALÓN', 1, 190, 190, NULL, NULL, NULL), "
+                "(2, 'Venta', 'N/A', 'N/A', 1, 450, 450, NULL, NULL, NULL)");
+        Database::closeAll();
+        runOn(db.path(), {"DROP INDEX IX_Detail_Price", "DROP INDEX IX_Project_Closed",
+                          "ALTER TABLE Project_Detail DROP COLUMN Id_Price", "PRAGMA user_version = 2"});
+        const QStringList before = everyRow(db.path());
+        QCOMPARE(before.filter("Project_Detail: ").size(), 3);
+
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Price IS NULL").toInt(), 3);
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('IX_Detail_Price', "
+                           "'IX_Project_Closed')")
+                     .toInt(),
+                 2);
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path(), QStringLiteral("Id_Price")), before);
     }
 
     void nickKeys_data() {

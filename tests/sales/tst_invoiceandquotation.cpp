@@ -495,6 +495,9 @@ private slots:
         QCOMPARE(row.value(6, 0).toLongLong(), 0);
         QCOMPARE(row.text(7, 0), QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Project = ?", {row.value(8, 0)}).toInt(), 1);
+        // The line keeps the price entry it was chosen from.
+        QCOMPARE(f.db.scalar("SELECT Id_Price FROM Project_Detail WHERE Id_Project = ?", {row.value(8, 0)}),
+                 f.db.scalar("SELECT Id FROM Suppliers_List_Prices WHERE Description = 'PRUEBA'"));
 
         // Pressed again: the number shown is taken, the next one is used.
         f.click("BtnCreate");

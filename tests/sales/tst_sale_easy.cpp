@@ -59,6 +59,8 @@ private slots:
         QCOMPARE(line.text(0, 0), QStringLiteral("N/A"));
         QCOMPARE(line.text(1, 0), QStringLiteral("N/A"));
         QCOMPARE(line.value(4, 0).toLongLong(), 0);
+        // The placeholder line comes from no offer.
+        QVERIFY(f.db.scalar("SELECT Id_Price FROM Project_Detail WHERE Id_Project = ?", {row.value(4, 0)}).isNull());
         // Again: the next free number.
         f.click("BtnCreate");
         QCOMPARE(f.label("LblNumber")->text(), QStringLiteral("2"));
