@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +143,28 @@ int main(int argc, char* argv[]) {
             }
         }
         BenchReport::times(QStringLiteral("sales: client search list, every client"), ms, 150, cpu);
+    }
+
+    // Typing a name into the client list: each key narrows the list.
+    {
+        InvoiceAndQuotation screen;
+        ScreenModes::apply(&screen, QStringLiteral("invoice"));
+        screen.show();
+        control<QAbstractButton>(&screen, "OpName")->click();
+        QLineEdit* edit = control<QComboBox>(&screen, "CbnSearch")->lineEdit();
+        std::vector<double> ms, cpu;
+        for (int i = 0; i < runs; ++i) {
+            edit->clear();
+            for (const char key : {'G', 'O', 'M', 'E', 'Z'}) {
+                BenchMeasure t;
+                t.start();
+                QTest::keyClick(edit, key);
+                QApplication::processEvents();
+                ms.push_back(t.wallMs());
+                cpu.push_back(t.cpuMs());
+            }
+        }
+        BenchReport::times(QStringLiteral("sales: a key typed in the client list (list narrowed)"), ms, 0, cpu);
     }
 
     // Leaving the measure list: the offers listed, widened and coloured.
