@@ -154,11 +154,34 @@ const QList<SupplyGroup> kSupplyGroups = {
      {QStringLiteral("UNIDAD"), QStringLiteral("JUEGO"), QStringLiteral("1/8\""), QStringLiteral("1/4\""),
       QStringLiteral("3/4\" X 50 M"), QStringLiteral("4 MM METRO CUADRADO"), QStringLiteral("6 M")}},
 };
-const QStringList kFinishes = {
-    QStringLiteral("BLANCO"), QStringLiteral("NEGRO MATE"), QStringLiteral("ROBLE MIEL"), QStringLiteral("CENIZA"),
-    QStringLiteral("NATURAL"), QStringLiteral("GRIS HUMO"), QStringLiteral("CAOBA"), QStringLiteral("NÍQUEL"),
-    QStringLiteral("CROMADO"), QStringLiteral("TRANSPARENTE"), QStringLiteral("ALMENDRA"), QStringLiteral("ÉBANO"),
-};
+// Finishes by what a supply is: boards, edges and veneers come in colours,
+// hardware in metals, finishes in tones; other supplies carry none.
+const QStringList kColours = {QStringLiteral("BLANCO"), QStringLiteral("ROBLE MIEL"), QStringLiteral("CENIZA"),
+                              QStringLiteral("NATURAL"), QStringLiteral("GRIS HUMO"), QStringLiteral("ALMENDRA"),
+                              QStringLiteral("ÉBANO"), QStringLiteral("WENGUÉ")};
+const QStringList kMetals = {QStringLiteral("NÍQUEL"), QStringLiteral("CROMADO"), QStringLiteral("NEGRO MATE"),
+                             QStringLiteral("BRONCE VIEJO"), QStringLiteral("ACERO")};
+const QStringList kTones = {QStringLiteral("TRANSPARENTE"), QStringLiteral("CAOBA"), QStringLiteral("NOGAL"),
+                            QStringLiteral("BLANCO"), QStringLiteral("MIEL")};
+
+const QStringList& finishesFor(const QString& supply) {
+    static const QStringList none;
+    static const QStringList boards = {QStringLiteral("TABLERO"), QStringLiteral("TRIPLEX"), QStringLiteral("CANTO"),
+                                       QStringLiteral("CHAPILLA"), QStringLiteral("ENCHAPE"), QStringLiteral("PISO")};
+    static const QStringList hardware = {QStringLiteral("BISAGRA"), QStringLiteral("HALADERA"),
+                                         QStringLiteral("MANIJA"), QStringLiteral("CERRADURA"),
+                                         QStringLiteral("CORREDERA"), QStringLiteral("RIEL"), QStringLiteral("PISTÓN")};
+    static const QStringList finishes = {QStringLiteral("LACA"), QStringLiteral("TINTE"), QStringLiteral("PINTURA"),
+                                         QStringLiteral("BARNIZ"), QStringLiteral("SELLADOR")};
+    for (const QString& k : boards)
+        if (supply.startsWith(k)) return kColours;
+    for (const QString& k : hardware)
+        if (supply.startsWith(k)) return kMetals;
+    for (const QString& k : finishes)
+        if (supply.startsWith(k)) return kTones;
+    return none;
+}
+
 const QStringList kOrigins = {QStringLiteral("NACIONAL"), QStringLiteral("IMPORTADO"), QStringLiteral("PREMIUM"),
                               QStringLiteral("ECONÓMICO"), QStringLiteral("LÍNEA HOGAR"),
                               QStringLiteral("LÍNEA PROFESIONAL")};
@@ -450,9 +473,11 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
         const auto& ms = measures[size_t(s)];
         const auto& m = i < v.bigOffers ? ms.back() : ms[size_t(r.below(qint64(ms.size())))];
         const QString supplyName = supplyNames.value(int(s));
-        const QString description = QStringLiteral("%1 %2 %3 %4 REF. %5")
-                                        .arg(supplyName, r.pick(kFinishes), m.second, r.pick(kOrigins))
-                                        .arg(firstEntry + i);
+        const QStringList& finishes = finishesFor(supplyName);
+        QStringList words = {supplyName};
+        if (!finishes.isEmpty()) words << r.pick(finishes);
+        words << m.second << r.pick(kOrigins) << QStringLiteral("REF. %1").arg(firstEntry + i);
+        const QString description = words.join(QLatin1Char(' '));
         const qint64 price = std::max<qint64>(100, whole(basePrice[size_t(s)] * (0.7 + r.below(61) / 100.0) / 100.0) * 100);
         const qint64 id = firstEntry + i;
         if (!in.run(entry, {id, s, m.first, p, description, double(price), users[0],
@@ -531,7 +556,7 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
                                             "Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
         !in.prepare(line, QStringLiteral("INSERT INTO Project_Detail (id, Id_Project, CampoType, Description, Measure, "
                                          "Quantity, VR_Unit, VR_Total, NumberProviderFact, Vr_FactProvider, "
-                                         "Winner_Loser) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+                                         "Winner_Loser, Id_Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return false;
 
     qint64 invoiceIndex = 0;
@@ -552,7 +577,8 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
         const qint64 author = users[size_t(r.below(qint64(users.size())))];
         const QString date = dayText(qint64(d) * days / qint64(kinds.size()));
 
-        // The lines first: the document's amounts are their sum.
+        // The lines first: the document's amounts are their sum. Each line
+        // keeps the key of the price entry it was chosen from.
         picked.clear();
         qint64 materials = 0;
         if (kind != Sale) {
@@ -587,8 +613,8 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
             return false;
 
         if (kind == Sale) {
-            if (!in.run(line, {nextLine++, key, type, QStringLiteral("N/A"), QStringLiteral("N/A"), 0.0, 0.0, 0.0,
-                               QVariant(), QVariant(), QVariant()}))
+            if (!in.run(line, {nextLine++, key, type, QStringLiteral("N/A"), QStringLiteral("N/A"), 0, 0, 0,
+                               QVariant(), QVariant(), QVariant(), QVariant()}))
                 return false;
             continue;
         }
@@ -596,7 +622,7 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
             const Entry& en = entries[size_t(e)];
             const qint64 lineTotal = en.price * quantity;
             binds = {nextLine++, key, type, en.description, en.measureText, double(quantity), double(en.price),
-                     double(lineTotal), QVariant(), QVariant(), QVariant()};
+                     double(lineTotal), QVariant(), QVariant(), QVariant(), en.id};
             if (kind == Invoice && !isOpen) {
                 // Reconciled: what the provider really charged, a little above
                 // or below what was invoiced.
