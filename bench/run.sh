@@ -32,6 +32,10 @@ if [ -n "$only" ]; then
   mapfile -t benches < <(printf '%s\n' "${benches[@]}" | awk -v o="$only" '$1 == o')
 fi
 
+# The generated files are kept while the generator is unchanged; the key is
+# taken before building, from the sources the program is built from.
+key=$(cat "$root/src/data/scale_data.cpp" "$root/src/data/schema.cpp" | sha1sum | cut -c1-12)
+
 echo "== building"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(velmora)
@@ -46,8 +50,6 @@ bench_binary() {
   return 1
 }
 
-# The generated files are kept while the generator is unchanged.
-key=$(cat "$root/src/data/scale_data.cpp" "$root/src/data/schema.cpp" | sha1sum | cut -c1-12)
 results="$cache/results-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$results"
 
