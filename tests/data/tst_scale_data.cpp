@@ -171,11 +171,14 @@ private slots:
         QCOMPARE(db.count("SELECT count(*) FROM Project WHERE CampoType_Operator = 'Venta' AND (VR_Total <= 0 "
                           "OR VR_Inputs + VR_Abono + VR_Saldo <> 0)"),
                  0);
-        // Each material line is a price entry's description and measure.
+        // Each material line keeps the price entry it was chosen from, with
+        // that entry's description, measure and price; a quick sale's has none.
         QCOMPARE(db.count("SELECT count(*) FROM Project_Detail d WHERE d.CampoType <> 'Venta' AND NOT EXISTS "
                           "(SELECT 1 FROM Suppliers_List_Prices p JOIN TC_Measure m ON m.Id = p.Id_TC_Measure "
-                          "WHERE p.Description = d.Description AND m.Description = d.Measure AND p.Price = d.VR_Unit)"),
+                          "WHERE p.Id = d.Id_Price AND p.Description = d.Description AND m.Description = d.Measure "
+                          "AND p.Price = d.VR_Unit)"),
                  0);
+        QCOMPARE(db.count("SELECT count(*) FROM Project_Detail WHERE CampoType = 'Venta' AND Id_Price IS NOT NULL"), 0);
 
         // Texts look like the workshop's: accents, Ñ and inch marks.
         QVERIFY(db.count("SELECT count(*) FROM Client WHERE Name LIKE '%Ñ%'") > 0);
