@@ -6,47 +6,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_connections.h"
 #include "document_workbooks.h"
 #include "formats.h"
-
-namespace {
-
-double medianMs(std::vector<qint64> ns) {
-    std::sort(ns.begin(), ns.end());
-    const size_t n = ns.size();
-    const double mid = n % 2 ? double(ns[n / 2]) : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
-    return mid / 1e6;
-}
-
-// Processor time of this process: on a machine shared with other work the
-// wall-clock figures also hold the time spent waiting for a core.
-qint64 cpuNs() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-void report(const char* what, const std::vector<qint64>& ns, const std::vector<qint64>& cpu,
-            double goalMs) {
-    const double median = medianMs(ns);
-    const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf(
-        "%-26s median %6.2f ms  (min %.2f, max %.2f, %zu runs; processor time median %.2f ms)"
-        "  goal <= %.0f ms: %s\n",
-        what, median, *lo / 1e6, *hi / 1e6, ns.size(), medianMs(cpu), goalMs,
-        median <= goalMs ? "met" : "NOT MET");
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -86,25 +55,24 @@ int main(int argc, char* argv[]) {
     const struct {
         DocumentWorkbooks::Document document;
         const char* name;
-    } documents[] = {{DocumentWorkbooks::Invoice, "invoice workbook"},
-                     {DocumentWorkbooks::CollectionBill, "collection-bill workbook"},
-                     {DocumentWorkbooks::Quotation, "quotation workbook"}};
+    } documents[] = {{DocumentWorkbooks::Invoice, "export: invoice workbook"},
+                     {DocumentWorkbooks::CollectionBill, "export: collection-bill workbook"},
+                     {DocumentWorkbooks::Quotation, "export: quotation workbook"}};
     for (const auto& d : documents) {
-        std::vector<qint64> ns, cpu;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
             sheet.number = QString::number(1000 + i);  // a fresh file each run
-            QElapsedTimer t;
-            const qint64 cpuStart = cpuNs();
+            BenchMeasure t;
             t.start();
             const ExportResult r = DocumentWorkbooks::write(d.document, sheet);
-            ns.push_back(t.nsecsElapsed());
-            cpu.push_back(cpuNs() - cpuStart);
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
             if (!r.ok || r.renamed) {
                 std::fprintf(stderr, "unexpected outcome: %s\n", qPrintable(r.message));
                 return 1;
             }
         }
-        report(d.name, ns, cpu, 10);
+        BenchReport::times(QLatin1String(d.name), ms, 10, cpu);
     }
     C_Connections::setProgramFolder(QString());
     return 0;

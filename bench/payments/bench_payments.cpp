@@ -3,10 +3,10 @@
 // widened and coloured), choosing an invoice of 200 lines and closing one
 // whose 200 lines were all entered.
 //
-// Run: build-dir/bench/bench_payments [runs]
+// Run: build-dir/bench/bench_payments [runs] [--db FILE]
+// With --db the invoices chosen and closed are the open ones with the most lines.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,14 +19,15 @@
 #include <memory>
 #include <vector>
 
-#include "c_connections.h"
+#include "bench_database.h"
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_project.h"
 #include "current_user.h"
 #include "database.h"
-#include "database_setup.h"
 #include "flex_grid.h"
-#include "message_service.h"
 #include "paymentscredits.h"
+#include "silent_messages.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ const int kInvoices = 5000;
 const int kClients = 500;
 const int kLines = 200;
 const int kShortLines = 3;
-
-// Boxes are counted, never shown.
-class SilentMessages : public MessageService {
-public:
-    Answer ask(const QString& text, const QString&, Icon, Buttons) override {
-        ++count;
-        last = text;
-        return Ok;
-    }
-    int count = 0;
-    QString last;
-};
 
 bool run(QSqlQuery& q, const QVariantList& binds) {
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
@@ -96,20 +85,6 @@ bool populate(const QString& path, int longInvoices) {
     return ok;
 }
 
-double medianMs(std::vector<qint64> ns) {
-    std::sort(ns.begin(), ns.end());
-    const size_t n = ns.size();
-    const double mid = n % 2 ? double(ns[n / 2]) : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
-    return mid / 1e6;
-}
-
-void report(const char* what, const std::vector<qint64>& ns, double goalMs) {
-    const double median = medianMs(ns);
-    const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf("%-52s median %7.2f ms  (min %.2f, max %.2f, %zu runs)  goal <= %.0f ms: %s\n", what, median,
-                *lo / 1e6, *hi / 1e6, ns.size(), goalMs, median <= goalMs ? "met" : "NOT MET");
-}
-
 template <class T>
 T* control(QWidget* screen, const char* name) {
     return screen->findChild<T*>(QLatin1String(name));
@@ -128,37 +103,47 @@ int invoiceRow(FlexGrid* invoices, int number) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(3, QString::fromLocal8Bit(argv[1]).toInt()) : 21;
+    BenchDatabase database(argc, argv, 21);
+    const int runs = database.runs();
 
     SilentMessages messages;
-    MessageService::install(&messages);
-    QTemporaryDir dir;
-    C_Connections::setProgramFolder(dir.path());
-    QString password = QStringLiteral("Clave-Banco-1");
-    QString error;
-    if (!DatabaseSetup::create(C_Connections::databasePath(), false, &password, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    // One long invoice for each closing and one more to choose.
+    if (!database.prepare(false, [runs](const QString& path) { return populate(path, runs + 1); })) return 1;
+    database.describe();
+    CurrentUser::setNick(QStringLiteral("ADMIN"));
+    const qint64 open = C_Project::Q_Charge_GProject();
+    // The open invoices with the most lines, largest first.
+    QList<QPair<int, int>> longest;  // number, lines
+    for (const QVariantList& row : database.rows(
+             QStringLiteral("SELECT p.Id_Operator, count(*) AS n FROM Project p JOIN Project_Detail d "
+                            "ON d.Id_Project = p.Id WHERE p.CampoType_Operator = 'Factura' AND "
+                            "p.State_Project = 'inicial' GROUP BY p.Id ORDER BY n DESC, p.Id_Operator LIMIT %1")
+                 .arg(runs + 1)))
+        longest << qMakePair(row.value(0).toInt(), row.value(1).toInt());
+    if (longest.size() < runs + 1) {
+        std::fprintf(stderr, "%lld open invoices: fewer than %d\n", open, runs + 1);
         return 1;
     }
-    // One long invoice for each closing and one more to choose.
-    if (!populate(C_Connections::databasePath(), runs + 1)) return 1;
-    CurrentUser::setNick(QStringLiteral("ADMIN"));
-    std::printf("database: %lld open invoices\n", C_Project::Q_Charge_GProject());
+    BenchReport::note(QStringLiteral("%1 open invoices; the ones chosen and closed have %2 to %3 lines")
+                          .arg(open)
+                          .arg(longest.last().second)
+                          .arg(longest.first().second));
 
     // Opening the screen: the invoice grid read, filled, widened and coloured.
     {
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             auto screen = std::make_unique<PaymentsCredits>();
-            ns.push_back(t.nsecsElapsed());
-            if (control<FlexGrid>(screen.get(), "GridList_Project")->Rows() != kInvoices + 1) {
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+            if (control<FlexGrid>(screen.get(), "GridList_Project")->Rows() != open + 1) {
                 std::fprintf(stderr, "invoice grid not filled: %s\n", qPrintable(messages.last));
                 return 1;
             }
         }
-        report("opening the screen, 5,000 open invoices", ns, 300);
+        BenchReport::times(QStringLiteral("payments: opening the screen, every open invoice"), ms, 300, cpu);
     }
 
     PaymentsCredits screen;
@@ -168,19 +153,21 @@ int main(int argc, char* argv[]) {
 
     // Choosing an invoice of 200 lines, two invoices taken in turn.
     {
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
-            const int row = invoiceRow(invoices, runs + 1 - i % 2);
-            QElapsedTimer t;
+            const QPair<int, int> chosen = longest.at(runs - i % 2);
+            const int row = invoiceRow(invoices, chosen.first);
+            BenchMeasure t;
             t.start();
             emit invoices->cellClicked(row, 3);
-            ns.push_back(t.nsecsElapsed());
-            if (detail->Rows() != kLines + 1) {
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+            if (detail->Rows() != chosen.second + 1) {
                 std::fprintf(stderr, "detail grid holds %d rows\n", detail->Rows());
                 return 1;
             }
         }
-        report("choosing an invoice of 200 lines", ns, 100);
+        BenchReport::times(QStringLiteral("payments: choosing an invoice of 200 lines"), ms, 100, cpu);
     }
 
     // Closing an invoice whose 200 lines were entered; the list is read again.
@@ -190,26 +177,29 @@ int main(int argc, char* argv[]) {
         auto* enter = control<QPushButton>(&screen, "BtnIn");
         auto* finish = control<QPushButton>(&screen, "BtnCreate");
         auto* general = control<QLabel>(&screen, "LblhelpGeneral");
-        std::vector<qint64> ns;
-        for (int i = 1; i <= runs; ++i) {
-            emit invoices->cellClicked(invoiceRow(invoices, i), 3);
+        std::vector<double> ms, cpu;
+        for (int i = 0; i < runs; ++i) {
+            const int number = longest.at(i).first;
+            emit invoices->cellClicked(invoiceRow(invoices, number), 3);
             for (int r = 1; r < detail->Rows(); ++r) {
                 emit detail->cellClicked(r, 5);
                 fact->setText(QString::number(7000 + r));
                 real->setText(QString::number(19000 + 3 * r));
                 enter->click();
             }
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             finish->click();
-            ns.push_back(t.nsecsElapsed());
-            if (!general->text().contains(QStringLiteral("exito")) || invoiceRow(invoices, i) != 0) {
-                std::fprintf(stderr, "invoice %d not closed: %s %s\n", i, qPrintable(general->text()),
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+            if (!general->text().contains(QStringLiteral("exito")) || invoiceRow(invoices, number) != 0) {
+                std::fprintf(stderr, "invoice %d not closed: %s %s\n", number, qPrintable(general->text()),
                              qPrintable(messages.last));
                 return 1;
             }
         }
-        report("closing an invoice of 200 lines", ns, 20);
+        BenchReport::times(QStringLiteral("payments: closing an invoice of 200 lines"), ms, 20, cpu);
     }
+    Database::closeAll();
     return 0;
 }

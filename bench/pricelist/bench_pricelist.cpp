@@ -3,11 +3,12 @@
 // duplicate check included) and leaving the measure list of the price editing
 // screen for a provider with 200 entries of one supply and measure.
 //
-// Run: build-dir/bench/bench_pricelist [runs]
+// Run: build-dir/bench/bench_pricelist [runs] [--db FILE]
+// With --db the entries are created for that file's providers and supplies,
+// and the listing is the provider, supply and measure with the most entries.
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,16 +21,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "c_connections.h"
-#include "c_general_procedures.h"
+#include "bench_database.h"
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_list_price.h"
 #include "current_user.h"
 #include "database.h"
-#include "database_setup.h"
 #include "flex_grid.h"
 #include "list_price.h"
 #include "list_priceedit.h"
-#include "message_service.h"
+#include "silent_messages.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ const int kSupplies = 300;
 const int kMeasuresPerNewSupply = 3;
 const int kEntries = 50000;
 const int kEntriesOfListedProvider = 200;
-
-// Boxes are counted, never shown.
-class SilentMessages : public MessageService {
-public:
-    Answer ask(const QString& text, const QString&, Icon, Buttons) override {
-        ++count;
-        last = text;
-        return Ok;
-    }
-    int count = 0;
-    QString last;
-};
 
 bool run(QSqlQuery& q, const QVariantList& binds) {
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
@@ -121,21 +110,6 @@ bool populate(const QString& path) {
     return ok;
 }
 
-double medianMs(std::vector<qint64> ns) {
-    std::sort(ns.begin(), ns.end());
-    const size_t n = ns.size();
-    const double mid = n % 2 ? double(ns[n / 2]) : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
-    return mid / 1e6;
-}
-
-void report(const char* what, const std::vector<qint64>& ns, double goalMs) {
-    const double median = medianMs(ns);
-    const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf("%-58s median %7.2f ms  (min %.2f, max %.2f, %zu runs)  goal <= %.0f ms: %s\n",
-                what, median, *lo / 1e6, *hi / 1e6, ns.size(), goalMs,
-                median <= goalMs ? "met" : "NOT MET");
-}
-
 void leave(QWidget* list) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(list, &out);
@@ -146,27 +120,28 @@ void leave(QWidget* list) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(3, QString::fromLocal8Bit(argv[1]).toInt()) : 41;
+    BenchDatabase database(argc, argv, 41);
+    const int runs = database.runs();
 
     SilentMessages messages;
-    MessageService::install(&messages);
-    QTemporaryDir dir;
-    C_Connections::setProgramFolder(dir.path());
-    QString password = QStringLiteral("Clave-Banco-1");
-    QString error;
-    if (!DatabaseSetup::create(C_Connections::databasePath(), false, &password, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    BenchMeasure fill;
+    fill.start();
+    if (!database.prepare(false, populate)) return 1;
+    BenchReport::note(QStringLiteral("database ready in %1 s").arg(fill.wallMs() / 1000, 0, 'f', 1));
+    database.describe();
+    CurrentUser::setNick(QStringLiteral("ADMIN"));
+
+    // The providers that receive the new entries, and the supplies.
+    QStringList providers;
+    for (const QVariantList& row :
+         database.rows(QStringLiteral("SELECT Name FROM Provider ORDER BY Id LIMIT 100 OFFSET "
+                                      "(SELECT max(0, min(1499, count(*) - 100)) FROM Provider)")))
+        providers << row.value(0).toString();
+    const int supplies = database.value(QStringLiteral("SELECT count(*) FROM TC_Inputs")).toInt();
+    if (providers.isEmpty() || supplies < 2) {
+        std::fprintf(stderr, "the database has no providers or supplies\n");
         return 1;
     }
-    QElapsedTimer fill;
-    fill.start();
-    if (!populate(C_Connections::databasePath())) return 1;
-    std::printf("database: %lld providers, %lld supplies, %lld price entries (filled in %.1f s)\n",
-                C_General_Procedures::Q_Combo(QStringLiteral("Provider")),
-                C_General_Procedures::Q_Combo(QStringLiteral("TC_Inputs")),
-                C_General_Procedures::Q_Combo(QStringLiteral("Suppliers_List_Prices")),
-                fill.elapsed() / 1000.0);
-    CurrentUser::setNick(QStringLiteral("ADMIN"));
 
     // Creating entries on the supply entry screen.
     {
@@ -178,20 +153,20 @@ int main(int argc, char* argv[]) {
         auto* value = screen.findChild<QLineEdit*>(QStringLiteral("TxtValues"));
         auto* create = screen.findChild<QPushButton*>(QStringLiteral("BtnCreate"));
         auto* line = screen.findChild<QLabel*>(QStringLiteral("LblhelpGeneral"));
-        std::vector<qint64> created, refused;
+        std::vector<double> created, refused, createdCpu;
         for (int i = 0; i < runs; ++i) {
             for (const bool duplicate : {false, true}) {
-                provider->setEditText(
-                    QStringLiteral("PROVEEDOR %1").arg(1500 + i % 100, 4, 10, QLatin1Char('0')));
-                supply->setCurrentIndex(150 + i % 100);
+                provider->setEditText(providers.at(i % providers.size()));
+                supply->setCurrentIndex(supplies > 250 ? 150 + i % 100 : i % supplies);
                 leave(supply);
                 measure->setCurrentIndex(1);
                 description->setText(QStringLiteral("Nueva entrada %1").arg(i));
                 value->setText(QStringLiteral("1234.5"));
-                QElapsedTimer t;
+                BenchMeasure t;
                 t.start();
                 create->click();
-                const qint64 ns = t.nsecsElapsed();
+                const double ms = t.wallMs();
+                if (!duplicate) createdCpu.push_back(t.cpuMs());
                 const bool expected =
                     duplicate ? line->text().contains(QLatin1String("ya existe"))
                               : line->text() == QLatin1String("Insumo creado con exito!");
@@ -200,66 +175,79 @@ int main(int argc, char* argv[]) {
                                  qPrintable(messages.last));
                     return 1;
                 }
-                (duplicate ? refused : created).push_back(ns);
+                (duplicate ? refused : created).push_back(ms);
             }
         }
-        report("supply entry screen: create an entry (duplicate check incl.)", created, 50);
-        report("supply entry screen: refuse a duplicate", refused, 50);
+        BenchReport::times(QStringLiteral("pricelist: supply entry screen: create an entry (duplicate check incl.)"), created, 50,
+                           createdCpu);
+        BenchReport::times(QStringLiteral("pricelist: supply entry screen: refuse a duplicate"), refused, 50);
     }
 
-    // The duplicate check alone.
+    // The duplicate check alone, for an entry in the middle of the list.
     {
-        std::vector<qint64> checks;
+        const QList<QVariantList> names = database.rows(QStringLiteral(
+            "SELECT i.Description, m.Description, p.Name FROM Suppliers_List_Prices s "
+            "JOIN TC_Inputs i ON i.Id = s.Id_TC_Inputs JOIN TC_Measure m ON m.Id = s.Id_TC_Measure "
+            "JOIN Provider p ON p.Id = s.Id_Provider ORDER BY s.Id LIMIT 1 "
+            "OFFSET (SELECT count(*) / 2 FROM Suppliers_List_Prices)"));
+        const QVariantList n = names.value(0);
+        std::vector<double> checks;
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
-            C_List_Price::Q_Datos_Charge_S(
-                QStringLiteral("INSUMO 150"), QStringLiteral("MEDIDA 150-1"),
-                QStringLiteral("PROVEEDOR 1500"), QStringLiteral("NUEVA ENTRADA %1").arg(i));
-            checks.push_back(t.nsecsElapsed());
+            C_List_Price::Q_Datos_Charge_S(n.value(0).toString(), n.value(1).toString(), n.value(2).toString(),
+                                           QStringLiteral("NUEVA ENTRADA %1").arg(i));
+            checks.push_back(t.wallMs());
         }
-        report("duplicate check query alone", checks, 50);
+        BenchReport::times(QStringLiteral("pricelist: duplicate check query alone"), checks, 50);
         // For comparison: reading the whole listing, as a walk over it would.
-        std::vector<qint64> listings;
+        std::vector<double> listings;
         for (int i = 0; i < 5; ++i) {
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             C_List_Price::Datos_Charge_S();
-            listings.push_back(t.nsecsElapsed());
+            listings.push_back(t.wallMs());
         }
-        std::printf("%-58s median %7.2f ms  (for comparison only)\n",
-                    "full listing read (Datos_Charge_S)", medianMs(listings));
+        BenchReport::times(QStringLiteral("pricelist: full listing read (Datos_Charge_S), for comparison"), listings, 0);
     }
 
-    // Leaving the measure list of the price editing screen.
+    // Leaving the measure list of the price editing screen, for the provider,
+    // supply and measure with the most entries.
     {
+        const QVariantList most = database.rows(QStringLiteral(
+            "SELECT p.Name, s.Id_TC_Inputs, m.Description, count(*) AS n FROM Suppliers_List_Prices s "
+            "JOIN Provider p ON p.Id = s.Id_Provider JOIN TC_Measure m ON m.Id = s.Id_TC_Measure "
+            "GROUP BY s.Id_Provider, s.Id_TC_Inputs, s.Id_TC_Measure ORDER BY n DESC, s.Id_Provider LIMIT 1"))
+                                      .value(0);
+        const int count = most.value(3).toInt();
         List_PriceEdit screen;
         auto* provider = screen.findChild<QComboBox*>(QStringLiteral("CbnProvider"));
         auto* supply = screen.findChild<QComboBox*>(QStringLiteral("CbnImputs"));
         auto* measure = screen.findChild<QComboBox*>(QStringLiteral("CbnMeasure"));
         auto* entries = screen.findChild<QComboBox*>(QStringLiteral("CbnDescription"));
         auto* grid = screen.findChild<FlexGrid*>(QStringLiteral("GridList"));
-        std::vector<qint64> listed;
+        std::vector<double> listed, listedCpu;
         for (int i = 0; i < runs; ++i) {
-            provider->setEditText(QStringLiteral("PROVEEDOR 0001"));
-            supply->setCurrentIndex(0);
+            provider->setEditText(most.value(0).toString());
+            supply->setCurrentIndex(most.value(1).toInt());
             leave(supply);
-            measure->setCurrentIndex(0);
-            QElapsedTimer t;
+            measure->setCurrentIndex(measure->findText(most.value(2).toString()));
+            BenchMeasure t;
             t.start();
             leave(measure);
-            listed.push_back(t.nsecsElapsed());
-            if (grid->Rows() != kEntriesOfListedProvider + 1 ||
-                entries->count() != kEntriesOfListedProvider) {
-                std::fprintf(stderr, "unexpected listing: %d rows (%s)\n", grid->Rows(),
+            listed.push_back(t.wallMs());
+            listedCpu.push_back(t.cpuMs());
+            if (grid->Rows() != count + 1 || entries->count() != count) {
+                std::fprintf(stderr, "unexpected listing: %d rows of %d (%s)\n", grid->Rows() - 1, count,
                              qPrintable(messages.last));
                 return 1;
             }
         }
-        report("price editing screen: leave the measure list (200 entries)", listed, 100);
+        BenchReport::note(QStringLiteral("the provider with the most entries of one supply and measure has %1").arg(count));
+        BenchReport::times(QStringLiteral("pricelist: price editing screen, leave the measure list (200 entries)"), listed, 100,
+                           listedCpu);
     }
-    std::printf("message boxes during the runs: %d (one per refused duplicate)\n", messages.count);
-    MessageService::install(nullptr);
+    BenchReport::note(QStringLiteral("message boxes during the runs: %1 (one per refused duplicate)").arg(messages.count));
     Database::closeAll();
     return 0;
 }

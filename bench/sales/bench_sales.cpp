@@ -3,11 +3,11 @@
 // leaving the measure list (the offer grid filled, widened and coloured) and
 // adding the 200th material line (grid, widening, colours and totals).
 //
-// Run: build-dir/bench/bench_sales [runs]
+// Run: build-dir/bench/bench_sales [runs] [--db FILE]
+// With --db the offers are those of the supply and measure offered most.
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,20 +15,22 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "c_connections.h"
+#include "bench_database.h"
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_general_procedures.h"
 #include "current_user.h"
 #include "database.h"
-#include "database_setup.h"
 #include "flex_grid.h"
 #include "invoiceandquotation.h"
-#include "message_service.h"
 #include "screen_modes.h"
+#include "silent_messages.h"
 
 namespace {
 
@@ -36,18 +38,6 @@ const int kClients = 20000;
 const int kProviders = 50;
 const int kOffers = 500;
 const int kLines = 200;
-
-// Boxes are counted, never shown.
-class SilentMessages : public MessageService {
-public:
-    Answer ask(const QString& text, const QString&, Icon, Buttons) override {
-        ++count;
-        last = text;
-        return Ok;
-    }
-    int count = 0;
-    QString last;
-};
 
 bool run(QSqlQuery& q, const QVariantList& binds) {
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
@@ -90,20 +80,6 @@ bool populate(const QString& path) {
     return ok;
 }
 
-double medianMs(std::vector<qint64> ns) {
-    std::sort(ns.begin(), ns.end());
-    const size_t n = ns.size();
-    const double mid = n % 2 ? double(ns[n / 2]) : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
-    return mid / 1e6;
-}
-
-void report(const char* what, const std::vector<qint64>& ns, double goalMs) {
-    const double median = medianMs(ns);
-    const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf("%-52s median %7.2f ms  (min %.2f, max %.2f, %zu runs)  goal <= %.0f ms: %s\n", what, median,
-                *lo / 1e6, *hi / 1e6, ns.size(), goalMs, median <= goalMs ? "met" : "NOT MET");
-}
-
 void sendFocus(QWidget* w, QEvent::Type type) {
     QFocusEvent event(type, Qt::TabFocusReason);
     QApplication::sendEvent(w, &event);
@@ -115,12 +91,13 @@ T* control(QWidget* screen, const char* name) {
 }
 
 // The supply and measure chosen as the user does; the offers are then listed.
-void chooseOffers(QWidget* screen) {
+void chooseOffers(QWidget* screen, int supplyIndex, const QString& measureText) {
     auto* supply = control<QComboBox>(screen, "CbnImputs");
     sendFocus(supply, QEvent::FocusIn);
-    supply->setCurrentIndex(0);
+    supply->setCurrentIndex(supplyIndex);
     sendFocus(supply, QEvent::FocusOut);
-    control<QComboBox>(screen, "CbnMeasure")->setCurrentIndex(0);
+    auto* measure = control<QComboBox>(screen, "CbnMeasure");
+    measure->setCurrentIndex(measure->findText(measureText));
 }
 
 }  // namespace
@@ -128,82 +105,108 @@ void chooseOffers(QWidget* screen) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(3, QString::fromLocal8Bit(argv[1]).toInt()) : 21;
+    BenchDatabase database(argc, argv, 21);
+    const int runs = database.runs();
 
     SilentMessages messages;
-    MessageService::install(&messages);
-    QTemporaryDir dir;
-    C_Connections::setProgramFolder(dir.path());
-    QString password = QStringLiteral("Clave-Banco-1");
-    QString error;
-    if (!DatabaseSetup::create(C_Connections::databasePath(), false, &password, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    if (!populate(C_Connections::databasePath())) return 1;
-    std::printf("database: %lld clients, %lld price entries\n", C_General_Procedures::Q_Combo(QStringLiteral("Client")),
-                C_General_Procedures::Q_Combo(QStringLiteral("Suppliers_List_Prices")));
+    if (!database.prepare(false, populate)) return 1;
+    database.describe();
     CurrentUser::setNick(QStringLiteral("ADMIN"));
+    const qint64 clients = C_General_Procedures::Q_Combo(QStringLiteral("Client"));
+    const QVariantList most = database.rows(QStringLiteral(
+        "SELECT s.Id_TC_Inputs, m.Description, count(*) AS n FROM Suppliers_List_Prices s "
+        "JOIN TC_Measure m ON m.Id = s.Id_TC_Measure GROUP BY s.Id_TC_Inputs, s.Id_TC_Measure "
+        "ORDER BY n DESC, s.Id_TC_Inputs, s.Id_TC_Measure LIMIT 1")).value(0);
+    const int supplyIndex = most.value(0).toInt();
+    const QString measureText = most.value(1).toString();
+    const int offerCount = most.value(2).toInt();
+    BenchReport::note(QStringLiteral("%1 clients; the supply and measure offered most have %2 offers")
+                          .arg(clients)
+                          .arg(offerCount));
 
     // Filling the client search list (the "Documento" and "Nombre" options).
     {
         InvoiceAndQuotation screen;
         ScreenModes::apply(&screen, QStringLiteral("invoice"));
         auto* search = control<QComboBox>(&screen, "CbnSearch");
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
             auto* option = control<QAbstractButton>(&screen, i % 2 ? "OpName" : "Opdoc");
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             option->click();
-            ns.push_back(t.nsecsElapsed());
-            if (search->count() != kClients) {
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+            if (search->count() != clients) {
                 std::fprintf(stderr, "client list holds %d entries\n", search->count());
                 return 1;
             }
         }
-        report("client search list, 20,000 clients", ns, 150);
+        BenchReport::times(QStringLiteral("sales: client search list, every client"), ms, 150, cpu);
     }
 
-    // Leaving the measure list: 500 offers listed, widened and coloured.
+    // Typing a name into the client list: each key narrows the list.
     {
         InvoiceAndQuotation screen;
         ScreenModes::apply(&screen, QStringLiteral("invoice"));
-        chooseOffers(&screen);
+        screen.show();
+        control<QAbstractButton>(&screen, "OpName")->click();
+        QLineEdit* edit = control<QComboBox>(&screen, "CbnSearch")->lineEdit();
+        std::vector<double> ms, cpu;
+        for (int i = 0; i < runs; ++i) {
+            edit->clear();
+            for (const char key : {'G', 'O', 'M', 'E', 'Z'}) {
+                BenchMeasure t;
+                t.start();
+                QTest::keyClick(edit, key);
+                QApplication::processEvents();
+                ms.push_back(t.wallMs());
+                cpu.push_back(t.cpuMs());
+            }
+        }
+        BenchReport::times(QStringLiteral("sales: a key typed in the client list (list narrowed)"), ms, 0, cpu);
+    }
+
+    // Leaving the measure list: the offers listed, widened and coloured.
+    {
+        InvoiceAndQuotation screen;
+        ScreenModes::apply(&screen, QStringLiteral("invoice"));
+        chooseOffers(&screen, supplyIndex, measureText);
         auto* measure = control<QComboBox>(&screen, "CbnMeasure");
         auto* offers = control<FlexGrid>(&screen, "GridList_Input");
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             sendFocus(measure, QEvent::FocusOut);
-            ns.push_back(t.nsecsElapsed());
-            if (offers->Rows() != kOffers + 1) {
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+            if (offers->Rows() != offerCount + 1) {
                 std::fprintf(stderr, "offer grid holds %d rows: %s\n", offers->Rows(), qPrintable(messages.last));
                 return 1;
             }
         }
-        report("leaving the measure list, 500 offers", ns, 100);
+        BenchReport::times(QStringLiteral("sales: leaving the measure list (offers of the most offered)"), ms, 100, cpu);
     }
 
     // Adding the 200th line to a document of 199 lines.
     {
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         const int screens = qMax(3, runs / 2);
         for (int i = 0; i < screens; ++i) {
             InvoiceAndQuotation screen;
             ScreenModes::apply(&screen, QStringLiteral("invoice"));
             screen.show();
-            chooseOffers(&screen);
+            chooseOffers(&screen, supplyIndex, measureText);
             sendFocus(control<QComboBox>(&screen, "CbnMeasure"), QEvent::FocusOut);
             auto* offers = control<FlexGrid>(&screen, "GridList_Input");
             auto* quantity = control<QLineEdit>(&screen, "TxtQuanty");
             for (int line = 1; line <= kLines; ++line) {
                 quantity->setText(QString::number(1 + line % 7));
-                QElapsedTimer t;
+                BenchMeasure t;
                 t.start();
-                emit offers->cellClicked(1 + (line * 13) % kOffers, 5);
-                if (line == kLines) ns.push_back(t.nsecsElapsed());
+                emit offers->cellClicked(1 + (line * 13) % offerCount, 5);
+                if (line == kLines) ms.push_back(t.wallMs()), cpu.push_back(t.cpuMs());
             }
             QApplication::processEvents();
             if (screen.Count_GOperative() != kLines + 1) {
@@ -212,7 +215,8 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
-        report("adding the 200th line (grid, widening, totals)", ns, 30);
+        BenchReport::times(QStringLiteral("sales: adding the 200th line (grid, widening, totals)"), ms, 30, cpu);
     }
+    Database::closeAll();
     return 0;
 }

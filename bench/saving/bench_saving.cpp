@@ -2,10 +2,10 @@
 // open connection) against the same rows written one statement per
 // connection, each committed on its own.
 //
-// Run: build-dir/bench/bench_saving [runs]
+// Run: build-dir/bench/bench_saving [runs] [--db FILE]
+// With --db the invoices are stored after that file's documents.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,30 +14,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "c_connections.h"
+#include "bench_database.h"
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_project.h"
 #include "database.h"
-#include "database_setup.h"
-#include "message_service.h"
+#include "silent_messages.h"
 
 namespace {
 
 const int kLines = 200;
-
-class SilentMessages : public MessageService {
-public:
-    Answer ask(const QString& text, const QString&, Icon, Buttons) override {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return Ok;
-    }
-};
-
-double medianMs(std::vector<qint64> ns) {
-    std::sort(ns.begin(), ns.end());
-    const size_t n = ns.size();
-    const double mid = n % 2 ? double(ns[n / 2]) : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
-    return mid / 1e6;
-}
 
 C_Project::Document invoice(qint64 number) {
     C_Project::Document d;
@@ -98,39 +84,38 @@ bool statementByStatement(const QString& path, const C_Project::Document& d) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(3, QString::fromLocal8Bit(argv[1]).toInt()) : 21;
-    SilentMessages messages;
-    MessageService::install(&messages);
-    QTemporaryDir dir;
-    C_Connections::setProgramFolder(dir.path());
-    QString password = QStringLiteral("Clave-Banco-1");
-    QString error;
-    if (!DatabaseSetup::create(C_Connections::databasePath(), true, &password, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    const QString path = C_Connections::databasePath();
+    BenchDatabase database(argc, argv, 21);
+    const int runs = database.runs();
+    SilentMessages messages(true);
+    if (!database.prepare(true)) return 1;
+    database.describe();
+    const QString path = database.path();
 
-    std::vector<qint64> store, apart;
-    QElapsedTimer t;
-    qint64 number = 1;
+    std::vector<double> store, apart, storeCpu, apartCpu;
+    qint64 number =
+        database.value(QStringLiteral("SELECT coalesce(max(Id_Operator), 0) + 1 FROM Project "
+                                      "WHERE CampoType_Operator = 'Factura'"))
+            .toLongLong();
     for (int r = 0; r < runs; ++r) {
         const C_Project::Document d = invoice(number++);
+        BenchMeasure t;
         t.start();
         if (C_Project::Store_Project(d) <= 0) return 1;
-        store.push_back(t.nsecsElapsed());
+        store.push_back(t.wallMs());
+        storeCpu.push_back(t.cpuMs());
     }
     for (int r = 0; r < runs; ++r) {
         const C_Project::Document d = invoice(number++);
+        BenchMeasure t;
         t.start();
         if (!statementByStatement(path, d)) return 1;
-        apart.push_back(t.nsecsElapsed());
+        apart.push_back(t.wallMs());
+        apartCpu.push_back(t.cpuMs());
     }
-    const double a = medianMs(store);
-    const double b = medianMs(apart);
-    std::printf("invoice of %d lines, one transaction (Store_Project)    median %8.2f ms  goal <= 10 ms: %s\n", kLines,
-                a, a <= 10 ? "met" : "NOT MET");
-    std::printf("same rows, one statement per connection, no transaction median %8.2f ms\n", b);
-    std::printf("ratio %.1fx  goal >= 40x: %s  (%d runs each)\n", b / a, b / a >= 40 ? "met" : "NOT MET", runs);
+    BenchReport::times(QStringLiteral("saving: invoice of 200 lines, one transaction"), store, 10, storeCpu);
+    BenchReport::times(QStringLiteral("saving: same rows, one statement per connection"), apart, 0, apartCpu);
+    BenchReport::ratio(QStringLiteral("saving: ratio against one statement per connection"),
+                       BenchMeasure::median(apart) / BenchMeasure::median(store), 40);
+    Database::closeAll();
     return 0;
 }

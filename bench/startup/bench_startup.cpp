@@ -8,7 +8,8 @@
 //     fresh process each run (the first login of a run, as a user meets it);
 //  3. the peak resident memory (VmHWM) of a fresh process once the main
 //     window is shown after the login.
-// Usage: bench_startup [runs]   (default 20)
+// Usage: bench_startup [runs] [--db FILE]   (default 20 runs, demo database;
+// the file's first user must have the password BenchDatabase::password())
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,18 +30,22 @@
 #include <functional>
 #include <memory>
 
+#include "bench_database.h"
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_connections.h"
 #include "console_message_service.h"
 #include "database.h"
 #include "database_setup.h"
 #include "frmlogin.h"
 #include "menubrasko.h"
+#include "offscreen_display.h"
 #include "password_hash.h"
 #include "shell_startup.h"
 
 namespace {
 
-const QString kPassword = QStringLiteral("Bench-Clave-1");
+const QString kPassword = BenchDatabase::password();
 
 // Calls back once on the first paint of the watched widget that passes the check.
 class PaintWatch : public QObject {
@@ -80,23 +85,6 @@ int child(int argc, char* argv[], const QString& folder) {
     return app.exec();
 }
 
-// Peak resident memory of this process so far, in MiB.
-double peakResidentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-// CPU time of the whole process, in ms: on a machine shared with other work
-// it stays close to what the step takes on an idle one.
-double processCpuMs() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // Logs in on a login window already shown; the time until the main window
 // has painted its wallpaper at full size, or -1; cpuMs receives the CPU time
 // spent meanwhile.
@@ -115,7 +103,7 @@ double timeLogin(frmLogin& login, double* cpuMs) {
     // The wait the user sees: from pressing Aceptar.
     QElapsedTimer timer;
     timer.start();
-    const double cpuStart = processCpuMs();
+    const double cpuStart = BenchMeasure::processCpuMs();
     double elapsed = -1;
     QTest::mouseClick(ok, Qt::LeftButton);
     MenuBrasko* main = login.mainWindow();
@@ -131,7 +119,7 @@ double timeLogin(frmLogin& login, double* cpuMs) {
         },
         [&] {
             elapsed = timer.nsecsElapsed() / 1e6;
-            *cpuMs = processCpuMs() - cpuStart;
+            *cpuMs = BenchMeasure::processCpuMs() - cpuStart;
         });
     inner->update();
     QElapsedTimer limit;
@@ -157,24 +145,13 @@ int loginChild(int argc, char* argv[], const QString& folder) {
     double cpu = 0;
     const double ms = timeLogin(*login, &cpu);
     if (ms < 0) return 1;
-    std::printf("login %.3f\ncpu %.3f\npeak %.3f\n", ms, cpu, peakResidentMiB());
+    std::printf("login %.3f\ncpu %.3f\npeak %.3f\n", ms, cpu, BenchMeasure::peakResidentMiB());
     return 0;
 }
 
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-void report(const char* what, const QList<double>& ms) {
-    if (ms.isEmpty()) {
-        std::printf("%-32s no successful run\n", what);
-        return;
-    }
-    std::printf("%-32s median %7.1f ms   min %7.1f   max %7.1f   (%lld runs)\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
-                static_cast<long long>(ms.size()));
+void report(const char* what, const QList<double>& ms, double goal, const QList<double>& cpuMs = {}) {
+    BenchReport::times(QString::fromLatin1(what), std::vector<double>(ms.begin(), ms.end()), goal,
+                       std::vector<double>(cpuMs.begin(), cpuMs.end()));
 }
 
 QList<double> measureStartup(const QString& folder, int runs) {
@@ -243,24 +220,10 @@ QList<double> measurePasswordCheck(int runs, QList<double>* cpuMs) {
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const double cpuStart = processCpuMs();
-        if (PasswordHash::verify(stored, kPassword)) out << timer.nsecsElapsed() / 1e6, *cpuMs << processCpuMs() - cpuStart;
+        const double cpuStart = BenchMeasure::processCpuMs();
+        if (PasswordHash::verify(stored, kPassword)) out << timer.nsecsElapsed() / 1e6, *cpuMs << BenchMeasure::processCpuMs() - cpuStart;
     }
     return out;
-}
-
-// Offscreen, on a full HD screen, so the wallpaper is stretched to a common
-// desktop size.
-void useFullHdScreen() {
-    const QString config = QDir::temp().filePath(QStringLiteral("velmora-bench-screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return;
-    }
-    file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                  "logicalDpi": 96, "logicalBaseDpi": 96}]})");
-    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(config).toLocal8Bit());
 }
 
 }  // namespace
@@ -272,38 +235,29 @@ int main(int argc, char* argv[]) {
     if (argc >= 3 && std::strcmp(argv[1], "--login-child") == 0)
         return loginChild(argc, argv, QString::fromLocal8Bit(argv[2]));
 
-    useFullHdScreen();
+    OffscreenDisplay::useFullHd();
     QApplication app(argc, argv);
     ShellStartup::setUpApplication(app);
-    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 20;
+    BenchDatabase database(argc, argv, 20);
+    const int runs = database.runs();
+    if (!database.prepare(true)) return 1;
+    const QString folder = database.folder();
+    QFile::copy(QStringLiteral(VELMORA_WALLPAPER), QDir(folder).filePath(DatabaseSetup::wallpaperFileName()));
 
-    QTemporaryDir dir;
-    C_Connections::setProgramFolder(dir.path());
-    QString password = kPassword;
-    QString error;
-    if (!DatabaseSetup::create(C_Connections::databasePath(), true, &password, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    QFile::copy(QStringLiteral(VELMORA_WALLPAPER),
-                QDir(dir.path()).filePath(DatabaseSetup::wallpaperFileName()));
-
-    std::printf("Start-up benchmark, offscreen 1920x1080, demo database, %d runs each\n", runs);
-    report("process start -> login shown", measureStartup(dir.path(), runs));
+    std::printf("Start-up benchmark, offscreen 1920x1080, %d runs each\n", runs);
+    database.describe();
+    report("startup: process start -> login shown", measureStartup(folder, runs), 300);
     QList<double> loginCpu;
-    report("login -> main window shown", measureLogin(runs, &loginCpu));
-    report("  CPU time of it", loginCpu);
+    const QList<double> login = measureLogin(runs, &loginCpu);
+    report("startup: login -> main window shown", login, 150, loginCpu);
     QList<double> checkCpu;
-    report("  of which the password check", measurePasswordCheck(runs, &checkCpu));
-    report("  CPU time of it", checkCpu);
+    const QList<double> check = measurePasswordCheck(runs, &checkCpu);
+    report("startup:   of which the password check", check, 0, checkCpu);
     QList<double> freshMs, freshCpu, peakMiB;
-    measureFreshLogin(dir.path(), runs, &freshMs, &freshCpu, &peakMiB);
-    report("login -> main, fresh process", freshMs);
-    report("  CPU time of it", freshCpu);
-    if (!peakMiB.isEmpty())
-        std::printf("%-32s median %7.1f MiB max %7.1f   (%lld runs)\n", "peak resident memory after login",
-                    median(peakMiB), *std::max_element(peakMiB.begin(), peakMiB.end()),
-                    static_cast<long long>(peakMiB.size()));
+    measureFreshLogin(folder, runs, &freshMs, &freshCpu, &peakMiB);
+    report("startup: login -> main, fresh process", freshMs, 150, freshCpu);
+    BenchReport::memory(QStringLiteral("startup: peak resident memory after login"),
+                        std::vector<double>(peakMiB.begin(), peakMiB.end()), 70);
     Database::closeAll();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "flex_grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QSet>
 
 #include "colors.h"
 #include "twips.h"
@@ -155,9 +157,21 @@ int FlexGrid::textWidth(const QString& text) const {
 }
 
 void FlexGrid::fitColumns(int extraTwips, int firstRow) {
+    // Columns repeat their texts (a supply, a measure, the action word over
+    // hundreds of rows): each text of a column is measured once.
+    const QFontMetrics metrics = fontMetrics();
+    QSet<QString> measured;
     for (int c = 0; c < columnCount(); ++c) {
-        int widest = ColWidth(c);
-        for (int r = qMax(0, firstRow); r < rowCount(); ++r) widest = qMax(widest, textWidth(TextMatrix(r, c)) + extraTwips);
+        measured.clear();
+        int widestPixels = -1;
+        for (int r = qMax(0, firstRow); r < rowCount(); ++r) {
+            const QString text = TextMatrix(r, c);
+            if (measured.contains(text)) continue;
+            measured.insert(text);
+            widestPixels = qMax(widestPixels, metrics.horizontalAdvance(text));
+        }
+        if (widestPixels < 0) continue;
+        const int widest = Twips::fromPixelsX(widestPixels, this) + extraTwips;
         if (widest > ColWidth(c)) setColWidth(c, widest);
     }
 }

@@ -59,8 +59,12 @@ bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
 
 }  // namespace
 
+bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error) {
+    return create(path, demo, adminPassword, error, Fill());
+}
+
 bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error,
-                           bool demoHistory) {
+                           const Fill& fill) {
     if (QFileInfo::exists(path)) {
         if (error) *error = existsText(path);
         return false;
@@ -93,8 +97,7 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
                 QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/') + wallpaperFileName());
             ok = db.transaction() && Schema::create(db, error) &&
                  Schema::insertInitialRows(db, wallpaper, password, error) &&
-                 (!demo || DemoData::insert(db, password, error)) &&
-                 (!demo || !demoHistory || DemoData::insertReconciledYear(db, QDate::currentDate(), error)) &&
+                 (!demo || DemoData::insert(db, password, error)) && (!fill || fill(db, password, error)) &&
                  db.commit();
             if (!ok) db.rollback();
             db.close();  // the last connection folds its working files into the file
@@ -113,4 +116,10 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
     syncFile(QFileInfo(path).absolutePath(), true);
     if (adminPassword) *adminPassword = password;
     return true;
+}
+
+DatabaseSetup::Fill DatabaseSetup::reconciledYear() {
+    return [](QSqlDatabase& db, const QString&, QString* error) {
+        return DemoData::insertReconciledYear(db, QDate::currentDate(), error);
+    };
 }

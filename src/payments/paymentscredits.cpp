@@ -283,18 +283,19 @@ void PaymentsCredits::removeInvoice(const QString& number) {
     while (row < grid->Rows() && grid->TextMatrix(row, 0) != number) ++row;
     if (row >= grid->Rows()) return;
     grid->setRedraw(false);
-    grid->removeRow(row);
     {
-        // The rows below move up one: their bands follow, the "BUSCAR" column
-        // keeps its colour. Colours are read when painting, so the model need
-        // not announce each of the thousands of cells; one repaint follows.
+        // The rows below move up one by taking the texts of the row under
+        // them, and the last row goes; bands and the "BUSCAR" column stay in
+        // place. Removing a row in the middle instead leaves every cell below
+        // it to be found by a search through all the grid's cells each time
+        // it changes, which made closing an invoice near the top of thousands
+        // take a tenth of a second and more. Texts are read when painting, so
+        // the model need not announce each cell; one repaint follows.
         const QSignalBlocker quiet(grid->model());
-        for (int r = row; r < grid->Rows(); ++r)
-            for (int c = 0; c < 3; ++c) {
-                if (r % 2 == 1) grid->setCellBackColor(r, c, Palette::BandStripe);
-                else grid->clearCellBackColor(r, c);
-            }
+        for (int r = row; r + 1 < grid->Rows(); ++r)
+            for (int c = 0; c < 3; ++c) grid->setTextMatrix(r, c, grid->TextMatrix(r + 1, c));
     }
+    grid->removeRow(grid->Rows() - 1);
     grid->setRedraw(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QLabel>
 
@@ -19,6 +20,14 @@ ClientSearch::ClientSearch(QComboBox* list, QAbstractButton* byDocument, QAbstra
     connect(byName, &QAbstractButton::clicked, this, &ClientSearch::OpName_Click);
     connect(createClient, &QAbstractButton::clicked, this, &ClientSearch::BtnCreateClient_Click);
     list->installEventFilter(this);
+    // With thousands of clients, what is typed narrows a list of the entries
+    // that hold it anywhere (a surname, part of a document number), whatever
+    // its letter case.
+    if (QCompleter* completer = list->completer()) {
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+    }
 }
 
 QString ClientSearch::kind() const {

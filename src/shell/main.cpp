@@ -9,17 +9,19 @@
 #include "database_restore.h"
 #include "database_setup.h"
 #include "frmlogin.h"
+#include "scale_data.h"
 #include "screenshot_mode.h"
 #include "shell_startup.h"
 
 namespace {
 
-// velmora --init-db [--demo]: creates the database beside the program.
-int initDatabase(QString password, bool demo) {
+// velmora --init-db [--demo] [--scale N [--seed S]]: creates the database
+// beside the program; --scale fills it with N years of a busy workshop.
+int initDatabase(QString password, bool demo, const DatabaseSetup::Fill& fill = {}) {
     const bool generated = password.isEmpty();
     QString error;
     const QString path = C_Connections::databasePath();
-    if (!DatabaseSetup::create(path, demo, &password, &error, demo)) {
+    if (!DatabaseSetup::create(path, demo, &password, &error, fill)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -60,6 +62,45 @@ bool hasOption(int argc, char* argv[], const char* option) {
     return false;
 }
 
+// The value after option, or null when the option is absent; *missing when
+// it is the last argument.
+const char* optionValue(int argc, char* argv[], const char* option, bool* missing) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0) {
+            if (i + 1 < argc) return argv[i + 1];
+            *missing = true;
+        }
+    return nullptr;
+}
+
+// --scale N (years, a positive number, fractions allowed) and --seed S.
+bool scaleFill(int argc, char* argv[], DatabaseSetup::Fill* fill) {
+    bool missing = false;
+    const char* scaleText = optionValue(argc, argv, "--scale", &missing);
+    const char* seedText = optionValue(argc, argv, "--seed", &missing);
+    bool ok = !missing;
+    const double scale = scaleText ? QString::fromLocal8Bit(scaleText).toDouble(&ok) : 0;
+    if (!ok || (scaleText && !(scale > 0 && scale <= ScaleData::maximumScale()))) {
+        std::fprintf(stderr, "--scale espera un número de años mayor que 0 y hasta %g.\n", ScaleData::maximumScale());
+        return false;
+    }
+    quint64 seed = ScaleData::defaultSeed();
+    if (seedText) seed = QString::fromLocal8Bit(seedText).toULongLong(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "--seed espera un número entero no negativo.\n");
+        return false;
+    }
+    if (!scaleText && seedText) {
+        std::fprintf(stderr, "--seed se usa junto con --scale.\n");
+        return false;
+    }
+    if (scaleText)
+        *fill = [scale, seed](QSqlDatabase& db, const QString& password, QString* error) {
+            return ScaleData::insert(db, scale, seed, password, error);
+        };
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,7 +111,12 @@ int main(int argc, char* argv[]) {
     if (hasOption(argc, argv, "--init-db")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));
-        return initDatabase(adminPassword, hasOption(argc, argv, "--demo"));
+        DatabaseSetup::Fill fill;
+        if (!scaleFill(argc, argv, &fill)) return 2;
+        const bool demo = hasOption(argc, argv, "--demo");
+        // The demo gets a year of reconciled work unless the scale data fills it.
+        if (demo && !fill) fill = DatabaseSetup::reconciledYear();
+        return initDatabase(adminPassword, demo, fill);
     }
 
     // Copies of the database need no display either.

@@ -273,7 +273,7 @@ private slots:
         C_Connections::setProgramFolder(dir.path());
         QString password = TestDatabase::adminPassword();
         QString error;
-        QVERIFY2(DatabaseSetup::create(C_Connections::databasePath(), true, &password, &error, true),
+        QVERIFY2(DatabaseSetup::create(C_Connections::databasePath(), true, &password, &error, DatabaseSetup::reconciledYear()),
                  qPrintable(error));
         const QDate today = QDate::currentDate();
         const C_CostReport::Filter year{Formats::isoDate(today.addMonths(-12).addDays(1)), Formats::isoDate(today),

@@ -1,3 +1,4 @@
+#include <QCompleter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -29,6 +30,33 @@ struct Fixture : ScreenFixture<Sale_Easy> {
 class tst_Sale_Easy : public QObject {
     Q_OBJECT
 private slots:
+    // The client list shared with the quotation and invoice screen: what is
+    // typed narrows it to the entries holding it anywhere, in any case.
+    void typingNarrowsTheClientList_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("names") << "OpName" << "ro"
+                               << QStringList{"CONSTRUCTORA EL ROBLE S.A.S.", "PEDRO ANTONIO SUÁREZ"};
+        QTest::newRow("documents") << "Opdoc" << "123" << QStringList{"80123456", "900123456"};
+        QTest::newRow("nothing") << "OpName" << "xyz" << QStringList{};
+    }
+    void typingNarrowsTheClientList() {
+        QFETCH(QString, option);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        Fixture f;
+        f.child<QAbstractButton>(option)->click();
+        QComboBox* list = f.list("CbnSearch");
+        QTest::keyClicks(list->lineEdit(), typed);
+        QCompleter* completer = list->completer();
+        QStringList shown;
+        for (int i = 0; completer->setCurrentRow(i); ++i) shown << completer->currentCompletion();
+        shown.sort();
+        QCOMPARE(shown, listed);
+        QCOMPARE(completer->completionMode(), QCompleter::PopupCompletion);
+    }
+
     // The first sale is number 1 beside other documents; 450 is stored as a
     // settled sale with one placeholder line.
     void aSaleOf450() {

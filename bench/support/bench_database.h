@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QTemporaryDir>
+#include <functional>
+
+// The database a benchmark runs on, in a scratch program folder: a copy of
+// the file given with --db (a generated workshop of N years; the original is
+// never written), or else a new database that the benchmark fills itself.
+// Arguments: [runs] [--db FILE].
+class BenchDatabase {
+public:
+    BenchDatabase(int argc, char* argv[], int defaultRuns);
+
+    int runs() const { return m_runs; }
+    bool given() const { return !m_source.isEmpty(); }
+    QString folder() const { return m_dir.path(); }
+    QString path() const;
+    // The first user's password of the databases benchmarks make; bench/run.sh
+    // generates its files with it.
+    static QString password() { return QStringLiteral("Bench-Clave-1"); }
+
+    // Points the program at the scratch folder and puts the database there:
+    // the given file copied, or a new one (with the sample data when demo)
+    // passed to fill. False after a message on the error output.
+    using Fill = std::function<bool(const QString& path)>;
+    bool prepare(bool demo, const Fill& fill = {});
+    // Rows of a statement on the database, for choosing what to measure.
+    QList<QVariantList> rows(const QString& sql) const;
+    QVariant value(const QString& sql) const;
+    // One line saying what the database holds.
+    void describe() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_source;
+    int m_runs;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// The lines a benchmark prints. When the environment names a file in
+// VELMORA_BENCH_RESULTS, each figure is also appended to it as one
+// tab-separated row (label, median, min, max, goal, processor time median,
+// unit), which bench/run.sh gathers into its table.
+class BenchReport {
+public:
+    // Times in ms; goalMs 0 for none; cpuMs may be empty.
+    static void times(const QString& label, const std::vector<double>& ms, double goalMs,
+                      const std::vector<double>& cpuMs = {});
+    // Peak resident memory figures in MiB; goalMiB 0 for none.
+    static void memory(const QString& label, const std::vector<double>& mib, double goalMiB);
+    // How many times faster than the naive way; goal 0 for none.
+    static void ratio(const QString& label, double times, double goal);
+    // A line for the reader only.
+    static void note(const QString& text);
+};
