@@ -5,16 +5,14 @@
 // changing the period to another twelve months, and the cost history the
 // quotation screen shows in an offer's tooltip.
 //
-// Run: build-dir/bench/bench_costs [runs] [[--db] database]
+// Run: build-dir/bench/bench_costs [runs] [--db FILE]
 // With a database file (for instance the one `velmora --init-db --scale 10`
-// makes), that file is measured instead of the generated one; it is opened
-// as the program opens it, and is brought up to date if older. A path to a
-// VELMORA_2003.mdb that does not exist yet keeps the generated fixture there.
+// makes), a copy of that file is measured instead of the generated one; it is
+// opened as the program opens it, and is brought up to date if older.
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -27,6 +25,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench_database.h"
+#include "bench_measure.h"
+#include "bench_report.h"
 #include "c_connections.h"
 #include "c_costreport.h"
 #include "c_project.h"
@@ -37,6 +38,7 @@
 #include "database.h"
 #include "database_setup.h"
 #include "message_service.h"
+#include "silent_messages.h"
 
 namespace {
 
@@ -46,17 +48,6 @@ const int kLinesPerInvoice = 10;
 const int kClients = 2000;
 const int kProviders = 40;
 const int kOpen = 50;
-
-class SilentMessages : public MessageService {
-public:
-    Answer ask(const QString& text, const QString&, Icon, Buttons) override {
-        ++count;
-        last = text;
-        return Ok;
-    }
-    int count = 0;
-    QString last;
-};
 
 bool run(QSqlQuery& q, const QVariantList& binds) {
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
@@ -139,79 +130,26 @@ bool populate(const QString& path) {
     return ok;
 }
 
-double medianMs(std::vector<qint64> ns) {
-    std::sort(ns.begin(), ns.end());
-    const size_t n = ns.size();
-    const double mid = n % 2 ? double(ns[n / 2]) : (ns[n / 2 - 1] + ns[n / 2]) / 2.0;
-    return mid / 1e6;
-}
-
-void report(const char* what, const std::vector<qint64>& ns, double goalMs) {
-    const double median = medianMs(ns);
-    const auto [lo, hi] = std::minmax_element(ns.begin(), ns.end());
-    std::printf("%-52s median %7.2f ms  (min %.2f, max %.2f, %zu runs)  goal <= %.0f ms: %s\n", what, median,
-                *lo / 1e6, *hi / 1e6, ns.size(), goalMs, median <= goalMs ? "met" : "NOT MET");
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int runs = 21;
-    QString given;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--db")) continue;  // the file follows
-        bool number = false;
-        const int n = arg.toInt(&number);
-        if (number) runs = qMax(3, n);
-        else given = arg;
-    }
-
+    BenchDatabase database(argc, argv, 21);
+    const int runs = database.runs();
     SilentMessages messages;
-    MessageService::install(&messages);
-    QTemporaryDir dir;
-    // A database path that names no file yet: the fixture is made there and kept.
-    const bool keep = !given.isEmpty() && !QFileInfo::exists(given) &&
-                      QFileInfo(given).fileName() == C_Connections::databaseFileName();
-    if (keep) {
-        C_Connections::setProgramFolder(QFileInfo(given).absolutePath());
-        given.clear();
-    }
-    if (!given.isEmpty()) {
-        const QFileInfo file(given);
-        if (!file.isFile()) {
-            std::fprintf(stderr, "No existe la base de datos %s\n", qPrintable(given));
-            return 1;
-        }
-        // The program finds its database by name in its folder.
-        if (file.fileName() == C_Connections::databaseFileName()) {
-            C_Connections::setProgramFolder(file.absolutePath());
-        } else {
-            C_Connections::setProgramFolder(dir.path());
-            if (!QFile::copy(file.absoluteFilePath(), C_Connections::databasePath())) return 1;
-        }
-    } else {
-        if (!keep) C_Connections::setProgramFolder(dir.path());
-        QString password = QStringLiteral("Clave-Banco-1");
-        QString error;
-        if (!DatabaseSetup::create(C_Connections::databasePath(), false, &password, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        QElapsedTimer fill;
-        fill.start();
-        if (!populate(C_Connections::databasePath())) return 1;
-        std::printf("generated in %.1f s\n", fill.elapsed() / 1000.0);
-    }
+    BenchMeasure fill;
+    fill.start();
+    if (!database.prepare(false, populate)) return 1;
+    if (!database.given()) BenchReport::note(QStringLiteral("generated in %1 s").arg(fill.wallMs() / 1000, 0, 'f', 1));
+    database.describe();
     CurrentUser::setNick(QStringLiteral("ADMIN"));
 
     // The engine's statistics and caches as a program that has run a while.
     {
         CostReport warm;
-        std::printf("database: %s; last twelve months: %d jobs\n", qPrintable(C_Connections::databasePath()),
-                    warm.findChild<CostTable*>(QStringLiteral("GridList_Jobs"))->rows() - 1);
+        BenchReport::note(QStringLiteral("last twelve months: %1 jobs")
+                              .arg(warm.findChild<CostTable*>(QStringLiteral("GridList_Jobs"))->rows() - 1));
     }
 
     // Where the time goes: the engine's two sums alone.
@@ -220,29 +158,31 @@ int main(int argc, char* argv[]) {
         const C_CostReport::Filter year{today.addMonths(-12).addDays(1).toString(Qt::ISODate),
                                         today.toString(Qt::ISODate), 0};
         const std::pair<const char*, RowTable (*)(const C_CostReport::Filter&)> sums[] = {
-            {"  of which the sums per job", C_CostReport::Jobs},
-            {"  of which the sums per price entry", C_CostReport::Offers}};
+            {"costs: of which the sums per job", C_CostReport::Jobs},
+            {"costs: of which the sums per price entry", C_CostReport::Offers}};
         for (const auto& sum : sums) {
-            std::vector<qint64> ns;
+            std::vector<double> ms, cpu;
             for (int i = 0; i < runs; ++i) {
-                QElapsedTimer t;
+                BenchMeasure t;
                 t.start();
                 sum.second(year);
-                ns.push_back(t.nsecsElapsed());
+                ms.push_back(t.wallMs());
+                cpu.push_back(t.cpuMs());
             }
-            std::printf("%-52s median %7.2f ms\n", sum.first, medianMs(ns));
+            BenchReport::times(QString::fromLatin1(sum.first), ms, 0, cpu);
         }
     }
 
     {
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             auto screen = std::make_unique<CostReport>();
-            ns.push_back(t.nsecsElapsed());
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
         }
-        report("opening the report, last twelve months", ns, 300);
+        BenchReport::times(QStringLiteral("costs: opening the report, last twelve months"), ms, 300, cpu);
     }
 
     {
@@ -250,19 +190,20 @@ int main(int argc, char* argv[]) {
         auto* from = screen.findChild<QDateEdit*>(QStringLiteral("DtpFrom"));
         auto* to = screen.findChild<QDateEdit*>(QStringLiteral("DtpTo"));
         auto* consult = screen.findChild<QPushButton*>(QStringLiteral("BtnSearch"));
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         const QDate today = QDate::currentDate();
         for (int i = 0; i < runs; ++i) {
             // Twelve months ending i + 1 months ago, a different period each time.
             const QDate end = today.addMonths(-(i % 96) - 1);
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             from->setDate(end.addMonths(-12).addDays(1));
             to->setDate(end);
             consult->click();
-            ns.push_back(t.nsecsElapsed());
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
         }
-        report("changing the period to another twelve months", ns, 200);
+        BenchReport::times(QStringLiteral("costs: changing the period to another twelve months"), ms, 200, cpu);
     }
 
     {
@@ -274,21 +215,22 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "no price entries\n");
             return 1;
         }
-        std::vector<qint64> ns;
+        std::vector<double> ms, cpu;
         qint64 lines = 0;
         for (int i = 0; i < runs * 5; ++i) {
             const auto& offer = offers[size_t(i) % offers.size()];
-            QElapsedTimer t;
+            BenchMeasure t;
             t.start();
             const RowTable history = C_Project::Cost_History(offer.first, offer.second);
             const CostFigures f{history.value(0, 0).toLongLong(), history.value(1, 0).toLongLong(),
                                 history.value(2, 0).toLongLong()};
             const QString tip = f.historyText();
-            ns.push_back(t.nsecsElapsed());
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
             lines += f.lines;
         }
-        std::printf("cost history: %lld lines per offer on average\n", lines / qint64(ns.size()));
-        report("an offer's cost history (tooltip)", ns, 5);
+        BenchReport::note(QStringLiteral("cost history: %1 lines per offer on average").arg(lines / qint64(ms.size())));
+        BenchReport::times(QStringLiteral("costs: an offer's cost history (tooltip)"), ms, 5, cpu);
     }
     if (messages.count) std::printf("message boxes: %d, last: %s\n", messages.count, qPrintable(messages.last));
     return 0;
