@@ -39,6 +39,13 @@ public:
     static bool insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                        qint64* newKey, DbError* error);
 
+    // One unit of several statements on the open connection. While it is
+    // open the statements skip the file checks made when it began. A refused
+    // begin or commit leaves the engine's error on connection().
+    static bool beginTransaction(const QString& connectionString, DbError* error);
+    static bool commitTransaction();
+    static void rollbackTransaction();
+
     static const char* connectionName() { return "velmora"; }
 
     // Opens a file in SQLite's read-write URI mode with the connection settings

@@ -25,19 +25,25 @@ Transaction::Transaction(const QString& connectionString) : m_connectionString(c
 
 Transaction::~Transaction() {
     // Also after a refused commit: SQLite keeps the transaction open then.
-    if (m_open) Database::connection().rollback();
+    if (m_open) Database::rollbackTransaction();
 }
 
 bool Transaction::begin(DbError* error) {
-    if (!Database::connect(m_connectionString, error)) return false;
-    if (!Database::connection().transaction()) return engineRefused(error);
+    DbError refused;
+    if (!Database::beginTransaction(m_connectionString, &refused)) {
+        if (refused.failed()) {
+            if (error) *error = refused;
+            return false;
+        }
+        return engineRefused(error);
+    }
     m_open = true;
     return true;
 }
 
 bool Transaction::commit(DbError* error) {
     if (!m_open) return false;
-    if (!Database::connection().commit()) return engineRefused(error);
+    if (!Database::commitTransaction()) return engineRefused(error);
     m_open = false;
     return true;
 }
