@@ -116,7 +116,7 @@ void PaymentsCredits::loadInvoices() {
         for (int f = 0; f < 3; ++f) grid->setTextMatrix(r + 1, f, cellText(invoices.value(f, r)));
         grid->setTextMatrix(r + 1, 3, kInvoiceAction);
     }
-    grid->fitColumns(400);
+    C_General_Procedures::fitColumnsInFrame(grid);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
     C_General_Procedures::pvSetColorsColumns(grid, 3, Palette::ButtonBack);
     C_General_Procedures::PaintText(grid, 3, Palette::ButtonText, kInvoiceAction);
@@ -163,7 +163,7 @@ void PaymentsCredits::chooseInvoice(int row) {
         first->setData(kLineKeyRole, keys.value(0, r).toLongLong());
         first->setData(kEnteredRole, false);
     }
-    detail->fitColumns(400);
+    C_General_Procedures::fitColumnsInFrame(detail);
     C_General_Procedures::ColorsColumns(detail, Palette::BandBase, Palette::BandStripe);
     C_General_Procedures::pvSetColorsColumns(detail, ColTotal, Palette::Reconciliation);
     C_General_Procedures::pvSetColorsColumns(detail, ColRealCost, Palette::Reconciliation);
@@ -239,7 +239,7 @@ void PaymentsCredits::enterLine() {
     }
     // A line entered again may no longer be negative.
     detail->item(G_PosDetail, ColDifference)->setData(Qt::ForegroundRole, QVariant());
-    detail->fitColumns(400, G_PosDetail);
+    C_General_Procedures::fitColumnsInFrame(detail, 400, G_PosDetail);
     updateTotals();
     clearEntryBoxes();
     G_PosDetail = 0;
@@ -286,20 +286,9 @@ void PaymentsCredits::removeInvoice(const QString& number) {
     int row = 1;
     while (row < grid->Rows() && grid->TextMatrix(row, 0) != number) ++row;
     if (row >= grid->Rows()) return;
-    grid->setRedraw(false);
+    // The bands are drawn from the rows' positions and the "BUSCAR" cells
+    // carry their colour with them: nothing to recolour.
     grid->removeRow(row);
-    {
-        // The rows below move up one: their bands follow, the "BUSCAR" column
-        // keeps its colour. Colours are read when painting, so the model need
-        // not announce each of the thousands of cells; one repaint follows.
-        const QSignalBlocker quiet(grid->model());
-        for (int r = row; r < grid->Rows(); ++r)
-            for (int c = 0; c < 3; ++c) {
-                if (r % 2 == 1) grid->setCellBackColor(r, c, Palette::BandStripe);
-                else grid->clearCellBackColor(r, c);
-            }
-    }
-    grid->setRedraw(true);
 }
 
 void PaymentsCredits::closeDetail() {

@@ -185,7 +185,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
         grid->setTextMatrix(i + 1, 4, PriceListForm::priceText(offers.value(4, i)));
         grid->setTextMatrix(i + 1, 5, kAdd);
     }
-    grid->fitColumns(400);
+    C_General_Procedures::fitColumnsInFrame(grid);
     styleGrid(grid, kAdd);
     grid->setRedraw(true);
 }
@@ -232,7 +232,7 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
     ++m_nextRow;
     // Only the new row can widen a column: the others were measured before.
-    lines->fitColumns(400, r);
+    C_General_Procedures::fitColumnsInFrame(lines, 400, r);
     styleGrid(lines, kDelete);
     lines->setRedraw(true);
     lines->scrollToBottom();
