@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,4 +112,39 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
     syncFile(QFileInfo(path).absolutePath(), true);
     if (adminPassword) *adminPassword = password;
     return true;
+}
+
+bool DatabaseSetup::copy(const QString& source, const QString& target, QString* error) {
+    if (!QFileInfo(source).isFile()) {
+        if (error) *error = QStringLiteral("No se encuentra el archivo de la base de datos '%1'.").arg(source);
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        if (error) *error = existsText(target);
+        return false;
+    }
+    const QString name = QStringLiteral("velmora-copy");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QUrl url = QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=ro"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            // One read transaction: the copy is the database as of one moment.
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(QFileInfo(target).absoluteFilePath());
+            ok = q.exec();
+            if (!ok && error) *error = q.lastError().text();
+            q.finish();
+        } else if (error) {
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok) removeWithWorkFiles(target);
+    return ok;
 }

@@ -9,6 +9,10 @@ public:
     // adminPassword: the first user's password; when empty, a random one is
     // made and returned through it. demo adds sample data.
     static bool create(const QString& path, bool demo, QString* adminPassword, QString* error);
+    // A consistent copy of the database at source (what is committed, its
+    // write-ahead log included) as a new file at target, read through a
+    // read-only connection: the source is never written.
+    static bool copy(const QString& source, const QString& target, QString* error);
     // The wallpaper shipped beside the program.
     static QString wallpaperFileName() { return QStringLiteral("wallpaper.png"); }
 };
