@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QVector>
 #include <algorithm>
+#include <numeric>
 
 #include "flex_grid.h"
 #include "formats.h"
@@ -90,6 +91,30 @@ qint64 GridProcedures::Sum_Columns(FlexGrid* g, int column) {
     return Formats::roundHalfEven(double(total));
 }
 
+namespace {
+
+// Narrows the columns until they add up to room, none below its floor, each
+// giving in proportion to what it has above its floor. The floors add up to
+// no more than room.
+void shrinkTowards(QVector<int>& width, const QVector<int>& floor, int room) {
+    qint64 total = 0, above = 0;
+    for (int c = 0; c < width.size(); ++c) {
+        total += width[c];
+        above += width[c] - floor[c];
+    }
+    qint64 excess = total - room;
+    if (excess <= 0 || above <= 0) return;
+    const qint64 wanted = excess;
+    for (int c = 0; c < width.size() && excess > 0; ++c) {
+        const qint64 own = width[c] - floor[c];
+        const qint64 give = qMin(qMin(own, (own * wanted + above - 1) / above), excess);
+        width[c] -= int(give);
+        excess -= give;
+    }
+}
+
+}  // namespace
+
 void GridProcedures::spreadColumns(FlexGrid* grid, int extraTwips) {
     const int last = grid->Cols() - 1;
     if (last < 0) return;
@@ -124,33 +149,29 @@ void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int first
     for (int c = 0; c < cols; ++c) total += width[c] = grid->columnWidth(c);
     if (total <= room || room <= 0) return;
 
-    // What each column's texts need, with a small margin for the cell's padding.
+    // What each column's cells need, with a small margin for their padding,
+    // and what its heading needs as the column header draws it (bold, with
+    // its margins). The cells come first: a heading may be cut, a material not.
     const int margin = Twips::toPixelsX(120, grid);
-    QVector<int> need(cols, 0);
+    QVector<int> cells(cols, 0), whole(cols, 0);
     for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < grid->Rows(); ++r)
-            need[c] = qMax(need[c], grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)));
-        need[c] = qMin(width[c], need[c] + margin);
+        int widest = 0;
+        for (int r = 1; r < grid->Rows(); ++r)
+            widest = qMax(widest, grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)));
+        cells[c] = qMin(width[c], widest + margin);
+        whole[c] = qMin(width[c], qMax(cells[c], grid->horizontalHeader()->sectionSizeHint(c)));
     }
-    int needed = 0;
-    for (int c = 0; c < cols; ++c) needed += need[c];
+    const auto sum = [](const QVector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
 
-    if (needed <= room) {
-        // The room beyond the texts is given back, each column in proportion
-        // to what it has beyond its text.
-        const qint64 slack = total - needed;
-        qint64 excess = total - room;
-        for (int c = 0; c < cols && excess > 0; ++c) {
-            const qint64 own = width[c] - need[c];
-            const int give = int(qMin<qint64>(own, (own * (total - room) + slack - 1) / slack));
-            const int taken = int(qMin<qint64>(give, excess));
-            width[c] -= taken;
-            excess -= taken;
-        }
+    if (sum(whole) <= room) {
+        shrinkTowards(width, whole, room);
+    } else if (sum(cells) <= room) {
+        width = whole;
+        shrinkTowards(width, cells, room);
     } else {
         // The widest columns narrow to one common width (their texts elided),
-        // the narrow ones keep what their texts need.
-        QVector<int> sorted = need;
+        // the narrow ones keep what their cells need.
+        QVector<int> sorted = cells;
         std::sort(sorted.begin(), sorted.end());
         int cap = 0;
         int left = room;
@@ -163,7 +184,7 @@ void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int first
             left -= sorted[i];
             cap = sorted[i];
         }
-        for (int c = 0; c < cols; ++c) width[c] = qMin(need[c], cap);
+        for (int c = 0; c < cols; ++c) width[c] = qMin(cells[c], cap);
     }
     for (int c = 0; c < cols; ++c)
         if (width[c] != grid->columnWidth(c)) grid->setColumnWidth(c, width[c]);
