@@ -281,7 +281,16 @@ bool Database::beginTransaction(const QString& connectionString, DbError* error)
     return true;
 }
 
-bool Database::commitTransaction() {
+bool Database::commitTransaction(DbError* error) {
+    // The statements of the unit did not look at the file; the commit does,
+    // so that a unit never reports stored what went into a file that is gone.
+    const QString path = g_openPath;
+    if (!QFileInfo(path).isFile() || fileIdentity(path) != g_openFile) {
+        rollbackTransaction();
+        closeAll();
+        if (error) *error = missingFile(path);
+        return false;
+    }
     if (!connection().commit()) return false;
     g_unitOpen = false;
     return true;

@@ -40,10 +40,12 @@ public:
                        qint64* newKey, DbError* error);
 
     // One unit of several statements on the open connection. While it is
-    // open the statements skip the file checks made when it began. A refused
-    // begin or commit leaves the engine's error on connection().
+    // open the statements skip the file checks made when it began; the
+    // commit checks the file again (MissingFile in error, nothing stored).
+    // An engine's refusal of begin or commit leaves error untouched and the
+    // engine's error on connection().
     static bool beginTransaction(const QString& connectionString, DbError* error);
-    static bool commitTransaction();
+    static bool commitTransaction(DbError* error);
     static void rollbackTransaction();
 
     static const char* connectionName() { return "velmora"; }

@@ -43,7 +43,13 @@ bool Transaction::begin(DbError* error) {
 
 bool Transaction::commit(DbError* error) {
     if (!m_open) return false;
-    if (!Database::commitTransaction()) return engineRefused(error);
+    DbError gone;
+    if (!Database::commitTransaction(&gone)) {
+        if (!gone.failed()) return engineRefused(error);
+        m_open = false;
+        if (error) *error = gone;
+        return false;
+    }
     m_open = false;
     return true;
 }
