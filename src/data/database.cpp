@@ -164,6 +164,15 @@ bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbEr
     return true;
 }
 
+bool Database::openReadOnly(QSqlDatabase& db, const QString& path, bool immutable) {
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(immutable ? QStringLiteral("mode=ro&immutable=1") : QStringLiteral("mode=ro"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                             .arg(g_busyTimeoutMs));
+    return db.open();
+}
+
 bool Database::connect(const QString& connectionString, DbError* error) {
     const QString path = dataSource(connectionString);
     if (g_unitOpen && path == g_openPath) return true;

@@ -53,4 +53,8 @@ public:
     // Opens a file in SQLite's read-write URI mode with the connection settings
     // every connection uses; create allows the file to be made (setup only).
     static bool openFile(QSqlDatabase& db, const QString& path, bool create, DbError* error);
+    // Opens a file read-only for a look or a copy, never writing it. An
+    // immutable look takes no lock and creates nothing beside the file, but
+    // sees only what is in the file itself (not a write-ahead log).
+    static bool openReadOnly(QSqlDatabase& db, const QString& path, bool immutable);
 };

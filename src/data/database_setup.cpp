@@ -6,7 +6,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -127,11 +126,7 @@ bool DatabaseSetup::copy(const QString& source, const QString& target, QString* 
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        QUrl url = QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
-        url.setQuery(QStringLiteral("mode=ro"));
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (db.open()) {
+        if (Database::openReadOnly(db, source, false)) {
             // One read transaction: the copy is the database as of one moment.
             QSqlQuery q(db);
             q.prepare(QStringLiteral("VACUUM INTO ?"));
