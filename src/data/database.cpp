@@ -51,6 +51,12 @@ DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
     if (primary == 5 || primary == 6) {  // SQLITE_BUSY, SQLITE_LOCKED
         err.kind = DbError::Timeout;
         err.description = DatabaseFile::busyText(path);
+    } else if (primary == 13) {  // SQLITE_FULL: the disk (or the file's limit) has no room
+        err.kind = DbError::Unusable;
+        err.description = DatabaseFile::diskFullText(path);
+    } else if (primary == 11 || primary == 26) {  // SQLITE_CORRUPT, SQLITE_NOTADB
+        err.kind = DbError::Unusable;
+        err.description = DatabaseFile::damagedText(path, err.description);
     } else if (err.number == 787 || err.description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive)) {
         err.kind = sql.trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive) ? DbError::InUse
                                                                                          : DbError::BadReference;
@@ -131,6 +137,8 @@ bool bringUpToDate(QSqlDatabase& db, const QString& path, DbError* error) {
 }
 
 }  // namespace
+
+DbError Database::errorOf(const QSqlError& error) { return classify(error, QString(), g_openPath); }
 
 QString Database::dataSource(const QString& connectionString) {
     static const QRegularExpression re(QStringLiteral("Data Source\\s*=\\s*([^;]*)"),
@@ -283,29 +291,10 @@ bool Database::insert(const QString& connectionString, const QString& sql, const
     return true;
 }
 
-bool Database::beginTransaction(const QString& connectionString, DbError* error) {
-    if (!connect(connectionString, error)) return false;
-    if (!connection().transaction()) return false;
-    g_unitOpen = true;
-    return true;
-}
+void Database::setUnitOpen(bool open) { g_unitOpen = open; }
 
-bool Database::commitTransaction(DbError* error) {
-    // The statements of the unit did not look at the file; the commit does,
-    // so that a unit never reports stored what went into a file that is gone.
-    const QString path = g_openPath;
-    if (!QFileInfo(path).isFile() || fileIdentity(path) != g_openFile) {
-        rollbackTransaction();
-        closeAll();
-        if (error) *error = missingFile(path);
-        return false;
-    }
-    if (!connection().commit()) return false;
-    g_unitOpen = false;
-    return true;
-}
-
-void Database::rollbackTransaction() {
-    g_unitOpen = false;
-    connection().rollback();
+bool Database::openFileStillThere(DbError* error) {
+    if (QFileInfo(g_openPath).isFile() && fileIdentity(g_openPath) == g_openFile) return true;
+    if (error) *error = missingFile(g_openPath);
+    return false;
 }

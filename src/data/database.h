@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
@@ -39,14 +40,16 @@ public:
     static bool insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                        qint64* newKey, DbError* error);
 
-    // One unit of several statements on the open connection. While it is
-    // open the statements skip the file checks made when it began; the
-    // commit checks the file again (MissingFile in error, nothing stored).
-    // An engine's refusal of begin or commit leaves error untouched and the
-    // engine's error on connection().
-    static bool beginTransaction(const QString& connectionString, DbError* error);
-    static bool commitTransaction(DbError* error);
-    static void rollbackTransaction();
+    // A failure of the open connection (begin, commit), classified as the
+    // failures of statements are.
+    static DbError errorOf(const QSqlError& error);
+
+    // While a unit (Transaction) is open, its statements skip the file checks
+    // made when it began; the unit checks the file again before it commits.
+    static void setUnitOpen(bool open);
+    // False (MissingFile in error) when the open file is gone or another file
+    // has taken its place.
+    static bool openFileStillThere(DbError* error);
 
     static const char* connectionName() { return "velmora"; }
 

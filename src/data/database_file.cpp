@@ -19,8 +19,6 @@ const int kNotADatabase = 26;  // SQLITE_NOTADB
 const int kReadOnly = 8;       // SQLITE_READONLY
 const int kCantOpen = 14;      // SQLITE_CANTOPEN
 
-const char kTemporaryMark[] = ".init-";
-
 DbError unusable(int number, const QString& text) {
     DbError e;
     e.kind = DbError::Unusable;
@@ -72,6 +70,31 @@ bool holdsOurTables(const QString& path) {
 
 }  // namespace
 
+QString DatabaseFile::foreignReason(const QString& path, int* newerVersion) {
+    if (newerVersion) *newerVersion = 0;
+    if (QFileInfo(path).isDir()) return QStringLiteral("es una carpeta");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("no se puede leer");
+    // The first 100 bytes of an SQLite file are its header: the magic text,
+    // then (big-endian) the schema version at 60 and the application id at 68.
+    const QByteArray header = file.read(100);
+    file.close();
+    if (header.isEmpty()) return QStringLiteral("está vacío");
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("no es un archivo de base de datos");
+    const quint32 applicationId = bigEndian32(header, 68);
+    const qint32 version = qint32(bigEndian32(header, 60));
+    if (applicationId == Schema::applicationId()) {
+        if (version > Schema::version()) {
+            if (newerVersion) *newerVersion = version;
+            return QStringLiteral("es de una versión más reciente de POS Velmora");
+        }
+    } else if (applicationId != 0 || !holdsOurTables(path)) {
+        return QStringLiteral("es la base de datos de otro programa");
+    }
+    return QString();
+}
+
 DbError DatabaseFile::inspect(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) return notOurs(path, QStringLiteral("es una carpeta"));
@@ -83,20 +106,11 @@ DbError DatabaseFile::inspect(const QString& path) {
                                        "lectura. Dé permiso de lectura y escritura sobre el archivo al usuario que "
                                        "usa el programa y vuelva a intentarlo.")
                             .arg(shown(path)));
-    // The first 100 bytes of an SQLite file are its header: the magic text,
-    // then (big-endian) the schema version at 60 and the application id at 68.
-    const QByteArray header = file.read(100);
     file.close();
-    if (header.isEmpty()) return notOurs(path, QStringLiteral("está vacío"));
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return notOurs(path, QStringLiteral("no es un archivo de base de datos"));
-    const quint32 applicationId = bigEndian32(header, 68);
-    const qint32 version = qint32(bigEndian32(header, 60));
-    if (applicationId == Schema::applicationId()) {
-        if (version > Schema::version()) return newerVersion(path, version);
-    } else if (applicationId != 0 || !holdsOurTables(path)) {
-        return notOurs(path, QStringLiteral("es la base de datos de otro programa"));
-    }
+    int newer = 0;
+    const QString reason = foreignReason(path, &newer);
+    if (newer > 0) return newerVersion(path, newer);
+    if (!reason.isEmpty()) return notOurs(path, reason);
 
     // In WAL mode the engine keeps two working files beside the database;
     // it cannot run where it may not make them.
@@ -137,14 +151,28 @@ QString DatabaseFile::busyText(const QString& path) {
         .arg(shown(path));
 }
 
-QString DatabaseFile::temporaryName(const QString& path) {
-    return path + QLatin1String(kTemporaryMark) + QString::number(::getpid());
+QString DatabaseFile::diskFullText(const QString& path) {
+    return QStringLiteral("No hay espacio en el disco para la base de datos %1: este cambio no se guardó; lo "
+                          "guardado antes sigue intacto. Libere espacio en ese disco (o mueva el programa con su "
+                          "base de datos a un disco con espacio) y vuelva a intentarlo.")
+        .arg(shown(path));
 }
 
-void DatabaseFile::removeStaleTemporaries(const QString& path) {
+QString DatabaseFile::damagedText(const QString& path, const QString& detail) {
+    return QStringLiteral("El archivo de la base de datos %1 está dañado (%2) y no se puede usar tal como está; no "
+                          "se guardó nada en él. Cierre el programa y restaure la copia de seguridad más reciente de "
+                          "la carpeta %3 con «velmora --restore ARCHIVO».")
+        .arg(shown(path), detail, QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QStringLiteral("/backups")));
+}
+
+QString DatabaseFile::temporaryName(const QString& path, const QString& mark) {
+    return path + mark + QString::number(::getpid());
+}
+
+void DatabaseFile::removeStaleTemporaries(const QString& path, const QString& mark) {
     const QFileInfo target(path);
     QDir folder = target.absoluteDir();
-    const QString prefix = target.fileName() + QLatin1String(kTemporaryMark);
+    const QString prefix = target.fileName() + mark;
     const QStringList names =
         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {

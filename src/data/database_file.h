@@ -13,15 +13,26 @@ public:
     // and can be read and written where it lies. Otherwise an Unusable error
     // whose description names the file (or folder) and what to do.
     static DbError inspect(const QString& path);
+    // Why the file is not this program's database of this version or an
+    // older one ("está vacío", "es la base de datos de otro programa" ...);
+    // empty when it is. newerVersion receives the version of a file made by
+    // a newer program (0 otherwise). Only reads.
+    static QString foreignReason(const QString& path, int* newerVersion = nullptr);
 
     // The database made by a newer version of the program.
     static DbError newerVersion(const QString& path, int version);
     // The file held by another program past the busy time-out.
     static QString busyText(const QString& path);
 
-    // The name under which this process builds a new database for path.
-    static QString temporaryName(const QString& path);
-    // Removes what an interrupted creation left beside path: its files whose
-    // process is gone.
-    static void removeStaleTemporaries(const QString& path);
+    // No room left for the database's changes (a full disk).
+    static QString diskFullText(const QString& path);
+    // The engine found the file damaged; detail is the engine's own words.
+    static QString damagedText(const QString& path, const QString& detail);
+
+    // The name under which this process builds a new database for path
+    // (a restored copy: the mark ".restore-").
+    static QString temporaryName(const QString& path, const QString& mark = QStringLiteral(".init-"));
+    // Removes what an interrupted creation (or restore) left beside path: its
+    // files whose process is gone.
+    static void removeStaleTemporaries(const QString& path, const QString& mark = QStringLiteral(".init-"));
 };

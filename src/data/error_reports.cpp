@@ -45,6 +45,9 @@ void ErrorReports::writeError(const DbError& error, const QString& notFoundText)
             ApplicationExit::request();
             return;
         case DbError::Unusable:
+        case DbError::Timeout:
+            // The file held by another program past the time-out: the text
+            // names the file and what to do; nothing was written.
             MessageService::show(error.description, title);
             return;
         case DbError::InUse:

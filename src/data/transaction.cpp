@@ -1,55 +1,68 @@
 #include "transaction.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "database.h"
 
 namespace {
-bool engineRefused(DbError* error) {
+
+// Runs BEGIN, COMMIT or ROLLBACK as a statement of its own, so that a refusal
+// keeps the engine's error number (the driver's own calls drop it, and a full
+// disk shows up at the commit).
+bool run(const char* statement, DbError* error) {
+    QSqlQuery q(Database::connection());
+    if (q.exec(QLatin1String(statement))) return true;
     if (error) {
-        const QSqlError e = Database::connection().lastError();
-        bool ok = false;
-        error->kind = DbError::Other;
-        error->number = e.nativeErrorCode().toInt(&ok);
-        if (!ok) error->number = -1;
-        error->description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        *error = Database::errorOf(q.lastError());
         // A commit refused by a deferred reference check names missing data.
-        if (error->description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
+        if (error->kind == DbError::Other &&
+            error->description.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive))
             error->kind = DbError::BadReference;
     }
     return false;
 }
+
 }  // namespace
 
 Transaction::Transaction(const QString& connectionString) : m_connectionString(connectionString) {}
 
 Transaction::~Transaction() {
     // Also after a refused commit: SQLite keeps the transaction open then.
-    if (m_open) Database::rollbackTransaction();
+    // After a full disk the engine may have rolled back already, which makes
+    // this one fail harmlessly.
+    if (m_open) {
+        run("ROLLBACK", nullptr);
+        Database::setUnitOpen(false);
+    }
 }
 
 bool Transaction::begin(DbError* error) {
-    DbError refused;
-    if (!Database::beginTransaction(m_connectionString, &refused)) {
-        if (refused.failed()) {
-            if (error) *error = refused;
-            return false;
-        }
-        return engineRefused(error);
-    }
+    if (!Database::connect(m_connectionString, error)) return false;
+    // SQLite: the unit takes the write lock at once, waiting out another
+    // program's change within the busy time-out. Begun deferred, its first
+    // read would pin a snapshot and its first write fail at once, without
+    // waiting, whenever another program was writing.
+    const bool sqlite = Database::connection().driverName() == QLatin1String("QSQLITE");
+    if (!run(sqlite ? "BEGIN IMMEDIATE" : "BEGIN", error)) return false;
     m_open = true;
+    Database::setUnitOpen(true);
     return true;
 }
 
 bool Transaction::commit(DbError* error) {
     if (!m_open) return false;
-    DbError gone;
-    if (!Database::commitTransaction(&gone)) {
-        if (!gone.failed()) return engineRefused(error);
+    // The statements of the unit did not look at the file; the commit does,
+    // so that a unit never reports stored what went into a file that is gone.
+    if (!Database::openFileStillThere(error)) {
+        run("ROLLBACK", nullptr);
         m_open = false;
-        if (error) *error = gone;
+        Database::setUnitOpen(false);
+        Database::closeAll();
         return false;
     }
+    if (!run("COMMIT", error)) return false;
     m_open = false;
+    Database::setUnitOpen(false);
     return true;
 }

@@ -35,6 +35,8 @@ public:
 
     // The main window opened by the login; nullptr until then.
     MenuBrasko* mainWindow() const { return m_main.get(); }
+    // The database was found usable when the window loaded.
+    bool databaseReady() const { return m_databaseReady; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

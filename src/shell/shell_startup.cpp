@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "database_backup.h"
 #include "frmlogin.h"
 #include "message_service.h"
 
@@ -37,5 +38,13 @@ std::unique_ptr<frmLogin> ShellStartup::showLogin() {
     QObject::connect(login.get(), &QDialog::rejected, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     login->show();
+    // The day's copy of the database, once the login found the file usable
+    // (a file it cannot use has been reported already). A failed copy stops
+    // nothing: the user is told once, with what to do.
+    if (login->databaseReady()) {
+        const QString failed = DatabaseBackup::daily(QDateTime::currentDateTime());
+        if (!failed.isEmpty())
+            MessageService::show(failed, QStringLiteral("Atención!"), MessageService::Exclamation);
+    }
     return login;
 }

@@ -17,7 +17,8 @@ public:
 
     // Application name and the Spanish texts of Qt's own dialogs and menus.
     static void setUpApplication(QApplication& app);
-    // The login window, filled and shown. Cancelling it ends the application;
-    // so does closing the main window, the last one left.
+    // The login window, filled and shown, then the day's backup of the
+    // database when none was made today. Cancelling the login ends the
+    // application; so does closing the main window, the last one left.
     static std::unique_ptr<frmLogin> showLogin();
 };

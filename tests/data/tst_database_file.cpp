@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "c_connections.h"
 #include "c_general_procedures.h"
@@ -286,6 +288,90 @@ private slots:
         RecordingMessageService boxes;
         QCOMPARE(C_General_Procedures::Q_Combo("Users"), 1);
         QCOMPARE(boxes.count(), 0);
+    }
+    // A change that finds no room is refused with what to do; everything
+    // stored before stays, and once there is room the same change is stored.
+    // The small file system is a real one where it can be mounted (as root);
+    // the size limit of the file stands for it everywhere.
+    void fullDiskKeepsWhatIsStored_data() {
+        QTest::addColumn<bool>("fileSystem");
+        QTest::newRow("size limit of the file") << false;
+        QTest::newRow("small file system") << true;
+    }
+
+    void fullDiskKeepsWhatIsStored() {
+        QFETCH(bool, fileSystem);
+        QTemporaryDir dir;
+        QString place = dir.path();
+        if (fileSystem) {
+            place = dir.filePath("disco");
+            QVERIFY(QDir().mkdir(place));
+            if (::geteuid() != 0 ||
+                QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=768k,mode=0700", "tmpfs", place}) != 0)
+                QSKIP("no small file system can be mounted here");
+        }
+        const auto unmount = qScopeGuard([&] {
+            Database::closeAll();
+            if (fileSystem) QProcess::execute("umount", {place});
+        });
+        QString password = "x", error;
+        C_Connections::setProgramFolder(place);
+        const QString path = C_Connections::databasePath();
+        QVERIFY2(DatabaseSetup::create(path, false, &password, &error), qPrintable(error));
+        const QString connection = C_Connections::StringConnect_Access();
+        DbError dbError;
+        QVERIFY(Database::connect(connection, &dbError));
+        const auto setLimit = [&](qint64 extraPages) {
+            QSqlQuery q(Database::connection());
+            QVERIFY(q.exec("PRAGMA page_count") && q.next());
+            const qint64 pages = q.value(0).toLongLong();
+            QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + extraPages)));
+        };
+        if (!fileSystem) setLimit(100);
+
+        RecordingMessageService boxes;
+        RecordingExit exit;
+        int number = 0;
+        const auto storeFifty = [&] {
+            return DataAccess::transaction(connection, [&] {
+                for (int i = 0; i < 50; ++i, ++number)
+                    if (DataAccess::write(connection,
+                                          "INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES (?, 0, ?, 1)",
+                                          {QString(2000, QChar('X')) + QString::number(number), QString::number(number)},
+                                          ErrorReports::userNotFoundText()) != DataAccess::ok())
+                        return false;
+                return true;
+            });
+        };
+        int stored = 0;
+        QString result;
+        for (int unit = 0; unit < 400; ++unit) {
+            result = storeFifty();
+            if (result != DataAccess::ok()) break;
+            stored += 50;
+        }
+        QVERIFY(result.isEmpty());
+        QVERIFY(stored > 0);
+        QCOMPARE(boxes.texts(), QStringList{DatabaseFile::diskFullText(path)});
+        QCOMPARE(boxes.last().title, QStringLiteral("Error"));
+        QVERIFY(boxes.last().text.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(exit.requests, 0);
+
+        RowTable rows;
+        QVERIFY(Database::select(connection, "SELECT count(*) FROM Client", {}, &rows, &dbError));
+        QCOMPARE(rows.value(0, 0).toInt(), stored);
+        QVERIFY(Database::select(connection, "PRAGMA integrity_check", {}, &rows, &dbError));
+        QCOMPARE(rows.text(0, 0), QStringLiteral("ok"));
+
+        // Room made: the change goes in.
+        if (fileSystem)
+            QCOMPARE(QProcess::execute("mount", {"-o", "remount,size=8m", place}), 0);
+        else
+            setLimit(1000);
+        QCOMPARE(storeFifty(), DataAccess::ok());
+        QVERIFY(Database::select(connection, "SELECT count(*) FROM Client", {}, &rows, &dbError));
+        QCOMPARE(rows.value(0, 0).toInt(), stored + 50);
+        QCOMPARE(boxes.count(), 1);
     }
 };
 

@@ -4,10 +4,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +20,12 @@
 #include <unistd.h>
 
 #include "c_connections.h"
+#include "data_access.h"
 #include "database.h"
 #include "database_file.h"
 #include "database_setup.h"
 #include "frmlogin.h"
+#include "menubrasko.h"
 #include "password_hash.h"
 #include "recording_message_service.h"
 #include "schema.h"
@@ -45,6 +50,44 @@ int loginChild(int argc, char* argv[]) {
     frmLogin login;
     for (const QString& text : boxes.texts()) std::printf("box:%s\n", qPrintable(QString(text).replace('\r', ' ')));
     std::printf("items:%d\n", login.findChild<QComboBox*>(QStringLiteral("txtUserName"))->count());
+    return 0;
+}
+
+// The program's start as main runs it: the login window, then the day's
+// backup. Prints each message box and the number of nicks listed.
+int startChild(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    C_Connections::setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    RecordingMessageService boxes;
+    const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
+    for (const QString& text : boxes.texts()) std::printf("box:%s\n", qPrintable(QString(text).replace('\r', ' ')));
+    std::printf("items:%d\n", login->findChild<QComboBox*>(QStringLiteral("txtUserName"))->count());
+    return 0;
+}
+
+// Another program in the middle of a change: holds a write transaction on
+// the file until a line arrives on its input.
+int holdWriteChild(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(QString::fromLocal8Bit(argv[2]));
+    QSqlQuery q(db);
+    if (!db.open() || !q.exec(QStringLiteral("BEGIN IMMEDIATE")) ||
+        !q.exec(QStringLiteral("INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES ('A MEDIAS', 0, 'H1', 1)")))
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    if (argc >= 4) {
+        // A brief change: committed after the given milliseconds.
+        QTimer::singleShot(QByteArray(argv[3]).toInt(), &app, [&] {
+            q.exec(QStringLiteral("COMMIT"));
+            app.quit();
+        });
+        return app.exec();
+    }
+    char line[8];
+    if (!std::fgets(line, sizeof line, stdin)) return 0;
+    q.exec(QStringLiteral("ROLLBACK"));
     return 0;
 }
 
@@ -230,11 +273,255 @@ private slots:
         QCOMPARE(boxes.count(), 0);
         Database::setBusyTimeout(5000);
     }
+
+    // Files that cannot be this program's database, or no longer whole: the
+    // login says so once, naming the file, and leaves the file as it was.
+    void damagedOrForeignFilesAreExplainedAtLogin_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cut short") << "truncated" << "está dañado";
+        QTest::newRow("pages overwritten") << "overwritten" << "está dañado";
+        QTest::newRow("random bytes") << "random" << "no es un archivo de base de datos";
+        QTest::newRow("another program's database") << "other" << "es la base de datos de otro programa";
+    }
+
+    void damagedOrForeignFilesAreExplainedAtLogin() {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(C_Connections::databaseFileName());
+        if (kind == "truncated") {
+            QString password = "x", error;
+            QVERIFY(DatabaseSetup::create(path, true, &password, &error));
+            QFile file(path);
+            QVERIFY(file.resize(file.size() / 2));
+        }
+        if (kind == "overwritten") {
+            // The header stays; every page after the first is noise.
+            QString password = "x", error;
+            QVERIFY(DatabaseSetup::create(path, true, &password, &error));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes(int(file.size()) - 4096, Qt::Uninitialized);
+            QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            QVERIFY(file.seek(4096));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        }
+        if (kind == "random") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes(64 * 1024, Qt::Uninitialized);
+            QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            file.write(bytes);
+        }
+        if (kind == "other") {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("CREATE TABLE Clientes (Id INTEGER PRIMARY KEY, Nombre TEXT)"));
+            QVERIFY(q.exec("CREATE TABLE Users (Id INTEGER PRIMARY KEY, Nick TEXT)"));
+            QVERIFY(q.exec("INSERT INTO Users (Nick) VALUES ('ADMIN')"));
+            q.finish();
+            other.close();
+        }
+        if (kind == "other") QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        const QByteArray before = contents(path);
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--start", dir.path()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("box:") && lines[0].contains(expected), qPrintable(lines[0]));
+        QVERIFY(lines[0].contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(lines[1], QStringLiteral("items:0"));
+        QCOMPARE(contents(path), before);
+        // No backup is made of a file the program cannot use.
+        QVERIFY(!QFileInfo::exists(dir.filePath("backups")));
+    }
+
+    // Another program in the middle of a change: reads go on, a write waits
+    // the busy time-out and then names the file; nothing is stored until the
+    // other program lets go.
+    void fileInTheMiddleOfAnotherProgramsChange() {
+        TestDatabase db(true);
+        const int clients = db.scalar("SELECT count(*) FROM Client").toInt();
+        Database::closeAll();
+        Database::setBusyTimeout(300);
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {"--hold-write", db.path()});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+
+        RecordingMessageService boxes;
+        {
+            frmLogin login;
+            QCOMPARE(login.findChild<QComboBox*>(QStringLiteral("txtUserName"))->count(), 4);
+        }
+        QCOMPARE(boxes.count(), 0);
+        QElapsedTimer clock;
+        clock.start();
+        const QString insert =
+            QStringLiteral("INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES ('NUEVO', 0, 'N1', 1)");
+        QVERIFY(DataAccess::write(C_Connections::StringConnect_Access(), insert, {}, ErrorReports::userNotFoundText())
+                    .isEmpty());
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, DatabaseFile::busyText(db.path()));
+        QCOMPARE(boxes.last().title, QStringLiteral("Error"));
+
+        holder.write("\n");
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(DataAccess::write(C_Connections::StringConnect_Access(), insert, {}, ErrorReports::userNotFoundText()),
+                 DataAccess::ok());
+        QCOMPARE(db.scalar("SELECT count(*) FROM Client").toInt(), clients + 1);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Client WHERE Name = 'A MEDIAS'").toInt(), 0);
+        Database::setBusyTimeout(5000);
+    }
+
+    // A brief change of another program is waited for (within the busy
+    // time-out) rather than failing a save that reads before it writes.
+    void briefChangeOfAnotherProgramIsWaitedFor() {
+        TestDatabase db(true);
+        const int clients = db.scalar("SELECT count(*) FROM Client").toInt();
+        Database::closeAll();
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {"--hold-write", db.path(), "300"});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+
+        RecordingMessageService boxes;
+        const QString connection = C_Connections::StringConnect_Access();
+        const QString answer = DataAccess::transaction(connection, [&] {
+            // As the project store does: a read, then the writes.
+            const qint64 count = DataAccess::readNumber(connection, "SELECT count(*) FROM Client", {}, QString());
+            return DataAccess::write(connection,
+                                     "INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES (?, 0, 'B1', 1)",
+                                     {QStringLiteral("CLIENTE %1").arg(count + 1)},
+                                     ErrorReports::userNotFoundText()) == DataAccess::ok();
+        });
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QCOMPARE(answer, DataAccess::ok());
+        QVERIFY(holder.waitForFinished(30000));
+        // The other program's row and ours, each whole.
+        QCOMPARE(db.scalar("SELECT count(*) FROM Client").toInt(), clients + 2);
+        QCOMPARE(db.scalar("SELECT Name FROM Client ORDER BY Id DESC LIMIT 1").toString(),
+                 QStringLiteral("CLIENTE %1").arg(clients + 2));
+    }
+
+    // The day's copy at start; a copy that cannot be made is said once and
+    // the login goes on.
+    void dailyBackupAtStart_data() {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("copy made") << false;
+        QTest::newRow("backup folder cannot be made") << true;
+    }
+
+    void dailyBackupAtStart() {
+        QFETCH(bool, blocked);
+        TestDatabase db(true);
+        Database::closeAll();
+        const QString folder = db.folder() + "/backups";
+        if (blocked) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--start", db.folder()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (blocked) {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines[0].startsWith("box:No se pudo hacer la copia de seguridad"), qPrintable(lines[0]));
+            QVERIFY(lines[0].contains(QDir::toNativeSeparators(folder)));
+        } else {
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+        }
+        QCOMPARE(lines.last(), QStringLiteral("items:4"));
+    }
+
+    // As the user does it: a copy, a change, the copy put back, a login.
+    void backupAndRestoreFromTheCommandLine() {
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(QStringLiteral("velmora"));
+        QVERIFY(QFile::copy(program(), binary));
+        // The wallpaper the main window shows, beside the program as built.
+        QVERIFY(QFile::copy(QFileInfo(program()).absolutePath() + "/wallpaper.png", dir.filePath("wallpaper.png")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELMORA_ADMIN_PASSWORD", "Clave-De-Copia-3");
+        const auto run = [&](const QStringList& args, QString* out, QString* err) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(binary, args);
+            if (!p.waitForFinished(60000)) return -1;
+            *out = QString::fromLocal8Bit(p.readAllStandardOutput());
+            *err = QString::fromLocal8Bit(p.readAllStandardError());
+            return p.exitCode();
+        };
+        QString out, err;
+        QCOMPARE(run({"--init-db", "--demo"}, &out, &err), 0);
+        QCOMPARE(run({"--backup"}, &out, &err), 0);
+        QVERIFY2(out.startsWith("Copia de seguridad hecha: " + dir.filePath("backups/VELMORA_2003-")), qPrintable(out));
+        const QString copy = out.section(": ", 1).trimmed();
+        QVERIFY(QFileInfo::exists(copy));
+
+        C_Connections::setProgramFolder(dir.path());
+        DbError error;
+        QVERIFY(Database::exec(C_Connections::StringConnect_Access(), "DELETE FROM Users WHERE Nick <> 'ADMIN'", {},
+                               nullptr, &error));
+        Database::closeAll();
+
+        const QString notACopy = dir.filePath("notas.mdb");
+        QFile text(notACopy);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no soy una copia");
+        text.close();
+        QCOMPARE(run({"--restore", notACopy}, &out, &err), 1);
+        QVERIFY2(err.startsWith("No se restauró la copia " + notACopy), qPrintable(err));
+        QCOMPARE(run({"--restore"}, &out, &err), 2);
+
+        // Not while another program has the database open.
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {"--hold-write", C_Connections::databasePath()});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+        const QByteArray before = contents(C_Connections::databasePath());
+        QCOMPARE(run({"--restore", copy}, &out, &err), 1);
+        QVERIFY2(err.contains("está en uso. Cierre POS Velmora"), qPrintable(err));
+        QCOMPARE(contents(C_Connections::databasePath()), before);
+        holder.write("\n");
+        QVERIFY(holder.waitForFinished(30000));
+
+        QCOMPARE(run({"--restore", copy}, &out, &err), 0);
+        QVERIFY2(out.startsWith("Copia restaurada: " + C_Connections::databasePath()), qPrintable(out));
+        QVERIFY(out.contains("La base de datos anterior quedó guardada como " + C_Connections::databasePath() +
+                             ".antes-"));
+
+        RecordingMessageService boxes;
+        frmLogin login;
+        auto* nicks = login.findChild<QComboBox*>(QStringLiteral("txtUserName"));
+        QCOMPARE(nicks->count(), 4);
+        nicks->setCurrentIndex(nicks->findText("ADMIN"));
+        QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtPassword")), "Clave-De-Copia-3");
+        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QVERIFY(login.mainWindow());
+        QVERIFY(login.mainWindow()->isVisible());
+        Database::closeAll();
+        C_Connections::setProgramFolder(QString());
+    }
 };
 
 int main(int argc, char* argv[]) {
     if (argc >= 2 && std::strcmp(argv[1], "--take-admin-password") == 0) return takePasswordChild();
     if (argc >= 3 && std::strcmp(argv[1], "--login") == 0) return loginChild(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--start") == 0) return startChild(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--hold-write") == 0) return holdWriteChild(argc, argv);
     QApplication app(argc, argv);
     TstStartChecks test;
     return QTest::qExec(&test, argc, argv);
