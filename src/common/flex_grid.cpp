@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QSet>
 
+#include "band_delegate.h"
 #include "colors.h"
 #include "twips.h"
 
@@ -16,6 +17,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
+    m_bands = new BandDelegate(this);
+    setItemDelegate(m_bands);
     horizontalHeader()->setDefaultSectionSize(Twips::toPixelsX(1000, this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setBackColor(0xFFFFFF);
@@ -98,9 +101,12 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 
 qint32 FlexGrid::cellBackColor(int row, int col) const {
     const QTableWidgetItem* it = item(row, col);
-    if (!it) return -1;
-    const QVariant v = it->data(Qt::BackgroundRole);
-    return v.isValid() ? valueFromColor(v.value<QBrush>().color()) : -1;
+    const QVariant v = it ? it->data(Qt::BackgroundRole) : QVariant();
+    if (v.isValid()) return valueFromColor(v.value<QBrush>().color());
+    // The bands the view draws (the hidden heading keeps row 1 odd).
+    if (m_bandColor >= 0 && row >= 1 && row < rowCount() && col >= 0 && col < columnCount() && row % 2 == 1)
+        return m_bandColor;
+    return -1;
 }
 
 void FlexGrid::setCellBackColor(int row, int col, qint32 color) {
@@ -140,6 +146,12 @@ void FlexGrid::setBackColor(qint32 color) {
     QPalette p = palette();
     p.setColor(QPalette::Base, colorFromValue(color));
     setPalette(p);
+}
+
+void FlexGrid::setBandColor(qint32 color) {
+    m_bandColor = color;
+    m_bands->setBandColor(color >= 0 ? colorFromValue(color) : QColor());
+    viewport()->update();
 }
 
 void FlexGrid::setRedraw(bool on) {

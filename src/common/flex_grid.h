@@ -2,6 +2,8 @@
 
 #include <QTableWidget>
 
+class BandDelegate;
+
 // A grid of text cells whose row 0 is the heading row, kept as an ordinary row
 // so that row numbers in the code are the screens' own (data rows from 1).
 // On screen the heading row is shown in the column header, which stays at the
@@ -27,7 +29,9 @@ public:
     void setRow(int row) { m_row = row; }
     void setCol(int col) { m_col = col; }
 
-    // A cell's own background and text colour; -1 when it has none.
+    // The background a cell shows over the grid's: its own colour, else the
+    // band colour on an odd data row of a banded grid; -1 when it shows the
+    // grid's background. Text colour: the cell's own, -1 when it has none.
     qint32 cellBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, qint32 color);
     void clearCellBackColor(int row, int col);
@@ -40,6 +44,12 @@ public:
     // The colour a cell without one of its own shows.
     qint32 BackColor() const { return m_backColor; }
     void setBackColor(qint32 color);
+
+    // Banded rows: odd data rows without a colour of their own show color.
+    // The view draws the bands from the row's position, so rows added or
+    // removed keep them without any cell being recoloured. -1 stops banding.
+    qint32 BandColor() const { return m_bandColor; }
+    void setBandColor(qint32 color);
 
     // While redraw is off the grid is not painted.
     bool Redraw() const { return m_redraw; }
@@ -71,5 +81,7 @@ private:
     int m_row = 0;
     int m_col = 0;
     qint32 m_backColor = 0xFFFFFF;
+    qint32 m_bandColor = -1;
+    BandDelegate* m_bands = nullptr;
     bool m_redraw = true;
 };

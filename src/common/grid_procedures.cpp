@@ -1,6 +1,10 @@
 #include "grid_procedures.h"
 
+#include <QHeaderView>
 #include <QStyle>
+#include <QVector>
+#include <algorithm>
+#include <numeric>
 
 #include "flex_grid.h"
 #include "formats.h"
@@ -9,11 +13,11 @@
 void GridProcedures::pvSetColors(FlexGrid* g, qint32 lColor1, qint32 lColor2) {
     g->setRedraw(false);
     g->setBackColor(lColor1);
+    g->setBandColor(lColor2);
     for (int r = 1; r < g->Rows(); ++r) {
         for (int c = 0; c < g->Cols(); ++c) {
-            // Even rows drop any colour of their own so that the background shows.
-            if (r % 2 == 1) g->setCellBackColor(r, c, lColor2);
-            else g->clearCellBackColor(r, c);
+            // Cells drop any colour of their own so that the bands show.
+            g->clearCellBackColor(r, c);
             g->setRow(r);
             g->setCol(c);
         }
@@ -87,6 +91,30 @@ qint64 GridProcedures::Sum_Columns(FlexGrid* g, int column) {
     return Formats::roundHalfEven(double(total));
 }
 
+namespace {
+
+// Narrows the columns until they add up to room, none below its floor, each
+// giving in proportion to what it has above its floor. The floors add up to
+// no more than room.
+void shrinkTowards(QVector<int>& width, const QVector<int>& floor, int room) {
+    qint64 total = 0, above = 0;
+    for (int c = 0; c < width.size(); ++c) {
+        total += width[c];
+        above += width[c] - floor[c];
+    }
+    qint64 excess = total - room;
+    if (excess <= 0 || above <= 0) return;
+    const qint64 wanted = excess;
+    for (int c = 0; c < width.size() && excess > 0; ++c) {
+        const qint64 own = width[c] - floor[c];
+        const qint64 give = qMin(qMin(own, (own * wanted + above - 1) / above), excess);
+        width[c] -= int(give);
+        excess -= give;
+    }
+}
+
+}  // namespace
+
 void GridProcedures::spreadColumns(FlexGrid* grid, int extraTwips) {
     const int last = grid->Cols() - 1;
     if (last < 0) return;
@@ -98,10 +126,66 @@ void GridProcedures::spreadColumns(FlexGrid* grid, int extraTwips) {
         lastNeed = qMax(lastNeed, grid->textWidth(grid->TextMatrix(r, last)) + extraTwips);
     int others = 0;
     for (int c = 0; c < last; ++c) others += grid->columnWidth(c);
+    grid->setColumnWidth(last, qMax(Twips::toPixelsX(lastNeed, grid), columnRoom(grid) - others));
+}
+
+int GridProcedures::columnRoom(const FlexGrid* grid) {
     int room = grid->contentsRect().width();
     int rowsHeight = 0;
-    for (int r = 0; r < grid->Rows(); ++r) rowsHeight += grid->rowHeight(r);
-    if (rowsHeight > grid->contentsRect().height())
+    for (int r = 1; r < grid->Rows(); ++r) rowsHeight += grid->rowHeight(r);
+    const int header = grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->height()
+                                                             : grid->horizontalHeader()->sizeHint().height();
+    if (rowsHeight > grid->contentsRect().height() - header)
         room -= grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    grid->setColumnWidth(last, qMax(Twips::toPixelsX(lastNeed, grid), room - others));
+    return room;
+}
+
+void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int firstRow) {
+    grid->fitColumns(extraTwips, firstRow);
+    const int cols = grid->Cols();
+    const int room = columnRoom(grid);
+    QVector<int> width(cols);
+    int total = 0;
+    for (int c = 0; c < cols; ++c) total += width[c] = grid->columnWidth(c);
+    if (total <= room || room <= 0) return;
+
+    // What each column's cells need, with a small margin for their padding,
+    // and what its heading needs as the column header draws it (bold, with
+    // its margins). The cells come first: a heading may be cut, a material not.
+    const int margin = Twips::toPixelsX(120, grid);
+    QVector<int> cells(cols, 0), whole(cols, 0);
+    for (int c = 0; c < cols; ++c) {
+        int widest = 0;
+        for (int r = 1; r < grid->Rows(); ++r)
+            widest = qMax(widest, grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)));
+        cells[c] = qMin(width[c], widest + margin);
+        whole[c] = qMin(width[c], qMax(cells[c], grid->horizontalHeader()->sectionSizeHint(c)));
+    }
+    const auto sum = [](const QVector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
+
+    if (sum(whole) <= room) {
+        shrinkTowards(width, whole, room);
+    } else if (sum(cells) <= room) {
+        width = whole;
+        shrinkTowards(width, cells, room);
+    } else {
+        // The widest columns narrow to one common width (their texts elided),
+        // the narrow ones keep what their cells need.
+        QVector<int> sorted = cells;
+        std::sort(sorted.begin(), sorted.end());
+        int cap = 0;
+        int left = room;
+        for (int i = 0; i < cols; ++i) {
+            const int share = left / (cols - i);
+            if (sorted[i] > share) {
+                cap = share;
+                break;
+            }
+            left -= sorted[i];
+            cap = sorted[i];
+        }
+        for (int c = 0; c < cols; ++c) width[c] = qMin(cells[c], cap);
+    }
+    for (int c = 0; c < cols; ++c)
+        if (width[c] != grid->columnWidth(c)) grid->setColumnWidth(c, width[c]);
 }

@@ -25,4 +25,13 @@ public:
     // its texts (heading included) plus extraTwips, and the last column
     // takes the room the others leave. Run after every fill.
     static void spreadColumns(FlexGrid* grid, int extraTwips = 400);
+    // Widens the columns to their texts plus extraTwips (rows from firstRow
+    // on, as FlexGrid::fitColumns), then keeps them within the grid's frame:
+    // when they would run past it (or behind the vertical scroll bar), the
+    // room beyond each column's text goes first, then the widest columns
+    // narrow to a common width, so that button and number columns stay whole.
+    static void fitColumnsInFrame(FlexGrid* grid, int extraTwips = 400, int firstRow = 0);
+    // The width the columns can use without a horizontal scroll bar, in
+    // pixels: the frame's, less the vertical scroll bar when the rows need it.
+    static int columnRoom(const FlexGrid* grid);
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +22,18 @@ QString g_openPath;
 // program runs is opened, and checked, anew.
 QPair<quint64, quint64> g_openFile;
 int g_busyTimeoutMs = 5000;
+// Set while a transaction is open on the connection: the file was checked when
+// it began, and every statement of the unit goes to that same open file.
+bool g_unitOpen = false;
+
+// Statements prepared on the open connection, by their SQL text, so that the
+// lines of a document are prepared once rather than once each. Emptied
+// whenever the connection closes; bounded, since a few texts are built.
+QHash<QString, QSqlQuery>& preparedStatements() {
+    static QHash<QString, QSqlQuery> statements;
+    return statements;
+}
+const int kMaxPreparedStatements = 128;
 
 QPair<quint64, quint64> fileIdentity(const QString& path) {
     struct stat st;
@@ -61,14 +74,33 @@ DbError missingFile(const QString& path) {
     return err;
 }
 
-// Prepares the statement, binds every value and runs it.
-bool run(QSqlQuery& q, const QString& sql, const QVariantList& binds, DbError* error) {
-    if (q.prepare(sql)) {
-        for (const QVariant& v : binds) q.addBindValue(v);
-        if (q.exec()) return true;
+// The statement for sql on the open connection, prepared at its first use;
+// nullptr (with the error) when the engine refuses it.
+QSqlQuery* statement(const QString& sql, bool forwardOnly, DbError* error) {
+    QHash<QString, QSqlQuery>& statements = preparedStatements();
+    auto it = statements.find(sql);
+    if (it == statements.end()) {
+        if (statements.size() >= kMaxPreparedStatements) statements.clear();
+        QSqlQuery q(Database::connection());
+        q.setForwardOnly(forwardOnly);
+        if (!q.prepare(sql)) {
+            if (error) *error = classify(q.lastError(), sql, g_openPath);
+            return nullptr;
+        }
+        it = statements.insert(sql, q);
     }
-    if (error) *error = classify(q.lastError(), sql, g_openPath);
-    return false;
+    return &it.value();
+}
+
+// Binds every value and runs the prepared statement.
+QSqlQuery* run(const QString& sql, const QVariantList& binds, bool forwardOnly, DbError* error) {
+    QSqlQuery* q = statement(sql, forwardOnly, error);
+    if (!q) return nullptr;
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    if (q->exec()) return q;
+    if (error) *error = classify(q->lastError(), sql, g_openPath);
+    q->finish();
+    return nullptr;
 }
 
 DbError failure(const QString& text) {
@@ -111,8 +143,13 @@ DbError Database::errorOf(const QSqlError& error) { return classify(error, QStri
 QString Database::dataSource(const QString& connectionString) {
     static const QRegularExpression re(QStringLiteral("Data Source\\s*=\\s*([^;]*)"),
                                        QRegularExpression::CaseInsensitiveOption);
+    // Every operation asks; the program has two strings and asks of them again and again.
+    static QString lastString, lastPath;
+    if (connectionString == lastString && !lastString.isEmpty()) return lastPath;
     const QRegularExpressionMatch m = re.match(connectionString);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    lastPath = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    lastString = connectionString;
+    return lastPath;
 }
 
 bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbError* error) {
@@ -135,8 +172,18 @@ bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbEr
     return true;
 }
 
+bool Database::openReadOnly(QSqlDatabase& db, const QString& path, bool immutable) {
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(immutable ? QStringLiteral("mode=ro&immutable=1") : QStringLiteral("mode=ro"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                             .arg(g_busyTimeoutMs));
+    return db.open();
+}
+
 bool Database::connect(const QString& connectionString, DbError* error) {
     const QString path = dataSource(connectionString);
+    if (g_unitOpen && path == g_openPath) return true;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         // A file removed while the program runs: let go of it so that nothing
         // can be written into a file that is gone.
@@ -148,6 +195,7 @@ bool Database::connect(const QString& connectionString, DbError* error) {
                           ? QSqlDatabase::database(QLatin1String(connectionName()), false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(connectionName()));
     if (db.isOpen() && g_openPath == path && g_openFile == fileIdentity(path)) return true;
+    preparedStatements().clear();
     if (db.isOpen()) db.close();
     g_openPath.clear();
     // Nothing is written to a file before it is known to be this program's
@@ -181,6 +229,8 @@ void Database::setBusyTimeout(int milliseconds) {
 QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(connectionName()), false); }
 
 void Database::closeAll() {
+    preparedStatements().clear();
+    g_unitOpen = false;
     if (!QSqlDatabase::contains(QLatin1String(connectionName()))) return;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(connectionName()), false);
@@ -192,20 +242,20 @@ void Database::closeAll() {
 bool Database::select(const QString& connectionString, const QString& sql, const QVariantList& binds,
                       RowTable* out, DbError* error) {
     if (!connect(connectionString, error)) return false;
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!run(q, sql, binds, error)) return false;
-    const int fields = q.record().count();
+    QSqlQuery* q = run(sql, binds, true, error);
+    if (!q) return false;
+    const int fields = q->record().count();
     RowTable table(fields);
     QVector<QVariant> row(fields);
-    while (q.next()) {
-        for (int f = 0; f < fields; ++f) row[f] = q.value(f);
+    while (q->next()) {
+        for (int f = 0; f < fields; ++f) row[f] = q->value(f);
         table.appendRow(row);
     }
-    if (q.lastError().isValid()) {
-        if (error) *error = classify(q.lastError(), sql, g_openPath);
-        return false;
-    }
+    const bool failed = q->lastError().isValid();
+    if (failed && error) *error = classify(q->lastError(), sql, g_openPath);
+    // Reset at once: a statement left stepping would hold the reader's snapshot.
+    q->finish();
+    if (failed) return false;
     if (out) *out = table;
     return true;
 }
@@ -213,20 +263,22 @@ bool Database::select(const QString& connectionString, const QString& sql, const
 bool Database::exec(const QString& connectionString, const QString& sql, const QVariantList& binds,
                     qint64* rowsAffected, DbError* error) {
     if (!connect(connectionString, error)) return false;
-    QSqlQuery q(connection());
-    if (!run(q, sql, binds, error)) return false;
-    if (rowsAffected) *rowsAffected = q.numRowsAffected();
+    QSqlQuery* q = run(sql, binds, false, error);
+    if (!q) return false;
+    if (rowsAffected) *rowsAffected = q->numRowsAffected();
+    q->finish();
     return true;
 }
 
 bool Database::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                       qint64* newKey, DbError* error) {
     if (!connect(connectionString, error)) return false;
-    QSqlQuery q(connection());
-    if (!run(q, sql, binds, error)) return false;
+    QSqlQuery* q = run(sql, binds, false, error);
+    if (!q) return false;
     // The driver asks the engine for the key (last_insert_rowid, lastval).
     bool ok = false;
-    const qint64 key = q.lastInsertId().toLongLong(&ok);
+    const qint64 key = q->lastInsertId().toLongLong(&ok);
+    q->finish();
     if (!ok) {
         if (error) {
             error->kind = DbError::Other;
@@ -237,4 +289,12 @@ bool Database::insert(const QString& connectionString, const QString& sql, const
     }
     if (newKey) *newKey = key;
     return true;
+}
+
+void Database::setUnitOpen(bool open) { g_unitOpen = open; }
+
+bool Database::openFileStillThere(DbError* error) {
+    if (QFileInfo(g_openPath).isFile() && fileIdentity(g_openPath) == g_openFile) return true;
+    if (error) *error = missingFile(g_openPath);
+    return false;
 }

@@ -44,9 +44,20 @@ public:
     // failures of statements are.
     static DbError errorOf(const QSqlError& error);
 
+    // While a unit (Transaction) is open, its statements skip the file checks
+    // made when it began; the unit checks the file again before it commits.
+    static void setUnitOpen(bool open);
+    // False (MissingFile in error) when the open file is gone or another file
+    // has taken its place.
+    static bool openFileStillThere(DbError* error);
+
     static const char* connectionName() { return "velmora"; }
 
     // Opens a file in SQLite's read-write URI mode with the connection settings
     // every connection uses; create allows the file to be made (setup only).
     static bool openFile(QSqlDatabase& db, const QString& path, bool create, DbError* error);
+    // Opens a file read-only for a look or a copy, never writing it. An
+    // immutable look takes no lock and creates nothing beside the file, but
+    // sees only what is in the file itself (not a write-ahead log).
+    static bool openReadOnly(QSqlDatabase& db, const QString& path, bool immutable);
 };

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
+#include "database.h"
 #include "schema.h"
 
 namespace {
@@ -52,11 +52,7 @@ bool holdsOurTables(const QString& path) {
     bool ours = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        url.setQuery(QStringLiteral("mode=ro&immutable=1"));
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
+        if (Database::openReadOnly(db, path, true)) {
             QSqlQuery q(db);
             QStringList found;
             if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,4 +124,35 @@ DatabaseSetup::Fill DatabaseSetup::reconciledYear() {
     return [](QSqlDatabase& db, const QString&, QString* error) {
         return DemoData::insertReconciledYear(db, QDate::currentDate(), error);
     };
+}
+
+bool DatabaseSetup::copy(const QString& source, const QString& target, QString* error) {
+    if (!QFileInfo(source).isFile()) {
+        if (error) *error = QStringLiteral("No se encuentra el archivo de la base de datos '%1'.").arg(source);
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        if (error) *error = existsText(target);
+        return false;
+    }
+    const QString name = QStringLiteral("velmora-copy");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (Database::openReadOnly(db, source, false)) {
+            // One read transaction: the copy is the database as of one moment.
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(QFileInfo(target).absoluteFilePath());
+            ok = q.exec();
+            if (!ok && error) *error = q.lastError().text();
+            q.finish();
+        } else if (error) {
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok) removeWithWorkFiles(target);
+    return ok;
 }

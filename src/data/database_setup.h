@@ -17,6 +17,10 @@ public:
     static bool create(const QString& path, bool demo, QString* adminPassword, QString* error, const Fill& fill);
     // The demo's year of invoices, reconciled but for the last ones.
     static Fill reconciledYear();
+    // A consistent copy of the database at source (what is committed, its
+    // write-ahead log included) as a new file at target, read through a
+    // read-only connection: the source is never written.
+    static bool copy(const QString& source, const QString& target, QString* error);
     // The wallpaper shipped beside the program.
     static QString wallpaperFileName() { return QStringLiteral("wallpaper.png"); }
 };

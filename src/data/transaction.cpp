@@ -31,7 +31,10 @@ Transaction::~Transaction() {
     // Also after a refused commit: SQLite keeps the transaction open then.
     // After a full disk the engine may have rolled back already, which makes
     // this one fail harmlessly.
-    if (m_open) run("ROLLBACK", nullptr);
+    if (m_open) {
+        run("ROLLBACK", nullptr);
+        Database::setUnitOpen(false);
+    }
 }
 
 bool Transaction::begin(DbError* error) {
@@ -43,12 +46,23 @@ bool Transaction::begin(DbError* error) {
     const bool sqlite = Database::connection().driverName() == QLatin1String("QSQLITE");
     if (!run(sqlite ? "BEGIN IMMEDIATE" : "BEGIN", error)) return false;
     m_open = true;
+    Database::setUnitOpen(true);
     return true;
 }
 
 bool Transaction::commit(DbError* error) {
     if (!m_open) return false;
+    // The statements of the unit did not look at the file; the commit does,
+    // so that a unit never reports stored what went into a file that is gone.
+    if (!Database::openFileStillThere(error)) {
+        run("ROLLBACK", nullptr);
+        m_open = false;
+        Database::setUnitOpen(false);
+        Database::closeAll();
+        return false;
+    }
     if (!run("COMMIT", error)) return false;
     m_open = false;
+    Database::setUnitOpen(false);
     return true;
 }

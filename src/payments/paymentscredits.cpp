@@ -118,7 +118,7 @@ void PaymentsCredits::loadInvoices() {
         for (int f = 0; f < 3; ++f) grid->setTextMatrix(r + 1, f, cellText(invoices.value(f, r)));
         grid->setTextMatrix(r + 1, 3, kInvoiceAction);
     }
-    grid->fitColumns(400);
+    C_General_Procedures::fitColumnsInFrame(grid);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
     C_General_Procedures::pvSetColorsColumns(grid, 3, Palette::ButtonBack);
     C_General_Procedures::PaintText(grid, 3, Palette::ButtonText, kInvoiceAction);
@@ -165,7 +165,7 @@ void PaymentsCredits::chooseInvoice(int row) {
         first->setData(kLineKeyRole, keys.value(0, r).toLongLong());
         first->setData(kEnteredRole, false);
     }
-    detail->fitColumns(400);
+    C_General_Procedures::fitColumnsInFrame(detail);
     C_General_Procedures::ColorsColumns(detail, Palette::BandBase, Palette::BandStripe);
     C_General_Procedures::pvSetColorsColumns(detail, ColTotal, Palette::Reconciliation);
     C_General_Procedures::pvSetColorsColumns(detail, ColRealCost, Palette::Reconciliation);
@@ -235,7 +235,7 @@ void PaymentsCredits::enterLine() {
     }
     // A line entered again may no longer be negative.
     detail->item(G_PosDetail, ColDifference)->setData(Qt::ForegroundRole, QVariant());
-    detail->fitColumns(400, G_PosDetail);
+    C_General_Procedures::fitColumnsInFrame(detail, 400, G_PosDetail);
     updateTotals();
     clearEntryBoxes();
     G_PosDetail = 0;

@@ -187,7 +187,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
         grid->setTextMatrix(i + 1, 4, PriceListForm::priceText(offers.value(4, i)));
         grid->setTextMatrix(i + 1, 5, kAdd);
     }
-    grid->fitColumns(400);
+    C_General_Procedures::fitColumnsInFrame(grid);
     styleGrid(grid, kAdd);
 
     // Every offer is of this supply and measure: one history for all of them.
@@ -249,7 +249,7 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     m_lineHistory[r] = m_offerHistory;
     ++m_nextRow;
     // Only the new row can widen a column: the others were measured before.
-    lines->fitColumns(400, r);
+    C_General_Procedures::fitColumnsInFrame(lines, 400, r);
     styleGrid(lines, kDelete);
     lines->setRedraw(true);
     lines->scrollToBottom();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,12 +18,16 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 
+#include "c_connections.h"
 #include "c_general_procedures.h"
 #include "c_users.h"
 #include "console_message_service.h"
+#include "database.h"
+#include "database_setup.h"
 #include "flex_grid.h"
 #include "frmlogin.h"
 #include "menubrasko.h"
@@ -123,8 +128,8 @@ void fillPaymentsExample(QWidget* screen) {
     }
 }
 
-// The quick sale filled for the first client, as it stands before "VENTA":
-// the pictures leave the database as they found it.
+// The quick sale for the first client, stored with "VENTA" (on the copy the
+// pictures work on), so that its outcome line is in view.
 void fillQuickSaleExample(QWidget* screen) {
     auto* search = control<QComboBox>(screen, "CbnSearch");
     if (!search || search->count() == 0) return;
@@ -133,7 +138,41 @@ void fillQuickSaleExample(QWidget* screen) {
     control<QPlainTextEdit>(screen, "TxtDescripProject")
         ->setPlainText(QStringLiteral("AJUSTE DE BISAGRAS Y CAMBIO DE HALADERAS"));
     control<QLineEdit>(screen, "TxtValue")->setText(QStringLiteral("85000"));
+    control<QAbstractButton>(screen, "BtnCreate")->click();
 }
+
+// What the pictures change for their run: the database is a copy in a folder
+// of its own, the locale Spanish (calendar names, grouping, dates), as the
+// workshop sees the program. Both are put back when the run ends.
+class PictureSession {
+public:
+    PictureSession() : m_folder(C_Connections::programFolder()), m_locale() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
+    }
+    ~PictureSession() {
+        Database::closeAll();
+        C_Connections::setProgramFolder(m_folder);
+        QLocale::setDefault(m_locale);
+    }
+    PictureSession(const PictureSession&) = delete;
+    PictureSession& operator=(const PictureSession&) = delete;
+
+    bool useCopy(QString* error) {
+        if (!m_work.isValid()) {
+            if (error) *error = m_work.errorString();
+            return false;
+        }
+        const QString source = C_Connections::databasePath();
+        Database::closeAll();
+        C_Connections::setProgramFolder(m_work.path());
+        return DatabaseSetup::copy(source, C_Connections::databasePath(), error);
+    }
+
+private:
+    QString m_folder;
+    QLocale m_locale;
+    QTemporaryDir m_work;
+};
 
 }  // namespace
 
@@ -164,6 +203,12 @@ int ScreenshotMode::run(const QString& folder) {
         return 1;
     }
     ConsoleMessageService messages;
+    PictureSession session;
+    QString error;
+    if (!session.useCopy(&error)) {
+        std::fprintf(stderr, "No se pudo copiar la base de datos: %s\n", qPrintable(error));
+        return 1;
+    }
     PictureWriter pictures(folder);
 
     frmLogin login;

@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QtTest>
 
 #include "colors.h"
@@ -48,6 +49,74 @@ private slots:
         QCOMPARE(g.Row(), 5);
         QCOMPARE(g.Col(), 1);
         QVERIFY(g.Redraw());
+    }
+
+    // Bands are drawn from the rows' positions: a row removed or added leaves
+    // none out of step, and a button column keeps its own colour. Checked on
+    // the painted grid as well as through cellBackColor.
+    void bandsFollowTheRows() {
+        FlexGrid g;
+        fill(g, {"a", "b", "c", "d"});
+        GridProcedures::pvSetColors(&g, kBase, kStripe);
+        GridProcedures::pvSetColorsColumns(&g, 1, Palette::ButtonBack);
+        g.removeRow(1);
+        g.setRows(g.Rows() + 2);
+        g.resize(400, 300);
+        const QImage picture = g.viewport()->grab().toImage();
+        for (int r = 1; r < g.Rows(); ++r) {
+            const qint32 band = r % 2 ? kStripe : -1;
+            QCOMPARE(g.cellBackColor(r, 0), band);
+            const QRect cell = g.visualRect(g.model()->index(r, 0));
+            const QColor painted = picture.pixelColor(cell.right() - 4, cell.center().y());
+            QCOMPARE(valueFromColor(painted), band < 0 ? kBase : band);
+            if (r <= 3) QCOMPARE(g.cellBackColor(r, 1), Palette::ButtonBack);
+        }
+    }
+
+    // Columns wider than the frame give back what lies beyond their texts
+    // first; when that is not enough the widest narrow to a common width and
+    // the narrow ones (a button column) stay whole. Never behind the
+    // vertical scroll bar.
+    void columnsKeptInTheFrame_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("wide");
+        QTest::newRow("padding given back") << 2 << QStringLiteral("MATERIAL LARGO");
+        QTest::newRow("widest narrowed") << 2 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS DE ESPESOR");
+        QTest::newRow("beside the scroll bar") << 40 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS");
+    }
+    void columnsKeptInTheFrame() {
+        QFETCH(int, rows);
+        QFETCH(QString, wide);
+        FlexGrid g;
+        g.resize(420, 200);
+        g.setCols(4);
+        g.setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            g.setTextMatrix(r, 0, wide);
+            g.setTextMatrix(r, 1, QStringLiteral("15 MM 1.83 X 2.44 M"));
+            g.setTextMatrix(r, 2, QStringLiteral("98000"));
+            g.setTextMatrix(r, 3, QStringLiteral("ELIMINAR"));
+        }
+        GridProcedures::fitColumnsInFrame(&g);
+        int total = 0;
+        for (int c = 0; c < 4; ++c) total += g.columnWidth(c);
+        const int room = GridProcedures::columnRoom(&g);
+        QVERIFY2(total <= room, qPrintable(QStringLiteral("%1 > %2").arg(total).arg(room)));
+        const QFontMetrics fm = g.fontMetrics();
+        if (rows > 10)
+            QVERIFY(room <= g.contentsRect().width() - g.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        for (int c = 2; c < 4; ++c)
+            QVERIFY(g.columnWidth(c) >= fm.horizontalAdvance(g.TextMatrix(1, c)));
+        if (fm.horizontalAdvance(wide) < 150) QVERIFY(g.columnWidth(0) >= fm.horizontalAdvance(wide));
+        // A grid that fits is left as fitColumns made it.
+        FlexGrid narrow, reference;
+        for (FlexGrid* grid : {&narrow, &reference}) {
+            grid->resize(800, 200);
+            fill(*grid, {QStringLiteral("abc"), QStringLiteral("MATERIAL LARGO")});
+        }
+        GridProcedures::fitColumnsInFrame(&narrow);
+        reference.fitColumns(400);
+        for (int c = 0; c < 2; ++c) QCOMPARE(narrow.columnWidth(c), reference.columnWidth(c));
     }
 
     void colorsColumnsStartsWithSecondColour() {

@@ -95,6 +95,22 @@ private slots:
         QVERIFY(addClient(QStringLiteral("300")) > 0);
     }
 
+    // The statements of a unit skip the file checks; the commit does not.
+    void fileRemovedInsideAUnitStoresNothing() {
+        TestDatabase db;
+        RecordingMessageService messages;
+        RecordingExit exits;
+        const QString answer = DataAccess::transaction(conn(), [&] {
+            if (addClient(QStringLiteral("100")) < 0) return false;
+            if (!QFile::remove(db.path())) return false;
+            return addClient(QStringLiteral("200")) > 0;
+        });
+        QCOMPARE(answer, QString());
+        QCOMPARE(messages.texts(), QStringList{ErrorReports::missingFileText()});
+        QCOMPARE(exits.requests, 1);
+        QVERIFY(!QFile::exists(db.path()));
+    }
+
     void unitOnAMissingFileRunsNothing() {
         TestDatabase db;
         RecordingMessageService messages;

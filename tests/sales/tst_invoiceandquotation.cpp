@@ -15,6 +15,7 @@
 #include "screen_opening.h"
 #include "screen_test.h"
 #include "twips.h"
+#include "../export/workbook_reader.h"
 
 using namespace ScreenTest;
 
@@ -549,6 +550,43 @@ private slots:
         f.remove(1);
         QCOMPARE(f.caption("LblValue_RealCost"), Formats::money(112000));
         QCOMPARE(f.messages.count(), 1);  // the question before deleting
+    }
+
+    // The quotation workbook, read back by an independent reader, carries
+    // what the screen showed when it was stored.
+    void quotationWorkbookAsShown() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/Cotizacion.xlsx"),
+                            C_Connections::programFolder() + "/Cotizacion.xlsx"));
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("3", 1);
+        f.add("2", 2);
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA INTEGRAL EN MDF"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("12"));
+        f.click("BtnCreate");
+        QCOMPARE(general(s), QStringLiteral("Cotización realizada con exito!"));
+
+        const QString number = f.caption("LblNumber");
+        const QString path = C_Connections::programFolder() + "/COTIZACIONES/COTIZACION_" + number + ".XLSX";
+        QVERIFY(QFile::exists(path));
+        const QJsonObject dump = WorkbookReader::read(path);
+        QVERIFY2(!dump.isEmpty(), "the workbook could not be read (python3-openpyxl missing?)");
+        using WorkbookReader::value;
+        const QString client = f.caption("LbltittleInfo").remove(QStringLiteral("INFORMACIÓN PRINCIPAL DE "));
+        QVERIFY(!client.isEmpty());
+        QCOMPARE(value(dump, "A10").toString(), QStringLiteral("Sr(es). ") + client);
+        QCOMPARE(value(dump, "H7").toDouble(), number.toDouble());
+        QCOMPARE(value(dump, "B7"), WorkbookReader::dateValue(QDate::currentDate()));
+        QCOMPARE(value(dump, "A15").toString(), QStringLiteral("COCINA INTEGRAL EN MDF"));
+        QCOMPARE(value(dump, "E30").toDouble(), 12.0);
+        // The total of both lines with labour, profit and VAT, as the label shows it.
+        double total = 0;
+        QVERIFY(Formats::parseNumber(f.caption("LblValue_Total"), &total));
+        QVERIFY(total > f.lines()->TextMatrix(1, 4).toDouble() + f.lines()->TextMatrix(2, 4).toDouble());
+        QCOMPARE(value(dump, "G23").toDouble(), total);
+        QVERIFY(value(dump, "A26").toString().contains(QStringLiteral("no incluyen i.v.a.")));
     }
 
     // A line refused in the middle: no project, no line, no workbook.

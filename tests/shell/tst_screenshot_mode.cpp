@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "c_connections.h"
 #include "fake_screen.h"
 #include "recording_message_service.h"
 #include "screen_catalog.h"
@@ -47,6 +48,24 @@ private slots:
         QCOMPARE(files, expected);
         QVERIFY(!QImage(QDir(out.path()).filePath(QStringLiteral("main.png"))).isNull());
         QCOMPARE(messages.count(), 0);  // boxes go to the error output there
+    }
+
+    // The pictures store a quick sale, on a copy: the database beside the
+    // program is never written, and the locale is given back afterwards.
+    void picturesLeaveTheDatabaseAndLocale() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        db.exec("UPDATE Config SET WallPaper = ''");
+        const QString projects = QStringLiteral("SELECT count(*) FROM Project");
+        const int before = db.scalar(projects).toInt();
+        QLocale::setDefault(QLocale::c());
+        QTemporaryDir out;
+        QCOMPARE(ScreenshotMode::run(out.path()), 0);
+        QCOMPARE(db.scalar(projects).toInt(), before);
+        QCOMPARE(QLocale(), QLocale::c());
+        // Without a database to copy, nothing is drawn and the run says so.
+        QVERIFY(QFile::remove(C_Connections::databasePath()));
+        QCOMPARE(ScreenshotMode::run(out.path()), 1);
     }
 };
 
