@@ -256,6 +256,27 @@ private slots:
         for (const auto& b : messages.boxes) QVERIFY2(leakIn(b.text + b.title, stored).isEmpty(), qPrintable(b.text));
         for (const QString& line : g_log) QVERIFY2(leakIn(line, stored).isEmpty(), qPrintable(line));
 
+        // A copy of the database made from the command line: nothing secret
+        // in what it prints, in its name or in its pages but the hashes.
+        {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.start(dir.filePath(QStringLiteral("velmora")), {QStringLiteral("--backup")});
+            QVERIFY(p.waitForFinished(60000));
+            const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            QVERIFY2(p.exitCode() == 0, qPrintable(output));
+            QVERIFY2(leakIn(output, stored).isEmpty(), qPrintable(output));
+            const QDir backups(dir.filePath(QStringLiteral("backups")));
+            const QStringList copies = backups.entryList(QDir::Files);
+            QVERIFY(!copies.isEmpty());
+            for (const QString& name : copies) {
+                const QByteArray bytes = contents(backups.filePath(name));
+                for (const QString& secret : secrets) QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(name));
+            }
+        }
+
         // The workbooks and the names of every file beside the program.
         int workbooks = 0;
         QDirIterator files(dir.path(), QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden,
