@@ -49,15 +49,6 @@ const int kClients = 2000;
 const int kProviders = 40;
 const int kOpen = 50;
 
-bool run(QSqlQuery& q, const QVariantList& binds) {
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 // Ten years up to today, invoices spread evenly; every measure of every
 // supply offered by ten of the providers.
 bool populate(const QString& path) {
@@ -73,12 +64,12 @@ bool populate(const QString& path) {
             "INSERT INTO Client (Name, IdDocument, Documents, StreetAddress, Phone, Email, Observations, Id_User, "
             "CreateDate) VALUES (?, 0, ?, 'CALLE 1', '6010000000', '', '', 1, '2016-01-01')"));
         for (int c = 1; ok && c <= kClients; ++c)
-            ok = run(q, {QStringLiteral("CLIENTE %1").arg(c, 5, 10, QLatin1Char('0')), 10000000 + c});
+            ok = BenchDatabase::run(q, {QStringLiteral("CLIENTE %1").arg(c, 5, 10, QLatin1Char('0')), 10000000 + c});
         q.prepare(QStringLiteral(
             "INSERT INTO Provider (Name, IdDocument, Documents, StreetAddress, Phone, Email, Observations, Id_User, "
             "CreateDate) VALUES (?, 1, ?, 'CALLE 2', '6010000000', '', '', 1, '2016-01-01')"));
         for (int p = 1; ok && p <= kProviders; ++p)
-            ok = run(q, {QStringLiteral("PROVEEDOR %1").arg(p, 3, 10, QLatin1Char('0')), 900000000 + p});
+            ok = BenchDatabase::run(q, {QStringLiteral("PROVEEDOR %1").arg(p, 3, 10, QLatin1Char('0')), 900000000 + p});
         ok = ok && q.exec(QStringLiteral(
                        "INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, "
                        "Price, Id_User, CreateDate) SELECT TC_Measure.Id_TC_Inputs, TC_Measure.Id, Provider.Id, "
@@ -109,7 +100,7 @@ bool populate(const QString& path) {
         for (int i = 0; ok && i < kInvoices; ++i) {
             const bool open = i >= kInvoices - kOpen;
             const QDate date = first.addDays(days * i / kInvoices + 1);
-            ok = run(project, {open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), i + 1,
+            ok = BenchDatabase::run(project, {open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), i + 1,
                                1 + i % kClients, date.toString(Qt::ISODate)});
             const qint64 key = project.lastInsertId().toLongLong();
             for (int l = 0; ok && l < kLinesPerInvoice; ++l) {
@@ -117,7 +108,7 @@ bool populate(const QString& path) {
                 const qint64 quantity = 1 + next(8);
                 const qint64 total = quantity * entry.second;
                 const double real = open ? 0 : total * (90 + next(25)) / 100.0;
-                ok = run(line, {key, quantity, entry.second, total,
+                ok = BenchDatabase::run(line, {key, quantity, entry.second, total,
                                 open ? QVariant() : QVariant(QString::number(50000 + i)),
                                 open ? QVariant() : QVariant(real), open ? QVariant() : QVariant(total - real),
                                 entry.first});

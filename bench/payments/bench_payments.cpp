@@ -36,15 +36,6 @@ const int kClients = 500;
 const int kLines = 200;
 const int kShortLines = 3;
 
-bool run(QSqlQuery& q, const QVariantList& binds) {
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 // Invoices 1 to longInvoices have 200 lines, the others three.
 bool populate(const QString& path, int longInvoices) {
     bool ok = true;
@@ -58,7 +49,7 @@ bool populate(const QString& path, int longInvoices) {
             "INSERT INTO Client (Name, IdDocument, Documents, StreetAddress, Phone, Email, Observations, Id_User, "
             "CreateDate) VALUES (?, 0, ?, 'CALLE 1', '6010000000', '', '', 1, '2026-01-01')"));
         for (int c = 1; ok && c <= kClients; ++c)
-            ok = run(client, {QStringLiteral("CLIENTE %1").arg(c, 5, 10, QLatin1Char('0')), 10000000 + c});
+            ok = BenchDatabase::run(client, {QStringLiteral("CLIENTE %1").arg(c, 5, 10, QLatin1Char('0')), 10000000 + c});
         project.prepare(QStringLiteral(
             "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
             "CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, "
@@ -70,12 +61,12 @@ bool populate(const QString& path, int longInvoices) {
         // Numbers stored out of order, as the list must sort them.
         for (int i = 0; ok && i < kInvoices; ++i) {
             const int number = kInvoices - i;
-            ok = run(project, {number, 1 + number % kClients, QStringLiteral("COCINA INTEGRAL %1").arg(number),
+            ok = BenchDatabase::run(project, {number, 1 + number % kClients, QStringLiteral("COCINA INTEGRAL %1").arg(number),
                                1500000 + number, 900000 + number});
             const qint64 key = project.lastInsertId().toLongLong();
             const int lines = number <= longInvoices ? kLines : kShortLines;
             for (int l = 0; ok && l < lines; ++l)
-                ok = run(line, {key, QStringLiteral("TABLERO MDF CRUDO REFERENCIA %1").arg(l, 3, 10, QLatin1Char('0')),
+                ok = BenchDatabase::run(line, {key, QStringLiteral("TABLERO MDF CRUDO REFERENCIA %1").arg(l, 3, 10, QLatin1Char('0')),
                                 10000 + l, 20000 + 2 * l});
         }
         ok = ok && db.commit();

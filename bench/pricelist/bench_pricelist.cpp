@@ -40,15 +40,6 @@ const int kMeasuresPerNewSupply = 3;
 const int kEntries = 50000;
 const int kEntriesOfListedProvider = 200;
 
-bool run(QSqlQuery& q, const QVariantList& binds) {
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 bool populate(const QString& path) {
     bool ok = false;
     {
@@ -71,16 +62,16 @@ bool populate(const QString& path) {
         measure.prepare(QStringLiteral(
             "INSERT INTO TC_Measure (Id, Description, Id_TC_Inputs) VALUES (?, ?, ?)"));
         for (int s = firstSupply; ok && s < kSupplies; ++s) {
-            ok = run(supply, {s, QStringLiteral("INSUMO %1").arg(s, 3, 10, QLatin1Char('0'))});
+            ok = BenchDatabase::run(supply, {s, QStringLiteral("INSUMO %1").arg(s, 3, 10, QLatin1Char('0'))});
             for (int m = 0; ok && m < kMeasuresPerNewSupply; ++m)
-                ok = run(measure, {measureId++, QStringLiteral("MEDIDA %1-%2").arg(s).arg(m), s});
+                ok = BenchDatabase::run(measure, {measureId++, QStringLiteral("MEDIDA %1-%2").arg(s).arg(m), s});
         }
         provider.prepare(QStringLiteral(
             "INSERT INTO Provider (Name, IdDocument, Documents, StreetAddress, Phone, "
             "Email, Observations, Id_User, CreateDate) "
             "VALUES (?, 1, ?, 'CALLE 1', '6010000000', '', '', 1, '2026-01-01')"));
         for (int p = 1; ok && p <= kProviders; ++p)
-            ok = run(provider, {QStringLiteral("PROVEEDOR %1").arg(p, 4, 10, QLatin1Char('0')),
+            ok = BenchDatabase::run(provider, {QStringLiteral("PROVEEDOR %1").arg(p, 4, 10, QLatin1Char('0')),
                                 900000000 + p});
 
         // The measures of each supply, to keep every entry consistent.
@@ -93,13 +84,13 @@ bool populate(const QString& path) {
             "Description, Price, Id_User, CreateDate) VALUES (?, ?, ?, ?, ?, 1, '2026-01-01')"));
         // Provider 1 sells supply 0 in its first measure under 200 descriptions.
         for (int i = 0; ok && i < kEntriesOfListedProvider; ++i)
-            ok = run(entry,
+            ok = BenchDatabase::run(entry,
                      {0, measures[0][0], 1,
                       QStringLiteral("ENTRADA %1").arg(i, 3, 10, QLatin1Char('0')), 1000 + i});
         for (int i = kEntriesOfListedProvider; ok && i < kEntries; ++i) {
             const int s = 1 + i % (kSupplies - 1);
             const std::vector<int>& ms = measures[s];
-            ok = run(entry,
+            ok = BenchDatabase::run(entry,
                      {s, ms[(i / kSupplies) % ms.size()], 2 + i % (kProviders - 1),
                       QStringLiteral("DESCRIPCION %1").arg(i, 5, 10, QLatin1Char('0')), 500.0 + i});
         }

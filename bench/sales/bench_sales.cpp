@@ -39,15 +39,6 @@ const int kProviders = 50;
 const int kOffers = 500;
 const int kLines = 200;
 
-bool run(QSqlQuery& q, const QVariantList& binds) {
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 bool populate(const QString& path) {
     bool ok = true;
     {
@@ -61,16 +52,16 @@ bool populate(const QString& path) {
             "CreateDate) VALUES (?, 0, ?, 'CALLE 1', '6010000000', '', '', 1, '2026-01-01')");
         client.prepare(party.arg(QStringLiteral("Client")));
         for (int c = 1; ok && c <= kClients; ++c)
-            ok = run(client, {QStringLiteral("CLIENTE %1").arg(c, 5, 10, QLatin1Char('0')), 10000000 + c});
+            ok = BenchDatabase::run(client, {QStringLiteral("CLIENTE %1").arg(c, 5, 10, QLatin1Char('0')), 10000000 + c});
         provider.prepare(party.arg(QStringLiteral("Provider")));
         for (int p = 1; ok && p <= kProviders; ++p)
-            ok = run(provider, {QStringLiteral("PROVEEDOR %1").arg(p, 2, 10, QLatin1Char('0')), 900000000 + p});
+            ok = BenchDatabase::run(provider, {QStringLiteral("PROVEEDOR %1").arg(p, 2, 10, QLatin1Char('0')), 900000000 + p});
         // Every offer for supply 0 in its measure 0.
         entry.prepare(QStringLiteral(
             "INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price, "
             "Id_User, CreateDate) VALUES (0, 0, ?, ?, ?, 1, '2026-01-01')"));
         for (int i = 0; ok && i < kOffers; ++i)
-            ok = run(entry, {1 + i % kProviders,
+            ok = BenchDatabase::run(entry, {1 + i % kProviders,
                              QStringLiteral("TABLERO MDF CRUDO 3 MM REFERENCIA %1").arg(i, 3, 10, QLatin1Char('0')),
                              20000 + 37 * i});
         ok = ok && db.commit();

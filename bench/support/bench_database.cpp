@@ -77,3 +77,12 @@ void BenchDatabase::describe() const {
                 C_General_Procedures::Q_Combo(QStringLiteral("Project")));
     std::fflush(stdout);
 }
+
+bool BenchDatabase::run(QSqlQuery& q, const QVariantList& binds) {
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}

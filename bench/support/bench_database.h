@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QTemporaryDir>
@@ -30,6 +31,9 @@ public:
     // Rows of a statement on the database, for choosing what to measure.
     QList<QVariantList> rows(const QString& sql) const;
     QVariant value(const QString& sql) const;
+    // Runs a prepared statement with its values bound by position; false
+    // after the engine's message on the error output.
+    static bool run(QSqlQuery& q, const QVariantList& binds);
     // One line saying what the database holds.
     void describe() const;
 

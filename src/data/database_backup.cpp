@@ -13,6 +13,7 @@
 
 #include "c_connections.h"
 #include "database.h"
+#include "database_file.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ QString failureText(QString reason) {
                           "con «velmora --backup».")
         .arg(QDir::toNativeSeparators(C_Connections::databasePath()),
              QDir::toNativeSeparators(DatabaseBackup::folder()), reason);
-}
-
-bool syncPath(const QString& path, bool folder) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // What a backup cut short (its process killed) left under its hidden name.
@@ -125,7 +118,7 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
         if (error) *error = failureText(reason);
         return false;
     }
-    if (!syncPath(part, false)) {
+    if (!DatabaseFile::sync(part, false)) {
         const QString reason = systemReason();
         QFile::remove(part);
         if (error) *error = failureText(reason);
@@ -149,7 +142,7 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
         if (error) *error = failureText(QStringLiteral("ya hay demasiadas copias de este mismo segundo"));
         return false;
     }
-    syncPath(dir, true);
+    DatabaseFile::sync(dir, true);
     removeOldCopies();
     if (made) *made = target;
     return true;

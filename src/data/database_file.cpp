@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "database.h"
@@ -186,4 +187,12 @@ void DatabaseFile::removeStaleTemporaries(const QString& path, const QString& ma
         const bool gone = pid == ::getpid() || (::kill(pid_t(pid), 0) == -1 && errno == ESRCH);
         if (gone) folder.remove(name);
     }
+}
+
+bool DatabaseFile::sync(const QString& path, bool folder) {
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }

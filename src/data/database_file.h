@@ -35,4 +35,7 @@ public:
     // Removes what an interrupted creation (or restore) left beside path: its
     // files whose process is gone.
     static void removeStaleTemporaries(const QString& path, const QString& mark = QStringLiteral(".init-"));
+    // What has been written to a file (or a folder's entries) reaches the
+    // disk; false when it could not be opened or synced.
+    static bool sync(const QString& path, bool folder);
 };

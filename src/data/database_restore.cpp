@@ -30,14 +30,6 @@ void removeWithWorkFiles(const QString& path) {
     for (const char* suffix : kWorkFiles) QFile::remove(path + QLatin1String(suffix));
 }
 
-bool syncPath(const QString& path, bool folder) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // A private copy of a file's bytes; false with the reason.
 bool copyBytes(const QString& from, const QString& to, QString* reason) {
     QFile source(from);
@@ -193,7 +185,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
         removeWithWorkFiles(building);
         return refuse(QStringLiteral("está dañada: %1").arg(reason));
     }
-    syncPath(building, false);
+    DatabaseFile::sync(building, false);
 
     QString kept;
     if (QFileInfo::exists(db)) {
@@ -242,7 +234,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
                               kept.isEmpty() ? QString() : QStringLiteral(" y también en ") + shown(kept));
         return false;
     }
-    syncPath(QFileInfo(db).absolutePath(), true);
+    DatabaseFile::sync(QFileInfo(db).absolutePath(), true);
     if (aside) *aside = kept;
     return true;
 }

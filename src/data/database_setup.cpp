@@ -33,15 +33,6 @@ void removeWithWorkFiles(const QString& path) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
-// What has been written reaches the disk before the file takes its name.
-bool syncFile(const QString& path, bool folder) {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Gives the finished file its name in one step, never over a file that
 // appeared there in the meantime.
 bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
@@ -106,7 +97,7 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (ok && !syncFile(building, false)) {
+    if (ok && !DatabaseFile::sync(building, false)) {
         if (error) *error = systemError(QStringLiteral("No se pudo guardar"), building);
         ok = false;
     }
@@ -115,7 +106,7 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
         removeWithWorkFiles(building);
         return false;
     }
-    syncFile(QFileInfo(path).absolutePath(), true);
+    DatabaseFile::sync(QFileInfo(path).absolutePath(), true);
     if (adminPassword) *adminPassword = password;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "c_connections.h"
 #include "formats.h"
 #include "xlsx_sheet.h"
+#include "numbered_save.h"
 #include "xlsx_workbook.h"
 
 namespace {
@@ -49,9 +50,7 @@ WorkbookCell text(const QString& address, const QString& value) {
     return WorkbookCell::ofText(address, value);
 }
 
-QString failure(const QString& file, const QString& why) {
-    return QStringLiteral("No se pudo generar %1: %2").arg(file, why);
-}
+QString failure(const QString& file, const QString& why) { return NumberedSave::failure(file, why); }
 
 }  // namespace
 
@@ -197,34 +196,12 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
             sheet->setText(cell.address, Formats::shortDate(cell.date));
     }
 
-    const QString folder = folderPath(document);
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        result.message =
-            failure(wanted, QStringLiteral("no se pudo crear la carpeta %1").arg(folder));
-        return result;
-    }
     // An existing workbook is kept: the new one takes the first free numbered name.
-    for (int n = 1; n < 1000; ++n) {
-        const QString name = numberedFileName(document, s.number, n);
-        const QString path = folder + QDir::separator() + name;
-        if (QFileInfo::exists(path)) continue;
-        if (workbook.saveAs(path)) {
-            result.ok = true;
-            result.path = path;
-            result.renamed = n > 1;
-            result.message =
-                result.renamed
-                    ? QStringLiteral("Ya existía %1; el libro se guardó como %2").arg(wanted, path)
-                    : QStringLiteral("Libro guardado en %1").arg(path);
-            return result;
-        }
-        if (workbook.error() == XlsxWorkbook::Error::TargetExists) continue;
-        const QString why = workbook.errorDetail();
-        result.message = QStringLiteral("No se pudo guardar %1").arg(path) +
-                         (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
-        return result;
-    }
-    result.message =
-        failure(wanted, QStringLiteral("la carpeta %1 ya tiene demasiadas copias").arg(folder));
+    result = NumberedSave::save(workbook, folderPath(document), wanted,
+                                [&](int n) { return numberedFileName(document, s.number, n); });
+    if (result.ok)
+        result.message = result.renamed
+                             ? QStringLiteral("Ya existía %1; el libro se guardó como %2").arg(wanted, result.path)
+                             : QStringLiteral("Libro guardado en %1").arg(result.path);
     return result;
 }

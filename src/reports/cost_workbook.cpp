@@ -7,13 +7,12 @@
 #include "cell_address.h"
 #include "formats.h"
 #include "xlsx_sheet.h"
+#include "numbered_save.h"
 #include "xlsx_workbook.h"
 
 namespace {
 
-QString failure(const QString& file, const QString& why) {
-    return QStringLiteral("No se pudo generar %1: %2").arg(file, why);
-}
+QString failure(const QString& file, const QString& why) { return NumberedSave::failure(file, why); }
 
 QString address(int row, int column) { return CellAddress(row, column).toString(); }
 
@@ -81,27 +80,8 @@ ExportResult CostWorkbook::write(const QDate& from, const QDate& to, const QStri
         }
     }
 
-    const QString folder = C_Connections::programFolder() + QDir::separator() + folderName();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        result.message = failure(wanted, QStringLiteral("no se pudo crear la carpeta %1").arg(folder));
-        return result;
-    }
-    for (int n = 1; n < 1000; ++n) {
-        const QString path = folder + QDir::separator() + fileName(from, to, n);
-        if (QFileInfo::exists(path)) continue;
-        if (workbook.saveAs(path)) {
-            result.ok = true;
-            result.path = path;
-            result.renamed = n > 1;
-            result.message = QStringLiteral("Informe guardado en %1").arg(QDir::toNativeSeparators(path));
-            return result;
-        }
-        if (workbook.error() == XlsxWorkbook::Error::TargetExists) continue;
-        const QString why = workbook.errorDetail();
-        result.message = QStringLiteral("No se pudo guardar %1").arg(path) +
-                         (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
-        return result;
-    }
-    result.message = failure(wanted, QStringLiteral("la carpeta %1 ya tiene demasiadas copias").arg(folder));
+    result = NumberedSave::save(workbook, C_Connections::programFolder() + QDir::separator() + folderName(),
+                                wanted, [&](int n) { return fileName(from, to, n); });
+    if (result.ok) result.message = QStringLiteral("Informe guardado en %1").arg(QDir::toNativeSeparators(result.path));
     return result;
 }
