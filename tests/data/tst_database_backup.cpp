@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+#include "test_files.h"
 #include "c_connections.h"
 #include "database.h"
 #include "database_backup.h"
@@ -18,16 +19,8 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using TestFiles::contents;
+using TestFiles::writeFile;
 
 // Reads a copy as another program would, without touching the program's
 // own connection.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "test_files.h"
 #include "c_connections.h"
 #include "c_general_procedures.h"
 #include "data_access.h"
@@ -27,16 +28,8 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using TestFiles::contents;
+using TestFiles::writeFile;
 
 // Runs statements on a file through a connection of its own, as another
 // program (or an older version of this one) would.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "test_files.h"
 #include "admin_users.h"
 #include "c_connections.h"
 #include "current_user.h"
@@ -30,6 +31,8 @@ using namespace ScreenTest;
 // into the program's output, its message boxes, its screens, its workbooks,
 // the names of its files, or any other place of its database.
 namespace {
+
+using TestFiles::contents;
 
 const QString kAdmin = QStringLiteral("Admin-Secreto-Inicial-71");
 const QString kFirst = QStringLiteral("Ñandú-Secreto'42\"x");
@@ -66,11 +69,6 @@ QByteArray unpacked(const QString& path) {
              path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return QByteArray();
     return p.readAllStandardOutput();
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace

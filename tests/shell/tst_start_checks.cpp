@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "test_files.h"
 #include "c_connections.h"
 #include "data_access.h"
 #include "database.h"
@@ -34,12 +35,9 @@
 
 namespace {
 
-const uid_t kNobody = 65534;
+using TestFiles::contents;
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const uid_t kNobody = 65534;
 
 // The login window on the database of a folder, in a process of its own;
 // prints each message box and the number of nicks listed.
