@@ -202,3 +202,20 @@ RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
                        "AND Project.State_Project = ?)"),
         {IndexInputs, IndexMeasure, invoice(), stateFor(invoice())}, kNotFoundRows);
 }
+
+C_Project::Document C_Project::Sale_Document(qint64 number, qint64 client, const QString& description,
+                                             const QString& isoDate, qint64 amount, qint64 user) {
+    Document d;
+    d.CampoType_Operator = sale();
+    d.Id_Operator = number;
+    d.Id_Client = client;
+    d.Description = description;
+    d.CreateDate = isoDate;
+    d.VR_Total = amount;
+    d.Id_User = user;
+    Line line;
+    line.Description = QStringLiteral("N/A");
+    line.Measure = QStringLiteral("N/A");
+    d.lines << line;
+    return d;
+}

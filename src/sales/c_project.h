@@ -59,6 +59,9 @@ public:
         qint64 Id_User = 0;
         QList<Line> lines;
     };
+    // A quick sale: its amount as the total and one placeholder line ("N/A").
+    static Document Sale_Document(qint64 number, qint64 client, const QString& description, const QString& isoDate,
+                                  qint64 amount, qint64 user);
     // Stores the project and all its lines in one transaction: either all of
     // them are stored or none. The new project's key, or 0 after the report.
     // When a stored document of the same type already has the number, the

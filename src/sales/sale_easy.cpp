@@ -97,18 +97,10 @@ void Sale_Easy::G_Venta() {
         ScreenSupport::showFailure(ui->LblhelpGeneral, CurrentUser::notFoundText());
         return;
     }
-    C_Project::Document d;
+    C_Project::Document d =
+        C_Project::Sale_Document(ui->LblNumber->text().toLongLong(), m_clientId, ui->TxtDescripProject->toPlainText(),
+                                 Formats::isoDate(m_openDate), m_amount, user);
     d.CampoType_Operator = m_typeOperation;
-    d.Id_Operator = ui->LblNumber->text().toLongLong();
-    d.Id_Client = m_clientId;
-    d.Description = ui->TxtDescripProject->toPlainText();
-    d.CreateDate = Formats::isoDate(m_openDate);
-    d.VR_Total = m_amount;
-    d.Id_User = user;
-    C_Project::Line line;
-    line.Description = QStringLiteral("N/A");
-    line.Measure = QStringLiteral("N/A");
-    d.lines << line;
     qint64 number = 0;
     if (C_Project::Store_Project(d, &number) <= 0) {
         ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("No guardo revisar insercion a la BD!"));

@@ -76,19 +76,8 @@ C_Project::Document invoice(qint64 number, int lines) {
 
 // A quick sale as Sale_Easy hands it to the store: one placeholder line.
 C_Project::Document sale(qint64 number) {
-    C_Project::Document d;
-    d.CampoType_Operator = C_Project::sale();
-    d.Id_Operator = number;
-    d.Id_Client = 1;
-    d.Description = QStringLiteral("VENTA DE RETAL %1").arg(number);
-    d.CreateDate = QDate::currentDate().toString(Qt::ISODate);
-    d.VR_Total = 450;
-    d.Id_User = 1;
-    C_Project::Line line;
-    line.Description = QStringLiteral("N/A");
-    line.Measure = QStringLiteral("N/A");
-    d.lines << line;
-    return d;
+    return C_Project::Sale_Document(number, 1, QStringLiteral("VENTA DE RETAL %1").arg(number),
+                                    QDate::currentDate().toString(Qt::ISODate), 450, 1);
 }
 
 void storeInvoice(int lines) {
