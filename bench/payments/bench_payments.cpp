@@ -22,6 +22,7 @@
 #include "bench_database.h"
 #include "bench_measure.h"
 #include "bench_report.h"
+#include "bench_widgets.h"
 #include "c_project.h"
 #include "current_user.h"
 #include "database.h"
@@ -30,6 +31,8 @@
 #include "silent_messages.h"
 
 namespace {
+
+using BenchWidgets::control;
 
 const int kInvoices = 5000;
 const int kClients = 500;
@@ -74,11 +77,6 @@ bool populate(const QString& path, int longInvoices) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
     return ok;
-}
-
-template <class T>
-T* control(QWidget* screen, const char* name) {
-    return screen->findChild<T*>(QLatin1String(name));
 }
 
 // The row of the invoice grid that lists that number; 0 when none does.

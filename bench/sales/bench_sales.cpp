@@ -24,6 +24,7 @@
 #include "bench_database.h"
 #include "bench_measure.h"
 #include "bench_report.h"
+#include "bench_widgets.h"
 #include "c_general_procedures.h"
 #include "current_user.h"
 #include "database.h"
@@ -33,6 +34,9 @@
 #include "silent_messages.h"
 
 namespace {
+
+using BenchWidgets::control;
+using BenchWidgets::sendFocus;
 
 const int kClients = 20000;
 const int kProviders = 50;
@@ -69,16 +73,6 @@ bool populate(const QString& path) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
     return ok;
-}
-
-void sendFocus(QWidget* w, QEvent::Type type) {
-    QFocusEvent event(type, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &event);
-}
-
-template <class T>
-T* control(QWidget* screen, const char* name) {
-    return screen->findChild<T*>(QLatin1String(name));
 }
 
 // The supply and measure chosen as the user does; the offers are then listed.

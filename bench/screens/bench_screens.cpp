@@ -32,6 +32,7 @@
 #include "bench_database.h"
 #include "bench_measure.h"
 #include "bench_report.h"
+#include "bench_widgets.h"
 #include "c_connections.h"
 #include "c_general_procedures.h"
 #include "c_users.h"
@@ -48,17 +49,10 @@
 
 namespace {
 
+using BenchWidgets::control;
+using BenchWidgets::sendFocus;
+
 const double kPeakGoalMiB = 150;
-
-template <class T>
-T* control(QWidget* screen, const char* name) {
-    return screen->findChild<T*>(QLatin1String(name));
-}
-
-void sendFocus(QWidget* w, QEvent::Type type) {
-    QFocusEvent event(type, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &event);
-}
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
