@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program, creates a demo database beside
 # it when there is none, and starts the application.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'rc=$?; echo "$(basename "$0"): falló (código $rc) en la línea $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
