@@ -31,33 +31,15 @@ fi
 # No display on this machine: a virtual screen with a light window manager
 # (so windows and message boxes get frames and titles), served over VNC on
 # this machine only, with a password made for this run.
-n=99
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
+source scripts/virtual-screen.sh
 work=$(mktemp -d)
-pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${vs_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+vs_start "$work"
 
-Xvfb "$DISPLAY" -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-
-# VNC passwords hold at most 8 characters.
-password=$(tr -dc 'A-HJ-NP-Za-km-z2-9' </dev/urandom | head -c 8 || true)
-x11vnc -storepasswd "$password" "$work/passwd" >/dev/null 2>&1
-x11vnc -display "$DISPLAY" -localhost -rfbport 5900 -rfbauth "$work/passwd" \
-  -forever -shared -quiet -o "$work/x11vnc.log" >/dev/null 2>&1 &
-pids+=($!)
-
-echo "Sin pantalla: la aplicación se muestra por VNC en localhost:5900 (solo desde esta máquina)."
-echo "Contraseña VNC de esta sesión: $password"
+echo "Sin pantalla: la aplicación se muestra por VNC en localhost:$VS_PORT (solo desde esta máquina)."
+echo "Contraseña VNC de esta sesión: $VS_PASSWORD"
 "$bin/velmora"
