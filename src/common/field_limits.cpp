@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "formats.h"
+
 
 namespace {
 
@@ -29,13 +31,13 @@ const QHash<QString, FieldLimits::Limit>& table() {
         {QStringLiteral("TxtDescripProject"), {QStringLiteral("Descripción"), 2000, true}},
         // Numeric boxes: room for any 64-bit whole number and its sign, so
         // that the totals' own overflow checks still speak for larger values.
-        {QStringLiteral("TxtValues"), {QStringLiteral("Valor"), 20}},
-        {QStringLiteral("TxtValue"), {QStringLiteral("Valor"), 20}},
-        {QStringLiteral("TxtQuanty"), {QStringLiteral("Cantidad"), 20}},
+        {QStringLiteral("TxtValues"), {QStringLiteral("Valor"), 20, false, FieldLimits::Number::Fraction}},
+        {QStringLiteral("TxtValue"), {QStringLiteral("Valor"), 20, false, FieldLimits::Number::Whole}},
+        {QStringLiteral("TxtQuanty"), {QStringLiteral("Cantidad"), 20, false, FieldLimits::Number::Fraction}},
         // Ten thousand days and more is no delivery date.
-        {QStringLiteral("TxtDaysEnd"), {QStringLiteral("Días de fabricación"), 4}},
-        {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 20}},
-        {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20}},
+        {QStringLiteral("TxtDaysEnd"), {QStringLiteral("Días de fabricación"), 4, false, FieldLimits::Number::Whole}},
+        {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 20, false, FieldLimits::Number::Whole}},
+        {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20, false, FieldLimits::Number::Fraction}},
         {QStringLiteral("TxtFactPro"), {QStringLiteral("Factura del proveedor"), 20}},
     };
     return limits;
@@ -75,7 +77,27 @@ QString FieldLimits::problem(const QString& controlName, const QString& text) {
                        : QStringLiteral("El campo %1 no admite caracteres invisibles de control (saltos de línea, "
                                         "tabulaciones u otros).")
                              .arg(limit.label);
-    return QString();
+    return numberProblem(controlName, text);
+}
+
+QString FieldLimits::numberProblem(const QString& controlName, const QString& text) {
+    const Limit limit = of(controlName);
+    if (limit.number == Number::None || Formats::numberText(text) == Formats::NumberText::Empty) return QString();
+    qint64 whole = 0;
+    bool fraction = false;
+    double value = 0;
+    if (limit.number == Number::Whole ? Formats::parseWhole(text, &whole, &fraction) : Formats::parseNumber(text, &value))
+        return QString();
+    if (fraction)
+        return QStringLiteral("El campo %1 admite solo números enteros, sin decimales: \"%2\".")
+            .arg(limit.label, text.trimmed());
+    if (Formats::numberText(text) == Formats::NumberText::Complete)
+        return QStringLiteral("El campo %1 tiene un número demasiado grande: \"%2\".").arg(limit.label, text.trimmed());
+    const QString example = limit.number == Number::Whole
+                                ? QStringLiteral("%1 o %2").arg(Formats::money(61500), QStringLiteral("61500"))
+                                : QStringLiteral("%1 o %2").arg(Formats::money(61500), Formats::number(1.5));
+    return QStringLiteral("El campo %1 no tiene un número bien escrito: \"%2\" (por ejemplo %3).")
+        .arg(limit.label, text.trimmed(), example);
 }
 
 QString FieldLimits::textOf(const QWidget* field) {

@@ -10,7 +10,9 @@
 #include "message_service.h"
 
 QString InputChecks::Validate_Numeric(const QString& text_value) {
-    if (!text_value.isEmpty() && !Formats::parseNumber(text_value, nullptr)) {
+    // A text on its way to a number ("45." before "45.500") is let be: the
+    // whole text is judged where it is used.
+    if (Formats::numberText(text_value) == Formats::NumberText::Invalid) {
         MessageService::show(QStringLiteral("Solo acepta numero  "), QStringLiteral("Error!"),
                              MessageService::Exclamation);
         return text_value.left(text_value.size() - 1);

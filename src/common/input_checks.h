@@ -8,9 +8,10 @@ class QLineEdit;
 // Checks of what the user types.
 class InputChecks {
 public:
-    // The text to put back into a numeric box: unchanged when it is empty or a
-    // number in the user's locale, else without its last character (after a
-    // warning "Solo acepta numero  ").
+    // The text to put back into a numeric box: unchanged when it is empty, a
+    // number in the program's locale or the beginning of one ("45." on the
+    // way to "45.500"), else without its last character (after a warning
+    // "Solo acepta numero  ").
     static QString Validate_Numeric(const QString& text_value);
     // 1 when the address is refused, 0 when accepted.
     static qint16 Validate_Emails(const QString& Validate_S_Email);

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -320,10 +321,14 @@ bool XlsxWorkbook::saveAs(const QString& path) {
     const QFileInfo target(path);
     QFile temp;
     for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
+        // The process number lets a later save remove what a killed one left.
         temp.setFileName(target.absolutePath() + QLatin1String("/.") + target.fileName() +
-                         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8,
-                                                       16, QLatin1Char('0')));
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !temp.exists())
+                         QStringLiteral(".%1-%2.tmp")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        // Workbooks carry clients' names and addresses: the user's alone.
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+            !temp.exists())
             return d->fail(Error::SaveFailed, temp.errorString());
     }
     if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());

@@ -8,6 +8,7 @@
 #include "c_project.h"
 #include "colors.h"
 #include "data_access.h"
+#include "field_limits.h"
 #include "formats.h"
 #include "screen_support.h"
 #include "ui_paymentscredits.h"
@@ -212,11 +213,13 @@ void PaymentsCredits::enterLine() {
             QStringLiteral("Escoja primero un material con CONCILIAR en el detalle del proyecto!!!"));
         return;
     }
+    // The real cost in whole pesos, as typed the workshop's way ("61.500").
+    const QString badReal = FieldLimits::numberProblem(ui->TxtReal->objectName(), ui->TxtReal->text());
     double real = 0;
-    if (!Formats::parseNumber(ui->TxtReal->text(), &real)) {
+    if (!badReal.isEmpty() || !Formats::parseNumber(ui->TxtReal->text(), &real)) {
         setBoxColor(ui->TxtReal, kVeryDarkRed);
-        ScreenSupport::showFailure(ui->LblhelpGeneral,
-                                   QStringLiteral("Para ingresar la conciliación debe llenar los campos en Rojo!!!"));
+        ScreenSupport::showFailure(ui->LblhelpGeneral, badReal.isEmpty() ? QStringLiteral(
+            "Para ingresar la conciliación debe llenar los campos en Rojo!!!") : badReal);
         return;
     }
     // The invoiced value as a whole number, as the "Vr Facturado" label shows

@@ -51,7 +51,7 @@ QString C_Project::Add_Project(const QString& CampoType_Operator, qint64 Id_Oper
 
 QString C_Project::Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                      const QString& CampoType_Operator, const QString& Description,
-                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total, qint64 Id_Price) {
+                                     double Quantity, double VR_Unit, qint64 VR_Total, qint64 Id_Price) {
     return DataAccess::write(
         C_Connections::StringConnect_Access(),
         QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, "

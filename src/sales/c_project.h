@@ -30,14 +30,14 @@ public:
     // chosen from, 0 for none (stored as NULL). "OK" or empty.
     static QString Add_ProjectDetail(qint64 Id_Project, const QString& Measure,
                                      const QString& CampoType_Operator, const QString& Description,
-                                     qint64 Quantity, qint64 VR_Unit, qint64 VR_Total, qint64 Id_Price = 0);
+                                     double Quantity, double VR_Unit, qint64 VR_Total, qint64 Id_Price = 0);
 
     // A document with its lines, as the sales screens hand it over.
     struct Line {
         QString Description;
         QString Measure;
-        qint64 Quantity = 0;
-        qint64 VR_Unit = 0;
+        double Quantity = 0;  // a fraction where the material is sold by measure (1,5 galones)
+        double VR_Unit = 0;
         qint64 VR_Total = 0;
         qint64 Id_Price = 0;  // the offer it came from; 0 for none
     };

@@ -12,6 +12,7 @@
 #include "export_line.h"
 #include "colors.h"
 #include "flex_grid.h"
+#include "field_limits.h"
 #include "formats.h"
 #include "message_service.h"
 #include "list_cascade.h"
@@ -221,11 +222,19 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
         return;
     }
 
-    qint64 quantity = 0;
-    qint64 price = 0;
+    // The quantity as typed, a fraction included (a gallon and a half); the
+    // line's total is rounded once, to whole pesos.
+    const QString badQuantity = FieldLimits::numberProblem(ui->TxtQuanty->objectName(), ui->TxtQuanty->text());
+    if (!badQuantity.isEmpty()) {
+        warn(badQuantity + QStringLiteral(" No se agregó la línea."));
+        ui->TxtQuanty->setFocus();
+        return;
+    }
+    double quantity = 0;
+    double price = 0;
     qint64 total = 0;
-    if (!ProjectTotals::wholeFromText(ui->TxtQuanty->text(), &quantity) ||
-        !ProjectTotals::wholeFromText(offers->TextMatrix(row, 4), &price) ||
+    if (!Formats::parseNumber(ui->TxtQuanty->text(), &quantity) ||
+        !Formats::parseNumber(offers->TextMatrix(row, 4), &price) ||
         !ProjectTotals::lineTotal(quantity, price, &total)) {
         warn(kTooLarge);
         return;
@@ -240,7 +249,7 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     const int r = int(m_nextRow);
     lines->setRedraw(false);
     lines->setRows(qMax(lines->Rows(), r + 1));
-    const QStringList cells = {description, measure, QString::number(price), QString::number(quantity),
+    const QStringList cells = {description, measure, Formats::number(price), Formats::number(quantity),
                                QString::number(total), kDelete};
     for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
     if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
@@ -348,6 +357,15 @@ void InvoiceAndQuotation::showBalance() {
     qint64 total = 0;
     qint64 balance = 0;
     ProjectTotals::fromCaption(ui->LblValue_Total->text(), &total);
+    // A deposit still being typed ("400.") or carrying cents has no balance
+    // yet; saving names the field.
+    const QString typed = ui->TxtCast->text();
+    bool fraction = false;
+    if (Formats::numberText(typed) == Formats::NumberText::Partial ||
+        (!Formats::parseWhole(typed, &deposit, &fraction) && fraction)) {
+        ui->LblValue_Sald->clear();
+        return;
+    }
     if (!ProjectTotals::wholeFromText(ui->TxtCast->text(), &deposit) ||
         !ProjectTotals::Rest_Sald(total, deposit, &balance)) {
         warn(QStringLiteral("El abono es demasiado grande para calcular el saldo."));
@@ -399,8 +417,8 @@ C_Project::Document InvoiceAndQuotation::document() const {
         C_Project::Line line;
         line.Description = lines->TextMatrix(r, 0);
         line.Measure = lines->TextMatrix(r, 1);
-        line.VR_Unit = lines->TextMatrix(r, 2).toLongLong();
-        line.Quantity = lines->TextMatrix(r, 3).toLongLong();
+        Formats::parseNumber(lines->TextMatrix(r, 2), &line.VR_Unit);
+        Formats::parseNumber(lines->TextMatrix(r, 3), &line.Quantity);
         line.VR_Total = lines->TextMatrix(r, 4).toLongLong();
         line.Id_Price = m_linePrices.value(r);
         d.lines << line;

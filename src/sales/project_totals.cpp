@@ -53,8 +53,14 @@ bool ProjectTotals::readRates(Rates* rates) {
     return true;
 }
 
-bool ProjectTotals::lineTotal(qint64 quantity, qint64 unitPrice, qint64* total) {
-    return !__builtin_mul_overflow(quantity, unitPrice, total);
+bool ProjectTotals::lineTotal(double quantity, double unitPrice, qint64* total) {
+    // Whole quantities of whole prices are multiplied exactly.
+    if (std::fabs(quantity) < 9.2e18 && std::fabs(unitPrice) < 9.2e18) {
+        const qint64 q = qint64(quantity);
+        const qint64 p = qint64(unitPrice);
+        if (double(q) == quantity && double(p) == unitPrice) return !__builtin_mul_overflow(q, p, total);
+    }
+    return roundToWhole(static_cast<long double>(quantity) * static_cast<long double>(unitPrice), total);
 }
 
 bool ProjectTotals::Rest_Sald(qint64 minuendo, qint64 Operator, qint64* balance) {
@@ -66,16 +72,7 @@ bool ProjectTotals::wholeFromText(const QString& text, qint64* value) {
         *value = 0;
         return true;
     }
-    // Whole numbers are read exactly; only a fraction goes through a double.
-    bool ok = false;
-    const qint64 whole = QLocale().toLongLong(text.trimmed(), &ok);
-    if (ok) {
-        *value = whole;
-        return true;
-    }
-    double v = 0;
-    if (!Formats::parseNumber(text, &v)) return false;
-    return roundToWhole(v, value);
+    return Formats::parseWhole(text, value);
 }
 
 bool ProjectTotals::fromCaption(const QString& caption, qint64* value) {

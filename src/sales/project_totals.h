@@ -32,13 +32,14 @@ public:
     // Reads the rates row; false after its not-found message when it is missing.
     static bool readRates(Rates* rates);
 
-    // quantity x unit price; false when it does not fit.
-    static bool lineTotal(qint64 quantity, qint64 unitPrice, qint64* total);
+    // quantity x unit price, rounded once to whole pesos (halves to even);
+    // false when it does not fit.
+    static bool lineTotal(double quantity, double unitPrice, qint64* total);
     // Balance still owed: total minus deposit; false when it does not fit.
     static bool Rest_Sald(qint64 minuendo, qint64 Operator, qint64* balance);
 
-    // A typed number as a whole amount (rounded, halves to even). False for a
-    // text that is no number or does not fit; an empty text is 0.
+    // A typed number as a whole amount. False for a text that is no complete
+    // number, carries a fraction or does not fit; an empty text is 0.
     static bool wholeFromText(const QString& text, qint64* value);
     // A shown amount read back: grouping ignored, an empty caption is 0.
     static bool fromCaption(const QString& caption, qint64* value);

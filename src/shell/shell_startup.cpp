@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "database_backup.h"
+#include "formats.h"
 #include "frmlogin.h"
 #include "message_service.h"
 
@@ -23,6 +24,8 @@ QString ShellStartup::takeAdminPassword() {
 }
 
 void ShellStartup::setUpApplication(QApplication& app) {
+    // Colombian Spanish whatever the machine's locale, before any window.
+    Formats::useProgramLocale();
     QApplication::setApplicationName(MessageService::applicationTitle());
     QApplication::setQuitOnLastWindowClosed(true);
     auto* translator = new QTranslator(&app);

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include "c_connections.h"
 #include "colors.h"
@@ -287,6 +290,52 @@ private slots:
                  (QStringList{"C_Cobro.xlsx", "Cotizacion.xlsx", "FACTURAS/FACTURA_7 (2).XLSX",
                               "FACTURAS/FACTURA_7 (3).XLSX", "FACTURAS/FACTURA_7.XLSX",
                               "Factura.xlsx"}));
+    }
+
+    // Workbooks carry clients' data: new folders and files are the user's
+    // alone, whatever the umask. What a killed save left (its hidden part
+    // file) is removed by the next save of any workbook; a live process's
+    // part file and other files are left alone. A symbolic link in place of
+    // the folder is refused.
+    void privateFilesAndLeftovers() {
+        const mode_t previous = ::umask(022);
+        QVERIFY(QDir().mkpath(programFile("COTIZACIONES")));
+        // A process that is gone, and this one, which is alive.
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const QString dead = QString::number(gone.processId());
+        QVERIFY(gone.waitForFinished());
+        const QString alive = QString::number(QCoreApplication::applicationPid());
+        const QStringList leftovers = {"COTIZACIONES/.COTIZACION_3.XLSX." + dead + "-0a1b2c3d.tmp",
+                                       "COTIZACIONES/.COTIZACION_2.XLSX.0a1b2c3d.tmp"};  // an earlier version's
+        const QStringList kept = {"COTIZACIONES/.COTIZACION_5.XLSX." + alive + "-0a1b2c3d.tmp",
+                                  "COTIZACIONES/.COTIZACION_6.XLSX.0a1b2c3e.tmp",  // may still be written
+                                  "COTIZACIONES/.notas.tmp", "COTIZACIONES/COTIZACION_9.XLSX"};
+        for (const QString& f : leftovers + kept) {
+            QFile file(programFile(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (f.endsWith(QStringLiteral("_2.XLSX.0a1b2c3d.tmp")))
+                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        }
+
+        const ExportResult result = Doc::write(Doc::Invoice, invoiceSeven(true));
+        ::umask(previous);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(QFileInfo(result.path).permissions() & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QFileInfo(programFile("FACTURAS")).permissions() & 0x7777,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser | QFileDevice::ExeUser);
+        for (const QString& f : leftovers) QVERIFY2(!QFile::exists(programFile(f)), qPrintable(f));
+        for (const QString& f : kept) QVERIFY2(QFile::exists(programFile(f)), qPrintable(f));
+
+        const QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), programFile("C_COBROS")));
+        const ExportResult linked = Doc::write(Doc::CollectionBill, invoiceSeven(true));
+        QVERIFY(!linked.ok);
+        QVERIFY2(linked.message.contains(QStringLiteral("enlace simbólico")), qPrintable(linked.message));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 
     // Each failure names the file, and nothing half-written stays behind.

@@ -440,7 +440,8 @@ private slots:
         numeric->setText(text);
 
         const QString kept = numeric->text();
-        QVERIFY2(kept.isEmpty() || Formats::parseNumber(kept, nullptr), qPrintable(kept.left(50)));
+        // What stays is a number or the beginning of one ("-", "12.").
+        QVERIFY2(Formats::numberText(kept) != Formats::NumberText::Invalid, qPrintable(kept.left(50)));
         QVERIFY(!engineFailed(messages));
         if (text.size() > 1000) {
             QCOMPARE(messages.count(), 1);

@@ -315,6 +315,28 @@ private slots:
         QCOMPARE(f.invoices()->Rows(), 1);
     }
 
+    // A fraction of a unit shows as it was quoted; the real cost is typed the
+    // Colombian way, and the field is named when it is not a number.
+    void colombianAmounts() {
+        Fixture f;
+        const qint64 key = f.invoice(1, {{QStringLiteral("LACA"), QStringLiteral("GALÓN"), 1.5, 61500, 92250}});
+        f.openScreen();
+        f.chooseInvoice("1");
+        QCOMPARE(f.detail()->TextMatrix(1, 2), QStringLiteral("1,5"));
+        QCOMPARE(f.detail()->TextMatrix(1, 4), QStringLiteral("92250"));
+
+        f.enter(1, "11", "95.00");
+        QCOMPARE(f.general(),
+                 QStringLiteral("El campo Valor real no tiene un número bien escrito: \"95.00\" (por ejemplo 61.500 o 1,5)."));
+        QCOMPARE(f.reconciliation(1), QStringList({"", "", ""}));
+
+        f.enter(1, "11", "95.000");
+        QCOMPARE(f.caption("LblVDif"), Formats::money(-2750));
+        f.click("BtnCreate");
+        QCOMPARE(f.general(), kSuccess);
+        QCOMPARE(f.stored(key), QStringList({"11|95000|-2750"}));
+    }
+
     void linesWriteToTheirOwnKeys() {
         Fixture f;
         // Lines of two invoices interleaved, so the keys of one are not consecutive.

@@ -202,8 +202,16 @@ private slots:
         QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("12"));
         QCOMPARE(f.messages.texts(), QStringList{"Solo acepta numero  "});
         f.messages.clear();
-        f.box("TxtValues")->setText("45500.5");
         f.box("TxtDescription")->setText(typed);
+        // An unfinished grouping is refused, naming the field.
+        f.box("TxtValues")->setText("45.50");
+        f.create();
+        QCOMPARE(f.messages.texts(), QStringList{"El campo Valor no tiene un número bien escrito: \"45.50\" (por "
+                                                 "ejemplo 61.500 o 1,5). No se guardó nada."});
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Suppliers_List_Prices WHERE Price < 100").toInt(), 0);
+        f.messages.clear();
+        // Pesos grouped the Colombian way, the price kept as typed.
+        f.box("TxtValues")->setText("45.500,5");
         f.create();
 
         QCOMPARE(f.messages.count(), 0);
@@ -222,7 +230,7 @@ private slots:
         QCOMPARE(f.screen->height(), Twips::toPixelsY(6250, f.screen.get()));
         QCOMPARE(f.grid()->Rows(), 2);
         const QStringList cells = {kProvider, "TRIPLEX", "9 MM 1.22 X 2.44 M", typed.toUpper(),
-                                   "45500.5"};
+                                   "45.500,5"};
         for (int c = 0; c < 5; ++c) QCOMPARE(f.grid()->TextMatrix(1, c), cells[c]);
         for (const char* name : {"CbnProvider", "CbnImputs", "CbnMeasure"})
             QVERIFY(showsNothingChosen(f.list(name)));

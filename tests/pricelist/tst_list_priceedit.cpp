@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(f.grid()->Rows(), 4);
         const QStringList descriptions = {"MELAMINA BLANCA 18 MM", "MELAMINA ROBLE MIEL 18 MM",
                                           "MELAMINA GRIS 18 MM"};
-        const QStringList prices = {"152000", "168000", "159900.5"};
+        const QStringList prices = {"152000", "168000", "159900,5"};
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(f.list("CbnDescription")->itemText(r), descriptions[r]);
             QCOMPARE(f.grid()->TextMatrix(r + 1, 0), kProvider);
@@ -196,7 +196,7 @@ private slots:
                               .toLongLong();
         f.find(1);
         f.box("TxtDescription")->setText("Melamina 3/4\" O'Neil");
-        f.box("TxtValues")->setText("171000.75");
+        f.box("TxtValues")->setText("171.000,75");
         f.click("BtnCreate");
 
         QCOMPARE(f.generalLine()->text(), QStringLiteral("Cliente ha sido modificado con exito!"));
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(!f.box("TxtValues")->isEnabled());
         // The grid shows the entry as stored now.
         QCOMPARE(f.grid()->TextMatrix(2, 3), QStringLiteral("MELAMINA 3/4\" O'NEIL"));
-        QCOMPARE(f.grid()->TextMatrix(2, 4), QStringLiteral("171000.75"));
+        QCOMPARE(f.grid()->TextMatrix(2, 4), QStringLiteral("171000,75"));
         QCOMPARE(f.messages.count(), 0);
 
         // The quoted description is listed and found again as stored.
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(f.list("CbnDescription")->itemText(1), QStringLiteral("MELAMINA 3/4\" O'NEIL"));
         f.list("CbnDescription")->setCurrentIndex(1);
         f.click("BtnSearch");
-        QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("171000.75"));
+        QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("171000,75"));
         QCOMPARE(f.messages.count(), 0);
     }
 

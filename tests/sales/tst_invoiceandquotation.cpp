@@ -308,8 +308,13 @@ private slots:
         QTest::addColumn<QString>("line");      // the line total, or empty when none is added
         QTest::addColumn<QString>("message");
         QTest::newRow("none") << QString() << QString() << "El campo cantidad debe estar diligenciado!";
-        QTest::newRow("two and a half") << "2.5" << "196000" << QString();
-        QTest::newRow("three and a half") << "3.5" << "392000" << QString();
+        // A fraction is used as typed; the line total is rounded once.
+        QTest::newRow("two and a half") << "2,5" << "245000" << QString();
+        QTest::newRow("a third of a board") << "0,333" << "32634" << QString();
+        QTest::newRow("grouped units") << "1.000" << "98000000" << QString();
+        QTest::newRow("unfinished grouping")
+            << "2.5" << QString()
+            << "El campo Cantidad no tiene un número bien escrito: \"2.5\" (por ejemplo 61.500 o 1,5). No se agregó la línea.";
         QTest::newRow("line total beyond 64 bits")
             << "9223372036854775807" << QString()
             << "La cantidad o el valor es demasiado grande para calcular los totales. No se agregó la línea.";
@@ -417,7 +422,10 @@ private slots:
         f.box("TxtDaysEnd")->setText(QStringLiteral("15"));
         QCOMPARE(calendar->selectedDate(), today.addDays(15));
         QCOMPARE(calendar->monthShown(), today.addDays(15).month());
-        f.box("TxtDaysEnd")->setText(QStringLiteral("2.5"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("2"));
+        QCOMPARE(calendar->selectedDate(), today.addDays(2));
+        // Days are whole: a fraction moves nothing (saving names the field).
+        f.box("TxtDaysEnd")->setText(QStringLiteral("2,5"));
         QCOMPARE(calendar->selectedDate(), today.addDays(2));
         f.box("TxtDaysEnd")->clear();
         QCOMPARE(calendar->selectedDate(), today);
@@ -505,6 +513,46 @@ private slots:
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
         QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
         QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+    }
+
+    // Amounts typed the way a Colombian workshop types them reach the
+    // database as typed: a fraction of a unit, a grouped deposit; a deposit
+    // with cents is refused, naming the field, and nothing is stored.
+    void colombianAmountsStored() {
+        Fixture f;
+        for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx"})
+            QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name,
+                                C_Connections::programFolder() + "/" + name));
+        f.db.exec("UPDATE TC_OperatingValues SET IVA = 0, Winner = 0, Labor = 0");
+        f.addOffer(61500);
+        f.search();
+        f.choose(kMdf, QStringLiteral("3 MM 1.83 X 2.44 M"));
+        f.add(QStringLiteral("1,5"), 1);
+        QCOMPARE(f.lineRow(1).mid(2, 3), (QStringList{"61500", "1,5", "92250"}));
+        QCOMPARE(f.caption("LblValue_Total"), QStringLiteral("92.250"));
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("LACA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+
+        f.box("TxtCast")->setText(QStringLiteral("40.000,5"));
+        QCOMPARE(f.caption("LblValue_Sald"), QString());
+        f.click("BtnCreate");
+        QCOMPARE(f.messages.texts(),
+                 QStringList{"El campo Abono admite solo números enteros, sin decimales: \"40.000,5\". No se guardó nada."});
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 0);
+
+        f.box("TxtCast")->setText(QStringLiteral("50.000"));
+        QCOMPARE(f.caption("LblValue_Sald"), QStringLiteral("42.250"));
+        f.click("BtnCreate");
+        QCOMPARE(general(f.screen.get()), QStringLiteral("Factura realizada con exito!"));
+        const RowTable project = f.db.query("SELECT VR_Total, VR_Abono, VR_Saldo FROM Project");
+        QCOMPARE(project.rowCount(), 1);
+        QCOMPARE(project.value(0, 0).toLongLong(), 92250);
+        QCOMPARE(project.value(1, 0).toLongLong(), 50000);
+        QCOMPARE(project.value(2, 0).toLongLong(), 42250);
+        const RowTable line = f.db.query("SELECT Quantity, VR_Unit, VR_Total FROM Project_Detail");
+        QCOMPARE(line.value(0, 0).toDouble(), 1.5);
+        QCOMPARE(line.value(1, 0).toDouble(), 61500.0);
+        QCOMPARE(line.value(2, 0).toLongLong(), 92250);
     }
 
     // Offers of a supply and measure reconciled before tell how far the real

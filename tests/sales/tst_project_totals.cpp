@@ -64,6 +64,13 @@ private slots:
         qint64 out = 0;
         QVERIFY(ProjectTotals::lineTotal(3, 250, &out));
         QCOMPARE(out, 750);
+        // A fraction of a unit, rounded once on the line total, halves to even.
+        QVERIFY(ProjectTotals::lineTotal(1.5, 33333, &out));
+        QCOMPARE(out, 50000);
+        QVERIFY(ProjectTotals::lineTotal(2.5, 61500, &out));
+        QCOMPARE(out, 153750);
+        QVERIFY(ProjectTotals::lineTotal(0.5, 5, &out));
+        QCOMPARE(out, 2);
         QVERIFY(!ProjectTotals::lineTotal(4294967296, 4294967296, &out));
         QVERIFY(!ProjectTotals::Rest_Sald(std::numeric_limits<qint64>::min(), 1, &out));
         QVERIFY(ProjectTotals::Rest_Sald(257098, 300000, &out));
@@ -75,8 +82,9 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<qint64>("value");
         QTest::newRow("empty") << QString() << true << qint64(0);
-        QTest::newRow("two and a half") << QStringLiteral("2.5") << true << qint64(2);
-        QTest::newRow("three and a half") << QStringLiteral("3.5") << true << qint64(4);
+        // A fraction is refused, never rounded away.
+        QTest::newRow("two and a half") << QStringLiteral("2.5") << false << qint64(0);
+        QTest::newRow("zero fraction") << QStringLiteral("3.00") << true << qint64(3);
         QTest::newRow("largest") << QStringLiteral("9223372036854775807") << true
                                  << std::numeric_limits<qint64>::max();
         QTest::newRow("too large") << QStringLiteral("1e30") << false << qint64(0);

@@ -12,6 +12,7 @@
 #include "colors.h"
 #include "current_user.h"
 #include "flex_grid.h"
+#include "formats.h"
 #include "recording_exit.h"
 #include "recording_message_service.h"
 #include "screen_modes.h"
@@ -107,6 +108,8 @@ public:
         : exits(exit == ExitRequests::Recorded ? std::make_unique<RecordingExit>() : nullptr) {
         CurrentUser::setNick(QStringLiteral("ADMIN"));
         ScreenModes::setStrict(true);
+        // Screens are tried in the locale the program runs in.
+        Formats::useProgramLocale();
     }
 
     // A new screen replaces the one before.
