@@ -174,6 +174,29 @@ private slots:
         }
     }
 
+    // Colombian Spanish whatever the machine says, unless VELMORA_LOCALE
+    // names another locale that exists.
+    void programLocale_data() {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unset") << QByteArray() << "es_CO";
+        QTest::newRow("English") << QByteArray("en_US") << "en_US";
+        QTest::newRow("unknown") << QByteArray("xx_YY") << "es_CO";
+    }
+    void programLocale() {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, name);
+        if (setting.isEmpty()) qunsetenv("VELMORA_LOCALE");
+        else qputenv("VELMORA_LOCALE", setting);
+        Formats::useProgramLocale();
+        qunsetenv("VELMORA_LOCALE");
+        QCOMPARE(QLocale().name(), name);
+        if (name == QLatin1String("es_CO")) {
+            QCOMPARE(Formats::money(448619), QStringLiteral("448.619"));
+            QCOMPARE(QLocale().monthName(12), QStringLiteral("diciembre"));
+        }
+    }
+
     // The field named, and nothing stored, when the text is not a number
     // of the kind the field holds.
     void fieldNumbers_data() {
