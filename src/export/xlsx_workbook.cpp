@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -115,6 +116,41 @@ struct XlsxWorkbook::Impl {
         archive = nullptr;
     }
 
+    // The parts the package reaches: the content types, and every part that
+    // a relationship leads to from the package's own relationships on.
+    QSet<QString> referencedParts() const {
+        QSet<QString> reached{QStringLiteral("[Content_Types].xml")};
+        QStringList pending{QString()};  // the package itself
+        while (!pending.isEmpty()) {
+            const QString part = pending.takeFirst();
+            const QString rels = part.isEmpty() ? QStringLiteral("_rels/.rels") : relationsOf(part);
+            pugi::xml_document doc;
+            if (!readXml(rels, &doc)) continue;
+            reached.insert(rels);
+            for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling()) {
+                if (!isElement(r, "Relationship") || QLatin1String(r.attribute("TargetMode").value()) == "External")
+                    continue;
+                const QString target = resolvePart(folderOf(part), QString::fromUtf8(r.attribute("Target").value()));
+                if (!reached.contains(target)) {
+                    reached.insert(target);
+                    pending << target;
+                }
+            }
+        }
+        return reached;
+    }
+
+    // What no relationship reaches (a stray file zipped into the template) is
+    // not carried into every workbook made from it.
+    void dropUnreferenced(zip_t* out) const {
+        const QSet<QString> keep = referencedParts();
+        const zip_int64_t count = zip_get_num_entries(out, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* name = zip_get_name(out, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+            if (name && !keep.contains(QString::fromUtf8(name))) zip_delete(out, zip_uint64_t(i));
+        }
+    }
+
     bool buildPackage(QByteArray* package);
 
     // Spreadsheet programs work formulas out again on opening.
@@ -171,6 +207,7 @@ bool XlsxWorkbook::Impl::buildPackage(QByteArray* package) {
             why = QString::fromLocal8Bit(zip_strerror(out));
         }
     };
+    dropUnreferenced(out);
     markForRecalculation();
     ByteWriter writer;
     workbook.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);

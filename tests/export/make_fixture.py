@@ -3,7 +3,8 @@ the second part) with a text, styled numbers, a date cell, gaps between rows
 and a formula that carries a stale cached value.
 
 Options: --without-hoja1 names the second sheet "Resumen"; --damaged cuts its
-part short; --prefixed writes its part with an "x:" namespace prefix."""
+part short; --prefixed writes its part with an "x:" namespace prefix; --stray
+adds an entry no relationship reaches (two megabytes of zeros)."""
 import os
 import re
 import sys
@@ -45,4 +46,6 @@ with zipfile.ZipFile(tmp) as src, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED
             # No calculation settings: the writer has to add its own.
             data = re.sub(rb"<calcPr[^>]*/>", b"", data)
         dst.writestr(item, data)
+    if "--stray" in sys.argv:
+        dst.writestr("extra/stray.bin", bytes(2 * 1024 * 1024))
 os.remove(tmp)

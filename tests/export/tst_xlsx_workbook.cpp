@@ -158,6 +158,28 @@ private slots:
         QVERIFY(QFile::remove(out));
     }
 
+    // An entry of the template that no relationship reaches is not carried
+    // into the workbooks made from it; every part that is reached is.
+    void strayEntriesLeftBehind() {
+        const QString fixture = path(QStringLiteral("stray.xlsx"));
+        run("make_fixture.py", {fixture, "--stray"});
+        XlsxWorkbook book;
+        QVERIFY(book.open(fixture));
+        QVERIFY(book.sheet(QStringLiteral("Hoja1"))->setText(QStringLiteral("A2"), QStringLiteral("x")));
+        const QString out = path(QStringLiteral("stray-out.xlsx"));
+        QVERIFY(book.saveAs(out));
+        const QStringList before = read(fixture).value("parts").toObject().keys();
+        const QStringList after = read(out).value("parts").toObject().keys();
+        QVERIFY(before.contains(QStringLiteral("extra/stray.bin")));
+        QStringList expected = before;
+        expected.removeAll(QStringLiteral("extra/stray.bin"));
+        QCOMPARE(after, expected);
+        QVERIFY(QFileInfo(out).size() < 1024 * 1024);
+        QCOMPARE(value(read(out), "A2").toString(), QStringLiteral("x"));
+        QVERIFY(QFile::remove(out));
+        QVERIFY(QFile::remove(fixture));
+    }
+
     // Parts may spell the namespace with a prefix; new elements follow it.
     void prefixedSheet() {
         const QString fixture = path(QStringLiteral("prefixed.xlsx"));
