@@ -172,9 +172,12 @@ bool MenuBrasko::loadPicture(const QString& path) {
 }
 
 void MenuBrasko::Resize() {
-    // Nothing to paint into while minimised: the previous background stays.
-    const QSize inner = ui->mdiArea->viewport()->size();
-    if (inner.isEmpty() || m_picture.isNull()) return;
+    // Nothing to paint into while minimised or not yet shown: the previous
+    // background stays. A window is laid out, shown and maximised in several
+    // steps; only the size it is painted at is worth a smooth scaling.
+    QWidget* viewport = ui->mdiArea->viewport();
+    const QSize inner = viewport->size();
+    if (inner.isEmpty() || m_picture.isNull() || !viewport->isVisible()) return;
     if (inner == m_stretchedTo && m_picture.cacheKey() == m_stretchedFrom) return;
     ui->mdiArea->setBackground(
         m_picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -183,7 +186,9 @@ void MenuBrasko::Resize() {
 }
 
 bool MenuBrasko::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->mdiArea->viewport() && event->type() == QEvent::Resize) Resize();
+    // Scaled when painted, before the area paints its background, so that
+    // the sizes a window passes through on its way to the screen cost nothing.
+    if (watched == ui->mdiArea->viewport() && event->type() == QEvent::Paint) Resize();
     return QMainWindow::eventFilter(watched, event);
 }
 
