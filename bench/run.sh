@@ -3,7 +3,10 @@
 # one and ten years (cached), runs every benchmark of bench/benches.list on
 # both and prints one table. See bench/README.md.
 #
-#   bench/run.sh [--runs N] [--scales "1 10"] [--only NAME]
+#   bench/run.sh [--runs N] [--scales "1 10"] [--only NAME] [--load]
+#
+# --load runs every benchmark while two busy processes share the cores, as on
+# a shop computer that also runs other programs.
 #
 # Environment: VELMORA_BUILD (build folder, default build/),
 # VELMORA_BENCH_CACHE (generated databases and results, default
@@ -16,8 +19,10 @@ cache=${VELMORA_BENCH_CACHE:-${TMPDIR:-/tmp}/velmora-bench}
 scales="1 10"
 runs_override=""
 only=""
+load=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --load) load=1; shift ;;
     --runs) runs_override=$2; shift 2 ;;
     --scales) scales=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
@@ -75,6 +80,24 @@ for n in $scales; do
     > "$results/n$n/00-generate.tsv"
 done
 
+# Two processes that only spin, started around each benchmark and always
+# stopped with the script.
+load_pids=()
+stop_load() {
+  [ ${#load_pids[@]} -eq 0 ] && return 0
+  kill "${load_pids[@]}" 2>/dev/null || true
+  wait "${load_pids[@]}" 2>/dev/null || true
+  load_pids=()
+}
+start_load() {
+  [ "$load" = 1 ] || return 0
+  for _ in 1 2; do
+    bash -c 'while :; do :; done' &
+    load_pids+=($!)
+  done
+}
+trap stop_load EXIT INT TERM
+
 failed=()
 index=0
 for line in "${benches[@]}"; do
@@ -86,13 +109,15 @@ for line in "${benches[@]}"; do
     out="$results/n$n/$(printf '%02d' "$index")-$name"
     args=("$runs")
     [ "$db" = db ] && args+=(--db "$cache/n$n-$key/VELMORA_2003.mdb")
-    echo "== $name, $n year(s)"
+    echo "== $name, $n year(s)$([ "$load" = 1 ] && echo ", two busy processes beside it")"
+    start_load
     if ! VELMORA_BENCH_RESULTS="$out.tsv" QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
          "$binary" "${args[@]}" >"$out.log" 2>&1; then
       echo "   failed, see $out.log" >&2
       tail -5 "$out.log" >&2
       failed+=("$name at $n")
     fi
+    stop_load
   done
 done
 
@@ -101,7 +126,7 @@ table="$results/table.md"
 {
   echo "Machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -1)," \
        "$(free -m | awk '/^Mem:/ {printf "%.1f GiB", $2 / 1024}') memory; load average at the end:" \
-       "$(cut -d' ' -f1-3 /proc/loadavg)"
+       "$(cut -d' ' -f1-3 /proc/loadavg)$([ "$load" = 1 ] && echo "; every benchmark ran beside two busy processes (--load)")"
   echo
   awk -F'\t' -v scales="$scales" '
     BEGIN { ns = split(scales, s, " ") }
@@ -129,15 +154,26 @@ table="$results/table.md"
     END {
       printf "| operation | unit |"
       for (i = 1; i <= ns; i++) printf " N = %s: median (min–max) |", s[i]
-      printf " target | processor time, N = %s |\n|---|---|", s[ns]
+      printf " target | processor time, N = %s |", s[ns]
+      if (ns > 1) printf " N = %s ÷ N = %s (data ÷ %g) |", s[ns], s[1], s[ns] / s[1]
+      printf "\n|---|---|"
       for (i = 1; i <= ns; i++) printf "---|"
-      printf "---|---|\n"
+      printf "---|---|"
+      if (ns > 1) printf "---|"
+      printf "\n"
       for (k = 1; k <= count; k++) {
         l = order[k]
         printf "| %s | %s |", l, unit[l]
         for (i = 1; i <= ns; i++) printf " %s |", cell(l, s[i])
         printf " %s%s |", goal[l], verdict(l, s[ns])
-        printf " %s |\n", ((l, s[ns]) in cpu) ? cpu[l, s[ns]] : ""
+        printf " %s |", ((l, s[ns]) in cpu) ? cpu[l, s[ns]] : ""
+        # How much an operation grows against how much the data grows.
+        if (ns > 1) {
+          if (((l, s[1]) in med) && ((l, s[ns]) in med) && med[l, s[1]] + 0 > 0)
+            printf " %.1f× |", (med[l, s[ns]] + 0) / (med[l, s[1]] + 0)
+          else printf " |"
+        }
+        printf "\n"
       }
     }' $(for n in $scales; do ls "$results/n$n/"*.tsv 2>/dev/null; done)
 } > "$table"
