@@ -325,6 +325,7 @@ bool InvoiceAndQuotation::showTotals(qint64 N) {
         return false;
     }
     m_totals = t;
+    showRates(rates);
     ui->LblValue_Neto->setText(Formats::money(t.materials));
     ui->LdValue_Double->setText(Formats::money(t.labour));
     ui->LblValue_Winner->setText(Formats::money(t.profit));
@@ -335,6 +336,10 @@ bool InvoiceAndQuotation::showTotals(qint64 N) {
     // A balance left from the old total would be stored wrong.
     showBalance();
     return true;
+}
+
+void InvoiceAndQuotation::showRates(const ProjectTotals::Rates& rates) {
+    ui->LblRates->setText(QStringLiteral("Tarifas: ") + ProjectTotals::ratesCaption(rates));
 }
 
 qint64 InvoiceAndQuotation::Rest_Sald(qint64 minuendo, qint64 Operator) {

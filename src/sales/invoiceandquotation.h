@@ -93,6 +93,8 @@ private:
 
     // Recomputes and shows the totals for materials value N.
     bool showTotals(qint64 N);
+    // The rates the totals were computed with, under the lines.
+    void showRates(const ProjectTotals::Rates& rates);
     void showBalance();
     // Banded rows and the dark action column with its white word.
     void styleGrid(FlexGrid* grid, const QString& action);

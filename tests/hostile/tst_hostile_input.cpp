@@ -417,6 +417,8 @@ private slots:
             {"InvoiceAndQuotation", "invoice", "TxtDaysEnd"}, {"InvoiceAndQuotation", "invoice", "TxtCast"},
             {"Sale_Easy", "SaleEasy", "TxtValue"},            {"PaymentsCredits", "EndProyect", "TxtReal"},
             {"PaymentsCredits", "EndProyect", "TxtFactPro"},
+            {"OperatingRates", "OperatingRates", "TxtIva"},  {"OperatingRates", "OperatingRates", "TxtLaborFactor"},
+            {"OperatingRates", "OperatingRates", "TxtProfitFactor"},
         };
         QList<Hostile> texts = corpus();
         texts.append({"100000 digits", QString(100000, QLatin1Char('9')), false, false});
@@ -437,6 +439,7 @@ private slots:
         ScreenModes::apply(s.get(), command);
         QLineEdit* numeric = box(s.get(), field);
         messages.clear();  // what opening the screen said
+        const QString held = numeric->text();
         numeric->setText(text);
 
         const QString kept = numeric->text();
@@ -446,7 +449,7 @@ private slots:
             QCOMPARE(messages.count(), 1);
             QVERIFY2(messages.last().text.startsWith(QStringLiteral("El campo ")), qPrintable(messages.last().text));
             QVERIFY(messages.last().text.contains(QStringLiteral(" admite como máximo ")));
-            QCOMPARE(kept, QString());
+            QCOMPARE(kept, held);
         } else {
             // One "Solo acepta numero" per character dropped, no more.
             QVERIFY(messages.count() <= text.size() - kept.size());
