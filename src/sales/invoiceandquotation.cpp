@@ -74,6 +74,7 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     for (QLineEdit* box : {ui->TxtQuanty, ui->TxtDaysEnd, ui->TxtCast}) C_General_Procedures::guardNumeric(box);
     connect(ui->TxtCast, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
     connect(ui->TxtDaysEnd, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtDaysEnd_Change);
+    watchChanges();
 
     load();
 }
@@ -140,6 +141,7 @@ void InvoiceAndQuotation::BtnSearch_Click() {
 
     const qint64 stored = C_Project::Q_Project(m_typeOperation);
     ui->LblNumber->setText(QString::number(stored <= 0 ? 1 : stored + 1));
+    documentChanged();
 }
 
 void InvoiceAndQuotation::block() {
@@ -436,6 +438,7 @@ DocumentSheet InvoiceAndQuotation::sheet() const {
 // --- saving ---------------------------------------------------------------------
 
 void InvoiceAndQuotation::BtnCreate_Click() {
+    if (m_saved) return;
     if (ValidateCampos(2) == 1) {
         ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("Para poder generar la ") + m_typeOperation +
                                                            QStringLiteral(" Debe llenar los campos en Rojo!!!"));
@@ -466,7 +469,32 @@ bool InvoiceAndQuotation::storeDocument() {
     }
     // The workbooks carry the number the document was stored under.
     ui->LblNumber->setText(QString::number(number));
+    setSaved(true);
     return true;
+}
+
+// --- saved state ----------------------------------------------------------------
+
+void InvoiceAndQuotation::setGType_operation(const QString& type) {
+    // The same lines as another document type are another document.
+    if (type != m_typeOperation) documentChanged();
+    m_typeOperation = type;
+}
+
+void InvoiceAndQuotation::watchChanges() {
+    for (QLineEdit* box : {ui->TxtDaysEnd, ui->TxtCast})
+        connect(box, &QLineEdit::textChanged, this, &InvoiceAndQuotation::documentChanged);
+    connect(ui->TxtDescripProject, &QPlainTextEdit::textChanged, this, &InvoiceAndQuotation::documentChanged);
+    connect(ui->OpYes, &QAbstractButton::toggled, this, &InvoiceAndQuotation::documentChanged);
+    // Lines are added and deleted only through the lines grid's cells.
+    QAbstractItemModel* lines = ui->GridList_Operative->model();
+    connect(lines, &QAbstractItemModel::dataChanged, this, &InvoiceAndQuotation::documentChanged);
+    connect(lines, &QAbstractItemModel::rowsInserted, this, &InvoiceAndQuotation::documentChanged);
+}
+
+void InvoiceAndQuotation::setSaved(bool saved) {
+    m_saved = saved;
+    ui->BtnCreate->setEnabled(!saved);
 }
 
 void InvoiceAndQuotation::G_Cotizacion() {
