@@ -12,6 +12,7 @@
 #include "client_crud.h"
 #include "flex_grid.h"
 #include "frmlogin.h"
+#include "input_checks.h"
 #include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
@@ -416,7 +417,6 @@ private slots:
             {"List_PriceEdit", "InputsUpdate", "TxtValues"},  {"InvoiceAndQuotation", "invoice", "TxtQuanty"},
             {"InvoiceAndQuotation", "invoice", "TxtDaysEnd"}, {"InvoiceAndQuotation", "invoice", "TxtCast"},
             {"Sale_Easy", "SaleEasy", "TxtValue"},            {"PaymentsCredits", "EndProyect", "TxtReal"},
-            {"PaymentsCredits", "EndProyect", "TxtFactPro"},
             {"OperatingRates", "OperatingRates", "TxtIva"},  {"OperatingRates", "OperatingRates", "TxtLaborFactor"},
             {"OperatingRates", "OperatingRates", "TxtProfitFactor"},
         };
@@ -454,6 +454,28 @@ private slots:
             // One "Solo acepta numero" per character dropped, no more.
             QVERIFY(messages.count() <= text.size() - kept.size());
         }
+    }
+
+    // The provider's invoice number keeps letters, digits, "-" and "/" only,
+    // whatever is pasted into it: one refusal per paste, and the box keeps
+    // what it held.
+    void invoiceNumberBoxKeepsItsCharacters_data() {
+        QTest::addColumn<QString>("text");
+        for (const Hostile& h : corpus()) QTest::addRow("%s", h.name) << h.text;
+    }
+    void invoiceNumberBoxKeepsItsCharacters() {
+        QFETCH(QString, text);
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        std::unique_ptr<QWidget> s(ScreenCatalog::create(QStringLiteral("PaymentsCredits")));
+        QLineEdit* number = box(s.get(), "TxtFactPro");
+        number->setText(QStringLiteral("FE-1"));
+        messages.clear();  // what opening the screen said
+        number->setText(text);
+        const QString kept = number->text();
+        QVERIFY(kept == text || kept == QStringLiteral("FE-1"));
+        QCOMPARE(InputChecks::Validate_InvoiceNumber(kept), 0);
+        QCOMPARE(messages.count(), kept == text ? 0 : 1);
     }
 
     // Search lists look up whatever is typed: nothing found and nothing
