@@ -53,3 +53,25 @@ void InputChecks::guardNumeric(QLineEdit* box) {
         if (kept != text) box->setText(kept);
     });
 }
+
+qint16 InputChecks::Validate_InvoiceNumber(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isLetter() && !c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('/')) return 1;
+    return 0;
+}
+
+void InputChecks::guardInvoiceNumber(QLineEdit* box) {
+    auto kept = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, kept](const QString& text) {
+        QString problem = FieldLimits::lengthProblem(box->objectName(), text);
+        if (problem.isEmpty() && Validate_InvoiceNumber(text) == 1)
+            problem = QStringLiteral("El campo %1 solo admite letras, números, \"-\" y \"/\" (por ejemplo FE-1234).")
+                          .arg(FieldLimits::of(box->objectName()).label);
+        if (problem.isEmpty()) {
+            *kept = text;
+            return;
+        }
+        MessageService::show(problem, QStringLiteral("Error!"), MessageService::Exclamation);
+        box->setText(*kept);
+    });
+}

@@ -19,4 +19,12 @@ public:
     // Makes a box numeric: every change of its text passes through
     // Validate_Numeric and the result is written back, which checks again.
     static void guardNumeric(QLineEdit* box);
+
+    // 1 when a provider's invoice number holds anything but letters, digits,
+    // "-" and "/" (electronic invoices read "FE-1234"), else 0.
+    static qint16 Validate_InvoiceNumber(const QString& text);
+    // Makes a box take provider invoice numbers: a change that brings any
+    // other character, or goes past the field's limit, is refused with one
+    // message naming the field, and the box keeps what it held.
+    static void guardInvoiceNumber(QLineEdit* box);
 };

@@ -116,6 +116,48 @@ bool addPriceKeys(QSqlDatabase& db, QString* error) {
     return run(db, priceKeyIndex(ifNotExists), {}, error) && run(db, closedInvoicesIndex(ifNotExists), {}, error);
 }
 
+// Who changed the operating rates, when, and from what to what: the rates
+// row keeps its last change, the history every change.
+QString ratesHistoryTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1OperatingValues_History (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "Id_User INTEGER NOT NULL REFERENCES Users(Id), CreateDate TEXT NOT NULL, "
+                          "IVA_Before REAL, Winner_Before REAL, Labor_Before REAL, IVA REAL NOT NULL, "
+                          "Winner REAL NOT NULL, Labor REAL NOT NULL)")
+        .arg(ifNotExists);
+}
+
+bool hasColumn(QSqlDatabase& db, const QString& table, const QString& column, bool* present, QString* error) {
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    q.addBindValue(table);
+    q.addBindValue(column);
+    if (!q.exec() || !q.next()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    *present = q.value(0).toLongLong() > 0;
+    return true;
+}
+
+// Version 4: the rates row names who changed it last and when (NULL for a
+// row never changed by the program), and every change is kept.
+bool addRateStamps(QSqlDatabase& db, QString* error) {
+    const QList<QPair<QString, QString>> columns = {
+        {QStringLiteral("Id_User"), QStringLiteral("Id_User INTEGER REFERENCES Users(Id)")},
+        {QStringLiteral("CreateDate"), QStringLiteral("CreateDate TEXT")}};
+    for (const auto& c : columns) {
+        // Added only where missing, as the price keys.
+        bool present = false;
+        if (!hasColumn(db, QStringLiteral("TC_OperatingValues"), c.first, &present, error)) return false;
+        if (!present && !run(db, QStringLiteral("ALTER TABLE TC_OperatingValues ADD COLUMN ") + c.second, {}, error))
+            return false;
+    }
+    return run(db, ratesHistoryTable(QStringLiteral("IF NOT EXISTS ")), {}, error);
+}
+
 bool stamp(QSqlDatabase& db, QString* error) {
     // Pragmas take no bound values; both numbers are the program's own.
     return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
@@ -200,7 +242,9 @@ QStringList Schema::tableStatements() {
                        "Winner_Loser REAL, Id_Price INTEGER)"),
         QStringLiteral("CREATE TABLE Config (Id INTEGER PRIMARY KEY, WallPaper TEXT, Head TEXT, Foot TEXT)"),
         QStringLiteral("CREATE TABLE TC_OperatingValues (Id INTEGER PRIMARY KEY, IVA REAL NOT NULL, "
-                       "Winner REAL NOT NULL, Labor REAL NOT NULL)"),
+                       "Winner REAL NOT NULL, Labor REAL NOT NULL, Id_User INTEGER REFERENCES Users(Id), "
+                       "CreateDate TEXT)"),
+        ratesHistoryTable(),
         // Searches and the checks that run on every entry stay fast at workshop scale.
         QStringLiteral("CREATE INDEX IX_Client_Documents ON Client (Documents)"),
         QStringLiteral("CREATE INDEX IX_Client_Name ON Client (Name)"),
@@ -248,6 +292,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (fromVersion < 1) ok = addNickKeys(db, error);
     if (ok && fromVersion < 2) ok = addProjectNumberIndex(db, error);
     if (ok && fromVersion < 3) ok = addPriceKeys(db, error);
+    if (ok && fromVersion < 4) ok = addRateStamps(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The twelve tables, their keys, references and indexes, the rows a new
+// The tables, their keys, references and indexes, the rows a new
 // database starts with, and the steps that bring an older file up to date.
 class Schema {
 public:
@@ -12,9 +12,10 @@ public:
     // that it never mistakes another program's file for its own.
     static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
     // The layout this program reads and writes (PRAGMA user_version).
-    static constexpr int version() { return 3; }
-    // The tables every version has; a file without an application id that
-    // holds all of them was made before the id was written.
+    static constexpr int version() { return 4; }
+    // The twelve tables every version has; a file without an application id
+    // that holds all of them was made before the id was written. Later
+    // versions add OperatingValues_History.
     static QStringList tableNames();
 
     static QStringList tableStatements();

@@ -22,6 +22,7 @@ PartyCrud::Setup Client_Crud::clientSetup() {
     s.actionMissing = missing;
     s.duplicatePrefix = QStringLiteral("el Cliente  ");
     s.recordNoun = QStringLiteral("el cliente");
+    s.pluralNoun = QStringLiteral("clientes");
     s.created = QStringLiteral("Cliente creado con exito!");
     s.modified = QStringLiteral("Cliente ha sido modificado con exito!");
     s.deleted = QStringLiteral("Cliente ha sido eliminado con exito!");

@@ -8,6 +8,7 @@
 #include "c_general_procedures.h"
 #include "colors.h"
 #include "flex_grid.h"
+#include "list_completion.h"
 #include "message_service.h"
 #include "screen_support.h"
 
@@ -39,6 +40,7 @@ void PartyCrud::Form_Load() {
     C_General_Procedures::FillList(m_typeDocument, QStringLiteral("TC_Document"), QStringLiteral("Charge"));
     ScreenSupport::resetList(m_typeDocument);
     ScreenSupport::resetList(m_search);
+    ListCompletion::attach(m_search);
 
     m_grid->setCols(m_setup.headings.size());
     for (int c = 0; c < m_setup.headings.size(); ++c) m_grid->setTextMatrix(0, c, m_setup.headings.at(c));
@@ -62,6 +64,7 @@ qint64 PartyCrud::chosenId() const {
 
 void PartyCrud::BtnSearch_Click() {
     const QString kind = searchKind();
+    if (!chooseByPartOfName()) return;
     m_body->show();
     if (ValidateCampos(0) == 1) {
         showFailure(m_setup.searchMissing);
@@ -80,6 +83,26 @@ void PartyCrud::BtnSearch_Click() {
     // The fields are filled: earlier reminders and outcomes no longer hold.
     hideHelp();
     if (mode() == m_setup.deleteCaption) block();
+}
+
+bool PartyCrud::chooseByPartOfName() {
+    if (!searchByName() || ScreenSupport::isNothingChosen(m_search)) return true;
+    // An entry itself, however typed ("maria fernanda lopez").
+    if (ScreenSupport::listPosition(m_search) >= 0) {
+        ScreenSupport::settleList(m_search);
+        return true;
+    }
+    const QList<int> found = ListCompletion::matches(m_search, m_search->currentText());
+    // None: the search itself says it is not there.
+    if (found.size() <= 1) {
+        if (found.size() == 1) m_search->setCurrentIndex(found.first());
+        return true;
+    }
+    showFailure(QStringLiteral("Hay %1 %2 cuyo nombre contiene \"%3\": escoja uno en la lista.")
+                    .arg(found.size())
+                    .arg(m_setup.pluralNoun, m_search->currentText().trimmed()));
+    ListCompletion::offer(m_search);
+    return false;
 }
 
 int PartyCrud::ValidateCampos(int verificar) {

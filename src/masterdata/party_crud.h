@@ -40,6 +40,7 @@ protected:
         QString searchMissing, actionMissing;
         QString duplicatePrefix;  // "el Cliente  "
         QString recordNoun;       // "el cliente", in the delete question
+        QString pluralNoun;       // "clientes", when a name is held by several
         QString created, modified, deleted;
         QStringList headings;
         int loadHeight;  // twips
@@ -73,6 +74,11 @@ private:
     QString searchKind() const;
     // The id of the record the search list names; 0 after the not-found warning.
     qint64 chosenId() const;
+    // A name typed in full or in part, whatever its letter case and accents:
+    // when one entry of the list holds it the list chooses that entry and
+    // the search goes on (true); when several do, they are offered in the
+    // list and the line asks to pick one (false).
+    bool chooseByPartOfName();
 
     Setup m_setup;
     QComboBox* m_typeDocument = nullptr;

@@ -22,6 +22,7 @@ PartyCrud::Setup Provider_Crud::providerSetup() {
         "Para poder generar el prveedor debe registrar los campos obligatorios señalados en la parte superior!");
     s.duplicatePrefix = QStringLiteral("el Proveedor  ");
     s.recordNoun = QStringLiteral("el proveedor");
+    s.pluralNoun = QStringLiteral("proveedores");
     s.created = QStringLiteral("El Proveedor creado con exito!");
     s.modified = QStringLiteral("El Proveedor ha sido modificado con exito!");
     s.deleted = QStringLiteral("El Proveedor ha sido eliminado con exito!");

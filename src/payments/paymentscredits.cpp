@@ -79,10 +79,12 @@ PaymentsCredits::PaymentsCredits(QWidget* parent) : QWidget(parent), ui(std::mak
     connect(ui->GridList_Project, &FlexGrid::cellClickedAt, this,
             [this](int row, int) { chooseInvoice(row); });
     connect(ui->GridList_Detail, &FlexGrid::cellClickedAt, this, [this](int row, int) { chooseLine(row); });
-    for (QLineEdit* box : {ui->TxtReal, ui->TxtFactPro}) {
-        C_General_Procedures::guardNumeric(box);
+    // Provider invoice numbers carry letters too ("FE-1234" for electronic
+    // invoices): the column is text.
+    C_General_Procedures::guardNumeric(ui->TxtReal);
+    C_General_Procedures::guardInvoiceNumber(ui->TxtFactPro);
+    for (QLineEdit* box : {ui->TxtReal, ui->TxtFactPro})
         connect(box, &QLineEdit::textChanged, this, [this, box] { setBoxColor(box, 0xFFFFFF); });
-    }
     connect(ui->BtnIn, &QPushButton::clicked, this, &PaymentsCredits::enterLine);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &PaymentsCredits::finishProject);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });

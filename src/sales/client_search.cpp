@@ -2,12 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCompleter>
 #include <QEvent>
 #include <QLabel>
 
 #include "c_crud_client.h"
 #include "c_general_procedures.h"
+#include "list_completion.h"
 #include "message_service.h"
 #include "screen_opening.h"
 #include "screen_support.h"
@@ -22,12 +22,8 @@ ClientSearch::ClientSearch(QComboBox* list, QAbstractButton* byDocument, QAbstra
     list->installEventFilter(this);
     // With thousands of clients, what is typed narrows a list of the entries
     // that hold it anywhere (a surname, part of a document number), whatever
-    // its letter case.
-    if (QCompleter* completer = list->completer()) {
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        completer->setFilterMode(Qt::MatchContains);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-    }
+    // its letter case and accents.
+    ListCompletion::attach(list);
 }
 
 QString ClientSearch::kind() const {

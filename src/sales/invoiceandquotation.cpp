@@ -75,6 +75,7 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     for (QLineEdit* box : {ui->TxtQuanty, ui->TxtDaysEnd, ui->TxtCast}) C_General_Procedures::guardNumeric(box);
     connect(ui->TxtCast, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
     connect(ui->TxtDaysEnd, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtDaysEnd_Change);
+    watchChanges();
 
     load();
 }
@@ -141,6 +142,7 @@ void InvoiceAndQuotation::BtnSearch_Click() {
 
     const qint64 stored = C_Project::Q_Project(m_typeOperation);
     ui->LblNumber->setText(QString::number(stored <= 0 ? 1 : stored + 1));
+    documentChanged();
 }
 
 void InvoiceAndQuotation::block() {
@@ -334,6 +336,7 @@ bool InvoiceAndQuotation::showTotals(qint64 N) {
         return false;
     }
     m_totals = t;
+    showRates(rates);
     ui->LblValue_Neto->setText(Formats::money(t.materials));
     ui->LdValue_Double->setText(Formats::money(t.labour));
     ui->LblValue_Winner->setText(Formats::money(t.profit));
@@ -344,6 +347,10 @@ bool InvoiceAndQuotation::showTotals(qint64 N) {
     // A balance left from the old total would be stored wrong.
     showBalance();
     return true;
+}
+
+void InvoiceAndQuotation::showRates(const ProjectTotals::Rates& rates) {
+    ui->LblRates->setText(QStringLiteral("Tarifas: ") + ProjectTotals::ratesCaption(rates));
 }
 
 qint64 InvoiceAndQuotation::Rest_Sald(qint64 minuendo, qint64 Operator) {
@@ -449,6 +456,7 @@ DocumentSheet InvoiceAndQuotation::sheet() const {
 // --- saving ---------------------------------------------------------------------
 
 void InvoiceAndQuotation::BtnCreate_Click() {
+    if (m_saved) return;
     if (ValidateCampos(2) == 1) {
         ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("Para poder generar la ") + m_typeOperation +
                                                            QStringLiteral(" Debe llenar los campos en Rojo!!!"));
@@ -479,7 +487,32 @@ bool InvoiceAndQuotation::storeDocument() {
     }
     // The workbooks carry the number the document was stored under.
     ui->LblNumber->setText(QString::number(number));
+    setSaved(true);
     return true;
+}
+
+// --- saved state ----------------------------------------------------------------
+
+void InvoiceAndQuotation::setGType_operation(const QString& type) {
+    // The same lines as another document type are another document.
+    if (type != m_typeOperation) documentChanged();
+    m_typeOperation = type;
+}
+
+void InvoiceAndQuotation::watchChanges() {
+    for (QLineEdit* box : {ui->TxtDaysEnd, ui->TxtCast})
+        connect(box, &QLineEdit::textChanged, this, &InvoiceAndQuotation::documentChanged);
+    connect(ui->TxtDescripProject, &QPlainTextEdit::textChanged, this, &InvoiceAndQuotation::documentChanged);
+    connect(ui->OpYes, &QAbstractButton::toggled, this, &InvoiceAndQuotation::documentChanged);
+    // Lines are added and deleted only through the lines grid's cells.
+    QAbstractItemModel* lines = ui->GridList_Operative->model();
+    connect(lines, &QAbstractItemModel::dataChanged, this, &InvoiceAndQuotation::documentChanged);
+    connect(lines, &QAbstractItemModel::rowsInserted, this, &InvoiceAndQuotation::documentChanged);
+}
+
+void InvoiceAndQuotation::setSaved(bool saved) {
+    m_saved = saved;
+    ui->BtnCreate->setEnabled(!saved);
 }
 
 void InvoiceAndQuotation::G_Cotizacion() {

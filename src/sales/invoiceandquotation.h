@@ -34,7 +34,7 @@ public:
     ~InvoiceAndQuotation() override;
 
     QString GType_operation() const { return m_typeOperation; }
-    void setGType_operation(const QString& type) { m_typeOperation = type; }
+    void setGType_operation(const QString& type);
 
     // The client loaded by the last "BUSCAR".
     QString GName() const { return m_name; }
@@ -68,6 +68,12 @@ public:
     // What the workbooks show, gathered from the screen.
     DocumentSheet sheet() const;
 
+    // True from a successful save until the document changes (a line added
+    // or deleted, the description, days, deposit or VAT answer, another
+    // client searched, another document type): meanwhile BtnCreate is
+    // disabled, so one document is never stored twice by a second press.
+    bool isSaved() const { return m_saved; }
+
     // Store the document (with its lines, in one transaction) and write its
     // workbooks; the outcome goes to the general line.
     void G_Cotizacion();
@@ -93,12 +99,19 @@ private:
 
     // Recomputes and shows the totals for materials value N.
     bool showTotals(qint64 N);
+    // The rates the totals were computed with, under the lines.
+    void showRates(const ProjectTotals::Rates& rates);
+    // The saved state and what leaves it.
+    void watchChanges();
+    void setSaved(bool saved);
+    void documentChanged() { setSaved(false); }
     void showBalance();
     // Banded rows and the dark action column with its white word.
     void styleGrid(FlexGrid* grid, const QString& action);
 
     std::unique_ptr<Ui::InvoiceAndQuotation> ui;
     QString m_typeOperation;
+    bool m_saved = false;
     ClientSearch* m_clients = nullptr;  // the list, its kinds and Crear_client
     qint64 m_nextRow = 1;     // Count_GOperative
     QString m_name;           // GName

@@ -78,3 +78,8 @@ bool ProjectTotals::wholeFromText(const QString& text, qint64* value) {
 bool ProjectTotals::fromCaption(const QString& caption, qint64* value) {
     return wholeFromText(caption, value);
 }
+
+QString ProjectTotals::ratesCaption(const Rates& rates) {
+    return QStringLiteral("IVA %1 % · Mano de obra %2 · Utilidad %3")
+        .arg(Formats::number(rates.iva), Formats::number(rates.labourFactor), Formats::number(rates.profitFactor));
+}

@@ -46,4 +46,8 @@ public:
     // Rounds to the nearest whole number, halves to the even neighbour; false
     // when the result does not fit in 64 bits.
     static bool roundToWhole(long double value, qint64* out);
+
+    // The rates as the totals panel names them, in the user's locale:
+    // "IVA 19 % · Mano de obra 0,5 · Utilidad 0,25".
+    static QString ratesCaption(const Rates& rates);
 };

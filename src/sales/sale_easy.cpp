@@ -35,6 +35,8 @@ Sale_Easy::Sale_Easy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
     C_General_Procedures::guardNumeric(ui->TxtValue);
     connect(ui->TxtValue, &QLineEdit::textChanged, this, &Sale_Easy::TxtValue_Change);
+    connect(ui->TxtValue, &QLineEdit::textChanged, this, &Sale_Easy::saleChanged);
+    connect(ui->TxtDescripProject, &QPlainTextEdit::textChanged, this, &Sale_Easy::saleChanged);
 
     // Load step.
     ui->FrmDescription->hide();
@@ -57,6 +59,7 @@ void Sale_Easy::BtnSearch_Click() {
     ui->LbltittleInfo->setText(QStringLiteral("CLIENTE: ") + client.text(0, 0));
     const qint64 stored = C_Project::Q_Project(m_typeOperation);
     ui->LblNumber->setText(QString::number(stored <= 0 ? 1 : stored + 1));
+    saleChanged();
 }
 
 void Sale_Easy::TxtValue_Change() {
@@ -77,6 +80,7 @@ int Sale_Easy::ValidateCampos(int verificar) {
 }
 
 void Sale_Easy::BtnCreate_Click() {
+    if (m_saved) return;
     if (ValidateCampos(2) == 1) {
         ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("Para poder generar la ") + m_typeOperation +
                                                            QStringLiteral(" Debe llenar los campos en Rojo!!!"));
@@ -107,5 +111,11 @@ void Sale_Easy::G_Venta() {
         return;
     }
     ui->LblNumber->setText(QString::number(number));
+    setSaved(true);
     ScreenSupport::showSuccess(ui->LblhelpGeneral, m_typeOperation + QStringLiteral(" realizada con exito!"));
+}
+
+void Sale_Easy::setSaved(bool saved) {
+    m_saved = saved;
+    ui->BtnCreate->setEnabled(!saved);
 }

@@ -29,11 +29,17 @@ public:
     int ValidateCampos(int verificar);
     // Stores the sale; the outcome goes to the general line.
     void G_Venta();
+    // True from a stored sale until its amount or description changes or a
+    // client is searched again: meanwhile "VENTA" is disabled, so a second
+    // press does not store the same sale again.
+    bool isSaved() const { return m_saved; }
 
 private:
     void BtnSearch_Click();
     void BtnCreate_Click();
     void TxtValue_Change();
+    void setSaved(bool saved);
+    void saleChanged() { setSaved(false); }
 
     std::unique_ptr<Ui::Sale_Easy> ui;
     ClientSearch* m_clients = nullptr;
@@ -41,4 +47,5 @@ private:
     qint64 m_clientId = 0;  // the client the last "BUSCAR" loaded
     qint64 m_amount = 0;    // TxtValue as a whole number
     QDate m_openDate;
+    bool m_saved = false;
 };

@@ -190,12 +190,12 @@ void frmLogin::Desabilita_Admin() {
 
 void frmLogin::Desabilita_Oper() {
     hideMenus({QStringLiteral("Client"), QStringLiteral("provider"), QStringLiteral("ListPrices"),
-               QStringLiteral("AdminUsers"), QStringLiteral("Reports")});
+               QStringLiteral("AdminUsers"), QStringLiteral("Reports"), QStringLiteral("Rates")});
 }
 
 void frmLogin::Desabilita_Consul() {
     hideMenus({QStringLiteral("Client"), QStringLiteral("provider"), QStringLiteral("ListPrices"),
-               QStringLiteral("AdminUsers"), QStringLiteral("Reports")});
+               QStringLiteral("AdminUsers"), QStringLiteral("Reports"), QStringLiteral("Rates")});
 }
 
 void frmLogin::cmdCancel_Click() {

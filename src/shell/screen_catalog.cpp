@@ -9,6 +9,7 @@
 #include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
+#include "operatingrates.h"
 #include "paymentscredits.h"
 #include "provider_crud.h"
 #include "sale_easy.h"
@@ -32,6 +33,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
         {QStringLiteral("CostReport"), make<CostReport>},
+        {QStringLiteral("OperatingRates"), make<OperatingRates>},
     };
     return table;
 }

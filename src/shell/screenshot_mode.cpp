@@ -29,6 +29,7 @@
 #include "database.h"
 #include "database_setup.h"
 #include "flex_grid.h"
+#include "formats.h"
 #include "frmlogin.h"
 #include "menubrasko.h"
 #include "screen_catalog.h"
@@ -138,6 +139,17 @@ void fillQuickSaleExample(QWidget* screen) {
     control<QPlainTextEdit>(screen, "TxtDescripProject")
         ->setPlainText(QStringLiteral("AJUSTE DE BISAGRAS Y CAMBIO DE HALADERAS"));
     control<QLineEdit>(screen, "TxtValue")->setText(QStringLiteral("85000"));
+    control<QAbstractButton>(screen, "BtnCreate")->click();
+}
+
+// The operating rates with the labour factor raised by 0,05 and stored with
+// "GUARDAR" (on the copy the pictures work on), so that the last change and
+// the history are in view.
+void fillRatesExample(QWidget* screen) {
+    auto* labour = control<QLineEdit>(screen, "TxtLaborFactor");
+    double factor = 0;
+    if (!labour || !Formats::parseNumber(labour->text(), &factor)) return;
+    labour->setText(Formats::number(factor + 0.05));
     control<QAbstractButton>(screen, "BtnCreate")->click();
 }
 
@@ -256,6 +268,7 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("InvoiceAndQuotation")) fillSalesExample(screen);
         if (mode.screen == QLatin1String("PaymentsCredits")) fillPaymentsExample(screen);
         if (mode.screen == QLatin1String("Sale_Easy")) fillQuickSaleExample(screen);
+        if (mode.screen == QLatin1String("OperatingRates")) fillRatesExample(screen);
         pictures.save(main, mode.command);
     }
     main->mdiArea()->closeAllSubWindows();

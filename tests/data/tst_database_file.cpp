@@ -48,8 +48,8 @@ void runOn(const QString& path, const QStringList& statements) {
 }
 
 // Every row of every table, read through a connection of its own, without
-// the column left out.
-QStringList everyRow(const QString& path, const QString& leftOut = QString()) {
+// the columns left out ("Column" in every table, or "Table.Column").
+QStringList everyRow(const QString& path, const QStringList& leftOut = {}) {
     const QString name = QStringLiteral("row-reader");
     QStringList out;
     {
@@ -63,7 +63,8 @@ QStringList everyRow(const QString& path, const QString& leftOut = QString()) {
                     QStringList cells;
                     const QSqlRecord record = q.record();
                     for (int c = 0; c < record.count(); ++c)
-                        if (record.fieldName(c) != leftOut)
+                        if (!leftOut.contains(record.fieldName(c)) &&
+                            !leftOut.contains(table + QLatin1Char('.') + record.fieldName(c)))
                             cells << record.fieldName(c) + "=" + q.value(c).toString();
                     out << table + ": " + cells.join(QLatin1Char('|'));
                 }
@@ -242,7 +243,50 @@ private slots:
                      .toInt(),
                  2);
         Database::closeAll();
-        QCOMPARE(everyRow(db.path(), QStringLiteral("Id_Price")), before);
+        QCOMPARE(everyRow(db.path(), {QStringLiteral("Id_Price")}), before);
+    }
+
+    // A file of version 3: the rates row gains its author and date (empty:
+    // nobody changed it through the program yet) and the history of changes
+    // starts empty; every row of every table stays as it was. A file whose
+    // tables are newer than its stamp is brought up to date too.
+    void fileOfVersionThreeKeepsEveryRow_data() {
+        QTest::addColumn<bool>("tablesOfVersionThree");
+        QTest::newRow("tables of version 3") << true;
+        QTest::newRow("tables newer than the stamp") << false;
+    }
+    void fileOfVersionThreeKeepsEveryRow() {
+        QFETCH(bool, tablesOfVersionThree);
+        TestDatabase db(true);
+        db.exec("UPDATE TC_OperatingValues SET IVA = 16, Winner = 0.35, Labor = 0.3");
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "VR_Total) VALUES ('Cotización', 'N/A', 1, 3, '2026-03-04', 1190)");
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, Id_Price) VALUES (1, 'Cotización', 'MDF CRUDO 15 MM', '15 MM 1.83 X 2.44 M', 2, 500, "
+                "1000, 1)");
+        Database::closeAll();
+        QStringList steps = {"PRAGMA user_version = 3"};
+        if (tablesOfVersionThree)
+            steps << "DROP TABLE OperatingValues_History"
+                  << "CREATE TABLE Rates3 (Id INTEGER PRIMARY KEY, IVA REAL NOT NULL, Winner REAL NOT NULL, "
+                     "Labor REAL NOT NULL)"
+                  << "INSERT INTO Rates3 SELECT Id, IVA, Winner, Labor FROM TC_OperatingValues"
+                  << "DROP TABLE TC_OperatingValues" << "ALTER TABLE Rates3 RENAME TO TC_OperatingValues";
+        runOn(db.path(), steps);
+        const QStringList stamps = {"TC_OperatingValues.Id_User", "TC_OperatingValues.CreateDate"};
+        const QStringList before = everyRow(db.path(), stamps);
+        QVERIFY(before.contains("TC_OperatingValues: Id=1|IVA=16|Winner=0.35|Labor=0.3"));
+
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM OperatingValues_History").toInt(), 0);
+        QCOMPARE(db.query("SELECT Id_User, CreateDate FROM TC_OperatingValues WHERE Id_User IS NULL AND CreateDate "
+                          "IS NULL")
+                     .rowCount(),
+                 1);
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path(), stamps), before);
     }
 
     void nickKeys_data() {

@@ -12,6 +12,7 @@
 #include "client_crud.h"
 #include "flex_grid.h"
 #include "frmlogin.h"
+#include "input_checks.h"
 #include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
@@ -416,7 +417,8 @@ private slots:
             {"List_PriceEdit", "InputsUpdate", "TxtValues"},  {"InvoiceAndQuotation", "invoice", "TxtQuanty"},
             {"InvoiceAndQuotation", "invoice", "TxtDaysEnd"}, {"InvoiceAndQuotation", "invoice", "TxtCast"},
             {"Sale_Easy", "SaleEasy", "TxtValue"},            {"PaymentsCredits", "EndProyect", "TxtReal"},
-            {"PaymentsCredits", "EndProyect", "TxtFactPro"},
+            {"OperatingRates", "OperatingRates", "TxtIva"},  {"OperatingRates", "OperatingRates", "TxtLaborFactor"},
+            {"OperatingRates", "OperatingRates", "TxtProfitFactor"},
         };
         QList<Hostile> texts = corpus();
         texts.append({"100000 digits", QString(100000, QLatin1Char('9')), false, false});
@@ -437,6 +439,7 @@ private slots:
         ScreenModes::apply(s.get(), command);
         QLineEdit* numeric = box(s.get(), field);
         messages.clear();  // what opening the screen said
+        const QString held = numeric->text();
         numeric->setText(text);
 
         const QString kept = numeric->text();
@@ -447,11 +450,33 @@ private slots:
             QCOMPARE(messages.count(), 1);
             QVERIFY2(messages.last().text.startsWith(QStringLiteral("El campo ")), qPrintable(messages.last().text));
             QVERIFY(messages.last().text.contains(QStringLiteral(" admite como máximo ")));
-            QCOMPARE(kept, QString());
+            QCOMPARE(kept, held);
         } else {
             // One "Solo acepta numero" per character dropped, no more.
             QVERIFY(messages.count() <= text.size() - kept.size());
         }
+    }
+
+    // The provider's invoice number keeps letters, digits, "-" and "/" only,
+    // whatever is pasted into it: one refusal per paste, and the box keeps
+    // what it held.
+    void invoiceNumberBoxKeepsItsCharacters_data() {
+        QTest::addColumn<QString>("text");
+        for (const Hostile& h : corpus()) QTest::addRow("%s", h.name) << h.text;
+    }
+    void invoiceNumberBoxKeepsItsCharacters() {
+        QFETCH(QString, text);
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        std::unique_ptr<QWidget> s(ScreenCatalog::create(QStringLiteral("PaymentsCredits")));
+        QLineEdit* number = box(s.get(), "TxtFactPro");
+        number->setText(QStringLiteral("FE-1"));
+        messages.clear();  // what opening the screen said
+        number->setText(text);
+        const QString kept = number->text();
+        QVERIFY(kept == text || kept == QStringLiteral("FE-1"));
+        QCOMPARE(InputChecks::Validate_InvoiceNumber(kept), 0);
+        QCOMPARE(messages.count(), kept == text ? 0 : 1);
     }
 
     // Search lists look up whatever is typed: nothing found and nothing

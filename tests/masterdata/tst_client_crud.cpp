@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +184,57 @@ private slots:
         QCOMPARE(list(s, "CbnTypeDocument")->currentText(), QStringLiteral("NIT"));
         QCOMPARE(s->G_IdDocument, QStringLiteral("1"));
         QCOMPARE(f->messages.count(), 0);
+    }
+
+    // Part of a name, in any letter case and without its accents, finds the
+    // client; when several hold it they are offered in the list to pick from.
+    void searchByPartOfTheName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");  // none: found at once
+        QTest::addColumn<QString>("found");
+        QTest::newRow("one holds it") << "roble" << QStringList() << "CONSTRUCTORA EL ROBLE S.A.S.";
+        QTest::newRow("without its accents") << "lopez" << QStringList() << "MARÍA FERNANDA LÓPEZ";
+        QTest::newRow("a whole name without accents")
+            << "pedro antonio suarez" << QStringList() << "PEDRO ANTONIO SUÁREZ";
+        QTest::newRow("several hold it") << "ro"
+                                         << QStringList{"CONSTRUCTORA EL ROBLE S.A.S.", "PEDRO ANTONIO SUÁREZ"}
+                                         << "PEDRO ANTONIO SUÁREZ";
+    }
+    void searchByPartOfTheName() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, found);
+        Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
+        click(s, "OpName");
+        QComboBox* search = list(s, "CbnSearch");
+        chooseSearch(s, typed);
+        click(s, "BtnSearch");
+        if (!offered.isEmpty()) {
+            QCOMPARE(general(s), QStringLiteral("Hay %1 clientes cuyo nombre contiene \"%2\": escoja uno en la lista.")
+                                     .arg(offered.size())
+                                     .arg(typed));
+            QCOMPARE(generalColor(s), Palette::DarkRed);
+            QVERIFY(!shown(s, "FrmBody"));
+            QCompleter* completer = search->completer();
+            QAbstractItemView* popup = completer->popup();
+            QTRY_VERIFY(popup->isVisible());
+            QStringList listed;
+            for (int r = 0; r < popup->model()->rowCount(); ++r) listed << popup->model()->index(r, 0).data().toString();
+            QCOMPARE(listed, offered);
+            // The one picked in the popup is the list's entry.
+            popup->setCurrentIndex(popup->model()->index(int(offered.indexOf(found)), 0));
+            QTest::keyClick(popup, Qt::Key_Return);
+            QCOMPARE(search->currentIndex(), search->findText(found));
+            click(s, "BtnSearch");
+        }
+        QVERIFY(shown(s, "FrmBody"));
+        QCOMPARE(text(s, "TxtName"), found);
+        QCOMPARE(search->currentText(), found);
+        QCOMPARE(f->messages.count(), 0);
+        // The client found is the one a deletion names.
+        f->messages.answers = {MessageService::No};
+        click(s, "BtnCreate");
+        QVERIFY(f->messages.last().text.contains(found));
     }
 
     void searchWithoutMatchOrValue() {

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,28 @@ class TestProviderCrud : public QObject {
 private slots:
     void init() { f = std::make_unique<ScreenFixture<Provider_Crud>>(); }
     void cleanup() { f.reset(); }
+
+    // Part of a provider's name, without its accents, finds it; several
+    // providers holding it are offered in the list.
+    void searchByPartOfTheName() {
+        Provider_Crud* s = f->open(QStringLiteral("UpdateProvider"));
+        click(s, "OpName");
+        chooseSearch(s, QStringLiteral("ferreteria"));
+        click(s, "BtnSearch");
+        QCOMPARE(text(s, "TxtName"), QStringLiteral("FERRETERÍA LA ESCUADRA"));
+        QCOMPARE(text(s, "TxtDocument"), QStringLiteral("830045678"));
+
+        chooseSearch(s, QStringLiteral("La"));
+        click(s, "BtnSearch");
+        QCOMPARE(general(s),
+                 QStringLiteral("Hay 2 proveedores cuyo nombre contiene \"La\": escoja uno en la lista."));
+        QCompleter* completer = list(s, "CbnSearch")->completer();
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QStringList listed;
+        for (int r = 0; completer->setCurrentRow(r); ++r) listed << completer->currentCompletion();
+        QCOMPARE(listed, (QStringList{"FERRETERÍA LA ESCUADRA", "PINTURAS Y LACAS ANDINAS"}));
+        QCOMPARE(f->messages.count(), 0);
+    }
 
     void createWithQuotesAndGrid() {
         Provider_Crud* s = f->open(QStringLiteral("CreateProvider"));

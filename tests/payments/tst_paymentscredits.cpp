@@ -210,6 +210,49 @@ private slots:
         QCOMPARE(f.stored(key), QStringList({"90|35|-35"}));
     }
 
+    // Provider invoice numbers carry letters ("FE-1234" for electronic
+    // invoices), digits, "-" and "/". Anything else is refused as it comes,
+    // with a message naming the field; a paste is refused whole.
+    void providerInvoiceNumbers_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("keyByKey");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("electronic invoice") << "FE-1234" << true << "FE-1234" << 0;
+        QTest::newRow("slash") << "A/12" << true << "A/12" << 0;
+        QTest::newRow("digits only") << "4711" << false << "4711" << 0;
+        QTest::newRow("blank and star typed") << "FE 12*" << true << "FE12" << 2;
+        QTest::newRow("blank and star pasted") << "FE 12*" << false << "" << 1;
+        QTest::newRow("longer than 20") << "FE-123456789012345678" << false << "" << 1;
+    }
+    void providerInvoiceNumbers() {
+        QFETCH(QString, input);
+        QFETCH(bool, keyByKey);
+        QFETCH(QString, kept);
+        QFETCH(int, refusals);
+        Fixture f;
+        const qint64 key = f.invoice(1, {line("TABLERO MDF", 500)});
+        f.openScreen();
+        f.chooseInvoice("1");
+        f.clickCell(f.detail(), 1, 5);
+        QLineEdit* box = f.box("TxtFactPro");
+        if (keyByKey) QTest::keyClicks(box, input);
+        else box->setText(input);
+        QCOMPARE(box->text(), kept);
+        QCOMPARE(f.messages.count(), refusals);
+        for (const auto& refusal : f.messages.boxes) {
+            QVERIFY2(refusal.text.startsWith(QStringLiteral("El campo Factura del proveedor ")), qPrintable(refusal.text));
+            QCOMPARE(refusal.icon, MessageService::Exclamation);
+        }
+        if (kept.isEmpty()) return;
+        // Stored as typed, in the line's text column.
+        f.box("TxtReal")->setText(QStringLiteral("450"));
+        f.click("BtnIn");
+        f.click("BtnCreate");
+        QCOMPARE(f.general(), kSuccess);
+        QCOMPARE(f.stored(key), QStringList{kept + QStringLiteral("|450|50")});
+    }
+
     void closingNeedsEveryLineEntered() {
         Fixture f;
         const qint64 key = f.invoice(1, {line("A", 500), line("B", 300), line("C", 200)});

@@ -508,7 +508,15 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT Id_Price FROM Project_Detail WHERE Id_Project = ?", {row.value(8, 0)}),
                  f.db.scalar("SELECT Id FROM Suppliers_List_Prices WHERE Description = 'PRUEBA'"));
 
-        // Pressed again: the number shown is taken, the next one is used.
+        // Saved: a second press stores nothing and writes no workbook.
+        QVERIFY(s->isSaved());
+        QVERIFY(!f.child<QPushButton>("BtnCreate")->isEnabled());
+        f.click("BtnCreate");
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 1);
+        QVERIFY(!QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+        // Changed, it is another invoice: stored under the next number.
+        f.box("TxtCast")->setText(QStringLiteral("450"));
+        QVERIFY(f.child<QPushButton>("BtnCreate")->isEnabled());
         f.click("BtnCreate");
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
         QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
@@ -553,6 +561,58 @@ private slots:
         QCOMPARE(line.value(0, 0).toDouble(), 1.5);
         QCOMPARE(line.value(1, 0).toDouble(), 61500.0);
         QCOMPARE(line.value(2, 0).toLongLong(), 92250);
+    }
+
+    // After a save the screen waits for a change to the document before it
+    // stores again; what is no change keeps it waiting.
+    void whatMakesAnotherDocument_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("another");
+        for (const char* change : {"line added", "line deleted", "description", "days", "deposit", "VAT answer",
+                                   "client searched", "other document type"})
+            QTest::newRow(change) << QString::fromLatin1(change) << true;
+        QTest::newRow("deletion not confirmed") << "deletion not confirmed" << false;
+        QTest::newRow("same document type again") << "same document type again" << false;
+        QTest::newRow("offers of another measure") << "offers of another measure" << false;
+    }
+    void whatMakesAnotherDocument() {
+        QFETCH(QString, change);
+        QFETCH(bool, another);
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        auto* create = f.child<QPushButton>("BtnCreate");
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        f.add("2", 2);
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.click("BtnCreate");
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 1);
+        QVERIFY(!create->isEnabled());
+
+        if (change == "line added") f.add("1", 1);
+        else if (change == "line deleted") f.remove(1);
+        else if (change == "deletion not confirmed") f.remove(1, MessageService::No);
+        else if (change == "description")
+            f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA Y CLÓSET"));
+        else if (change == "days") f.box("TxtDaysEnd")->setText(QStringLiteral("8"));
+        else if (change == "deposit") f.box("TxtCast")->setText(QStringLiteral("1000"));
+        else if (change == "VAT answer") f.click("OpYes");
+        else if (change == "client searched") f.search(QStringLiteral("52987654"));
+        else if (change == "other document type") ScreenModes::apply(s, QStringLiteral("invoice"));
+        else if (change == "same document type again") ScreenModes::apply(s, QStringLiteral("quotation"));
+        else if (change == "offers of another measure") f.choose(kMdf, QStringLiteral("18 MM 1.83 X 2.44 M"));
+        QCOMPARE(create->isEnabled(), another);
+        QCOMPARE(s->isSaved(), !another);
+
+        if (change == "other document type") {
+            // The new mode lists the clients afresh: the one found is named again.
+            f.list("CbnSearch")->setEditText(kCarlos);
+            f.box("TxtCast")->setText(QStringLiteral("1000"));
+        }
+        f.click("BtnCreate");
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), another ? 2 : 1);
     }
 
     // Offers of a supply and measure reconciled before tell how far the real

@@ -89,9 +89,39 @@ private slots:
         QCOMPARE(line.value(4, 0).toLongLong(), 0);
         // The placeholder line comes from no offer.
         QVERIFY(f.db.scalar("SELECT Id_Price FROM Project_Detail WHERE Id_Project = ?", {row.value(4, 0)}).isNull());
-        // Again: the next free number.
+        // Pressed again right away: the same sale is not stored twice.
+        QVERIFY(s->isSaved());
+        QVERIFY(!f.child<QPushButton>("BtnCreate")->isEnabled());
+        f.click("BtnCreate");
+        QCOMPARE(f.projects(), 2);
+    }
+
+    // After a sale "VENTA" waits for another amount, description or client;
+    // the sale then stored is a new one, with the next number.
+    void whatMakesAnotherSale_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("amount") << "amount";
+        QTest::newRow("description") << "description";
+        QTest::newRow("client searched") << "client searched";
+    }
+    void whatMakesAnotherSale() {
+        QFETCH(QString, change);
+        Fixture f;
+        f.search();
+        f.fill(QStringLiteral("REPARACIÓN DE PUERTA"), QStringLiteral("450"));
+        f.click("BtnCreate");
+        // Typing another client without searching it is no other sale yet.
+        f.list("CbnSearch")->setEditText(QStringLiteral("52987654"));
+        QVERIFY(!f.child<QPushButton>("BtnCreate")->isEnabled());
+        if (change == "amount") f.box("TxtValue")->setText(QStringLiteral("4500"));
+        else if (change == "description")
+            f.child<QPlainTextEdit>(QStringLiteral("TxtDescripProject"))->setPlainText(QStringLiteral("PUERTA"));
+        else f.search(QStringLiteral("52987654"));
+        QVERIFY(f.child<QPushButton>("BtnCreate")->isEnabled());
         f.click("BtnCreate");
         QCOMPARE(f.label("LblNumber")->text(), QStringLiteral("2"));
+        QCOMPARE(f.projects(), 2);
+        QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
     }
 
     void amountShownGrouped() {

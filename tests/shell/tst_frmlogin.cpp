@@ -29,7 +29,8 @@ const QString kBadPassword = QStringLiteral("La contraseña no es válida. Vuelv
 const QString kNoUser = QStringLiteral("El Usuario NO existe!!!");
 const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider"),
                             QStringLiteral("ListPrices"), QStringLiteral("Module_sale"),
-                            QStringLiteral("Reports"), QStringLiteral("AdminUsers")};
+                            QStringLiteral("Reports"), QStringLiteral("Rates"),
+                            QStringLiteral("AdminUsers")};
 
 QComboBox* nickList(frmLogin& login) {
     return list(&login, QStringLiteral("txtUserName"));
@@ -220,7 +221,7 @@ private slots:
         QTest::addColumn<QStringList>("visible");
         const QStringList all = kMenus;
         QTest::newRow("ADM") << "ADM"
-                             << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Reports"};
+                             << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Reports", "Rates"};
         QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale"};
         QTest::newRow("CON") << "CON" << QStringList{"Module_sale"};
         QTest::newRow("other alias") << "GER" << all;

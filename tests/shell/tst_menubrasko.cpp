@@ -143,9 +143,11 @@ private slots:
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},
             {"&Informes", {"RealCosts &Costos reales"}},
+            {"&Tarifas", {"OperatingRates &Parámetros de operación"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
-        const QStringList names = {"Client", "provider", "ListPrices", "Module_sale", "Reports", "AdminUsers"};
+        const QStringList names = {"Client",  "provider", "ListPrices", "Module_sale",
+                                   "Reports", "Rates",    "AdminUsers"};
         QList<QPair<QString, QStringList>> actual;
         QStringList menuNames;
         for (QAction* entry : main.menuBar()->actions()) {
@@ -168,6 +170,7 @@ private slots:
         QVERIFY(action(main, "SaleEasy")->isEnabled());
         QVERIFY(action(main, "EndProyect")->isEnabled());
         QVERIFY(action(main, "RealCosts")->isEnabled());
+        QVERIFY(action(main, "OperatingRates")->isEnabled());
         for (const ScreenMode& mode : ScreenModes::all()) {
             if (ScreenCatalog::isAvailable(mode.screen)) continue;
             QVERIFY(!action(main, mode.command.toUtf8().constData())->isEnabled());
