@@ -8,6 +8,7 @@
 
 #include "c_crud_client.h"
 #include "c_general_procedures.h"
+#include "completion_click.h"
 #include "message_service.h"
 #include "screen_opening.h"
 #include "screen_support.h"
@@ -27,6 +28,8 @@ ClientSearch::ClientSearch(QComboBox* list, QAbstractButton* byDocument, QAbstra
         completer->setCompletionMode(QCompleter::PopupCompletion);
         completer->setFilterMode(Qt::MatchContains);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
+        // One click on "BUSCAR" after typing both closes the pop-up and searches.
+        CompletionClick::attach(list);
     }
 }
 

@@ -30,7 +30,16 @@ public:
     // Stores the sale; the outcome goes to the general line.
     void G_Venta();
 
+protected:
+    // A sale typed and not stored is not lost without asking.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Enter, Esc, the Alt letters, and Tab through the controls in reading order.
+    void prepareKeyboard();
+    // The description and amount, as one text, to tell them from the sale last stored.
+    QString saleText() const;
+    bool hasUnsavedWork() const;
     void BtnSearch_Click();
     void BtnCreate_Click();
     void TxtValue_Change();
@@ -41,4 +50,5 @@ private:
     qint64 m_clientId = 0;  // the client the last "BUSCAR" loaded
     qint64 m_amount = 0;    // TxtValue as a whole number
     QDate m_openDate;
+    QString m_storedSale;   // saleText() at the last successful save
 };
