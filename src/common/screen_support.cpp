@@ -29,12 +29,14 @@ void fitText(QLabel* line) {
     QFont f = line->font();
     f.setPointSizeF(base);
     const QRect room = line->contentsRect();
-    while (f.pointSizeF() > 8) {
+    auto fits = [&] {
         const QRect need = QFontMetrics(f).boundingRect(room, int(line->alignment()) | Qt::TextWordWrap, line->text());
-        if (need.height() <= room.height() && need.width() <= room.width()) break;
-        f.setPointSizeF(f.pointSizeF() - 1);
-    }
+        return need.height() <= room.height() && need.width() <= room.width();
+    };
+    while (f.pointSizeF() > 8 && !fits()) f.setPointSizeF(f.pointSizeF() - 1);
     line->setFont(f);
+    // Still too long: the whole text shows when the pointer rests on it.
+    line->setToolTip(fits() ? QString() : line->text());
 }
 
 void showLine(QLabel* line, const QString& text, qint32 color) {
