@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSet>
 
 #include "band_delegate.h"
@@ -186,4 +187,53 @@ void FlexGrid::fitColumns(int extraTwips, int firstRow) {
         const int widest = Twips::fromPixelsX(widestPixels, this) + extraTwips;
         if (widest > ColWidth(c)) setColWidth(c, widest);
     }
+}
+
+void FlexGrid::setKeyboardColumn(int col) {
+    m_keyColumn = col;
+    setFocusPolicy(col >= 0 ? Qt::TabFocus : Qt::NoFocus);
+    setTabKeyNavigation(false);
+}
+
+void FlexGrid::keyboardRow(int row) {
+    if (rowCount() < 2) return;
+    setCurrentCell(qBound(1, row, rowCount() - 1), m_keyColumn);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    // The view would start on the hidden heading row.
+    if (m_keyColumn >= 0) keyboardRow(currentRow());
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event) {
+    if (m_keyColumn < 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    const int page = qMax(1, viewport()->height() / qMax(1, rowHeight(qMax(0, currentRow()))) - 1);
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (currentRow() >= 1 && currentRow() < rowCount()) {
+                m_row = currentRow();
+                m_col = m_keyColumn;
+                emit cellClickedAt(m_row, m_col);
+            }
+            break;
+        case Qt::Key_Up: keyboardRow(currentRow() - 1); break;
+        case Qt::Key_Down: keyboardRow(currentRow() < 1 ? 1 : currentRow() + 1); break;
+        case Qt::Key_PageUp: keyboardRow(currentRow() - page); break;
+        case Qt::Key_PageDown: keyboardRow(currentRow() + page); break;
+        case Qt::Key_Home: keyboardRow(1); break;
+        case Qt::Key_End: keyboardRow(rowCount() - 1); break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            break;  // the row's action is the only cell to stand on
+        default:
+            QTableWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }

@@ -68,12 +68,26 @@ public:
     // Back to the heading row only, keeping the headings and columns.
     void clearData() { setRows(1); }
 
+    // Makes the grid a stop of the screen's Tab order for the column of its
+    // action words ("INGRESAR", "ELIMINAR"): the current cell stays in that
+    // column, Up/Down/PgUp/PgDn/Home/End choose the row, and Enter or Space
+    // acts on it as a click does. Tab leaves the grid. A click still takes
+    // no focus, so leaving a list for a click on the grid is no leaving.
+    void setKeyboardColumn(int col);
+    int keyboardColumn() const { return m_keyColumn; }
+
 signals:
     // A click on a cell, after the current cell has moved to it.
     void cellClickedAt(int row, int col);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QTableWidgetItem* cell(int row, int col);
+    // Puts the current cell on row (within the data rows) in the keyboard column.
+    void keyboardRow(int row);
     void styleHeadingRow();
     // Copies row 0 (texts, colours, font, alignment) into the column header.
     void mirrorHeading(int firstCol, int lastCol);
@@ -84,4 +98,5 @@ private:
     qint32 m_bandColor = -1;
     BandDelegate* m_bands = nullptr;
     bool m_redraw = true;
+    int m_keyColumn = -1;
 };

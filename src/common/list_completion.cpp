@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIdentityProxyModel>
 
+#include "completion_click.h"
 #include "screen_support.h"
 
 namespace {
@@ -46,6 +47,8 @@ ListCompletion::ListCompletion(QComboBox* list) : QCompleter(list) {
 void ListCompletion::attach(QComboBox* list) {
     if (!list || !list->isEditable() || qobject_cast<ListCompletion*>(list->completer())) return;
     list->setCompleter(new ListCompletion(list));
+    // One click on "BUSCAR" after typing both closes the pop-up and searches.
+    CompletionClick::attach(list);
 }
 
 QList<int> ListCompletion::matches(const QComboBox* list, const QString& text) {

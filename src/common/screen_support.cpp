@@ -18,11 +18,33 @@
 #include "twips.h"
 
 namespace {
+
+// The point size a general line is styled with; a longer text than it holds
+// at that size is shown smaller.
+const char* const kLinePoints = "generalLinePoints";
+
+void fitText(QLabel* line) {
+    const qreal base = line->property(kLinePoints).toReal();
+    if (base <= 0) return;
+    QFont f = line->font();
+    f.setPointSizeF(base);
+    const QRect room = line->contentsRect();
+    auto fits = [&] {
+        const QRect need = QFontMetrics(f).boundingRect(room, int(line->alignment()) | Qt::TextWordWrap, line->text());
+        return need.height() <= room.height() && need.width() <= room.width();
+    };
+    while (f.pointSizeF() > 8 && !fits()) f.setPointSizeF(f.pointSizeF() - 1);
+    line->setFont(f);
+    // Still too long: the whole text shows when the pointer rests on it.
+    line->setToolTip(fits() ? QString() : line->text());
+}
+
 void showLine(QLabel* line, const QString& text, qint32 color) {
     QPalette p = line->palette();
     p.setColor(QPalette::WindowText, colorFromValue(color));
     line->setPalette(p);
     line->setText(text);
+    fitText(line);
     line->show();
 }
 
@@ -52,6 +74,7 @@ void ScreenSupport::styleGeneralLine(QLabel* line) {
     f.setBold(true);
     f.setPointSize(12);
     line->setFont(f);
+    line->setProperty(kLinePoints, 12);
     line->setFrameShape(QFrame::Box);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
@@ -186,7 +209,10 @@ void ScreenSupport::prepareButtons(QWidget* screen) {
         // are read back as the screen's mode, and a new caption would drop
         // the button's own shortcut. Qt fires it only in the active screen.
         const QKeySequence keys(QStringLiteral("Alt+") + letter);
-        auto* shortcut = new QShortcut(keys, b);
+        // Held by the screen, not the button: the shortcut of a hidden button
+        // does not answer, and the key would type its letter into the
+        // focused box instead (an "r" in a quantity).
+        auto* shortcut = new QShortcut(keys, screen);
         QObject::connect(shortcut, &QShortcut::activated, b, [b] {
             if (b->isVisible() && b->isEnabled()) b->click();
         });
@@ -209,6 +235,12 @@ void ScreenSupport::searchOnEnter(QComboBox* list, QAbstractButton* search) {
             if (search->isVisible() && search->isEnabled()) search->click();
         });
     }
+}
+
+bool ScreenSupport::mayClose(bool unsaved) {
+    if (!unsaved) return true;
+    return MessageService::show(QStringLiteral("¿Desea salir sin guardar?"), QStringLiteral("Confirmacion"),
+                                MessageService::Question, MessageService::YesNoDefaultNo) == MessageService::Yes;
 }
 
 bool ScreenSupport::paintMissing(const QList<QPair<QWidget*, bool>>& fields, const QColor& filledColor) {

@@ -71,6 +71,10 @@ public:
     // Enter in a search list presses its search button.
     static void searchOnEnter(QComboBox* list, QAbstractButton* search);
 
+    // Whether a screen may close: true when nothing is unsaved, or when the
+    // user answers Yes to "¿Desea salir sin guardar?" (No is the default).
+    static bool mayClose(bool unsaved);
+
     // Puts the focus in the first control of the screen's tab order that can
     // take it, so the user can start typing as soon as a screen opens.
     static void focusFirstField(QWidget* screen);

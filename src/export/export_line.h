@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "export_result.h"
@@ -20,14 +21,22 @@ public:
     static void showProgress(QLabel* line, const QString& text);
 
     // operation + " realizada con exito!" in dark green when every workbook
-    // was written, followed by a note for each one written under a numbered
-    // name. When one failed, the document is still stored: the line says so
-    // in dark red with every failure's message.
+    // was written, followed by where they went (writtenText) and a note for
+    // each one written under a numbered name. When one failed, the document
+    // is still stored: the line says so in dark red with every failure's
+    // message.
     static QString outcomeText(const QString& operation, const QVector<ExportResult>& results);
+    // "En <folder>: <file>, <file>": the folder that holds every file
+    // written and each file's name within it; empty when none was written.
+    static QString writtenText(const QStringList& paths);
     static bool outcomeFailed(const QVector<ExportResult>& results);
     static void showOutcome(QLabel* line, const QString& operation,
                             const QVector<ExportResult>& results);
 
-    // Opens the folder that holds the file with the desktop's own file browser.
+    // Opens the folder that holds the file with the desktop's own file
+    // browser; false when the desktop has none that answers.
     static bool openFolder(const QString& filePath);
+    // What the line says when the folder could not be opened: that, and
+    // where the files are, so that the path can be copied from the line.
+    static QString folderNotOpenedText(const QStringList& paths);
 };

@@ -1,5 +1,6 @@
 #include "paymentscredits.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QSignalBlocker>
@@ -88,11 +89,25 @@ PaymentsCredits::PaymentsCredits(QWidget* parent) : QWidget(parent), ui(std::mak
     connect(ui->BtnIn, &QPushButton::clicked, this, &PaymentsCredits::enterLine);
     connect(ui->BtnCreate, &QPushButton::clicked, this, &PaymentsCredits::finishProject);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
+    prepareKeyboard();
 
     load();
 }
 
 PaymentsCredits::~PaymentsCredits() = default;
+
+void PaymentsCredits::prepareKeyboard() {
+    ScreenSupport::prepareButtons(this);
+    ui->GridList_Project->setKeyboardColumn(3);
+    ui->GridList_Detail->setKeyboardColumn(ColAction);
+}
+
+bool PaymentsCredits::hasUnsavedWork() const { return G_IdProject > 0 && CountItems > 0; }
+
+void PaymentsCredits::closeEvent(QCloseEvent* event) {
+    if (ScreenSupport::mayClose(hasUnsavedWork())) QWidget::closeEvent(event);
+    else event->ignore();
+}
 
 void PaymentsCredits::load() {
     CountItems = 0;

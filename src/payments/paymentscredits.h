@@ -30,7 +30,14 @@ public:
         ColDifference = 8,
     };
 
+protected:
+    // Entries not yet stored are not lost without asking.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Enter, Esc, the Alt letters, and the grids' action cells by keyboard.
+    void prepareKeyboard();
+    bool hasUnsavedWork() const;
     void load();
     void loadInvoices();
     void chooseInvoice(int row);

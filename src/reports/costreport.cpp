@@ -59,7 +59,7 @@ CostReport::CostReport(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     setFixedSize(size());
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
     ui->LblhelpGeneral->hide();
-    m_openFolder = new OpenFolderButton(this);
+    m_openFolder = new OpenFolderButton(ui->LblhelpGeneral, this);
     const QRect line = ui->LblhelpGeneral->geometry();
     m_openFolder->setGeometry(line.right() + 8, line.y(), width() - line.right() - 18, line.height());
     for (QChartView* view : {ui->ChartMonths, ui->ChartMaterials}) view->setRenderHint(QPainter::Antialiasing);

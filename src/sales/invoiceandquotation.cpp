@@ -1,8 +1,10 @@
 #include "invoiceandquotation.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDate>
 #include <QEvent>
+#include <QPlainTextEdit>
 
 #include "client_search.h"
 #include "c_general_procedures.h"
@@ -45,7 +47,7 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(size());
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
-    m_openFolder = new OpenFolderButton(this);
+    m_openFolder = new OpenFolderButton(ui->LblhelpGeneral, this);
     const QRect line = ui->LblhelpGeneral->geometry();
     m_openFolder->setGeometry(line.right() + 8, line.y(), ui->BtnCreate->x() - line.right() - 16, line.height());
 
@@ -71,16 +73,51 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
 
     ListCascade::link(ui->CbnImputs, ui->CbnMeasure, [this] { CbnImputs_LostFocus(); });
     ListCascade::link(ui->CbnMeasure, nullptr, [this] { CbnMeasure_LostFocus(); });
+    followListChoices();
 
     for (QLineEdit* box : {ui->TxtQuanty, ui->TxtDaysEnd, ui->TxtCast}) C_General_Procedures::guardNumeric(box);
     connect(ui->TxtCast, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtCast_Change);
     connect(ui->TxtDaysEnd, &QLineEdit::textChanged, this, &InvoiceAndQuotation::TxtDaysEnd_Change);
     watchChanges();
+    prepareKeyboard();
 
     load();
 }
 
 InvoiceAndQuotation::~InvoiceAndQuotation() = default;
+
+// --- keyboard and closing ----------------------------------------------------------
+
+void InvoiceAndQuotation::prepareKeyboard() {
+    ScreenSupport::prepareButtons(this);
+    ScreenSupport::searchOnEnter(ui->CbnSearch, ui->BtnSearch);
+    ui->GridList_Input->setKeyboardColumn(5);
+    ui->GridList_Operative->setKeyboardColumn(5);
+    for (QPlainTextEdit* text : {ui->TxtObservations, ui->TxtDescripProject}) text->setTabChangesFocus(true);
+    // The folder button stands left of the action button.
+    setTabOrder(ui->TxtCast, m_openFolder);
+    setTabOrder(m_openFolder, ui->BtnCreate);
+}
+
+QString InvoiceAndQuotation::linesText() const {
+    QStringList out;
+    const FlexGrid* lines = ui->GridList_Operative;
+    for (int r = 1; r < lines->Rows(); ++r) {
+        if (lines->TextMatrix(r, 4).isEmpty()) continue;  // deleted
+        for (int c = 0; c <= 4; ++c) out << lines->TextMatrix(r, c);
+    }
+    return out.join(u'\n');
+}
+
+bool InvoiceAndQuotation::hasUnsavedWork() const {
+    const QString lines = linesText();
+    return !lines.isEmpty() && lines != m_storedLines;
+}
+
+void InvoiceAndQuotation::closeEvent(QCloseEvent* event) {
+    if (ScreenSupport::mayClose(hasUnsavedWork())) QWidget::closeEvent(event);
+    else event->ignore();
+}
 
 void InvoiceAndQuotation::load() {
     m_clients->reset();
@@ -168,11 +205,26 @@ int InvoiceAndQuotation::ValidateCampos(int verificar) {
 // --- materials ----------------------------------------------------------------
 
 void InvoiceAndQuotation::CbnImputs_LostFocus() {
+    const int supply = ScreenSupport::listPosition(ui->CbnImputs);
+    // Passing through with the same supply keeps its measures and the measure chosen.
+    if (supply >= 0 && supply == m_measuresOf && ui->CbnMeasure->count() > 0) return;
+    clearOffers();
+    m_measuresOf = supply;
+    // An empty list says nothing: there is nothing to look up.
+    if (ScreenSupport::isNothingChosen(ui->CbnImputs)) {
+        ScreenSupport::emptyList(ui->CbnMeasure);
+        ScreenSupport::resetList(ui->CbnMeasure);
+        return;
+    }
     SupplyMeasureLists::fillMeasures(ui->CbnImputs, ui->CbnMeasure);
     if (ui->CbnMeasure->count() > 0) ui->GridList_Input->show();
 }
 
 void InvoiceAndQuotation::CbnMeasure_LostFocus() {
+    if (ScreenSupport::isNothingChosen(ui->CbnImputs) || ScreenSupport::isNothingChosen(ui->CbnMeasure)) {
+        clearOffers();
+        return;
+    }
     const int supply = ScreenSupport::listPosition(ui->CbnImputs);
     const qint64 measure = SupplyMeasureLists::measureId(ui->CbnImputs, ui->CbnMeasure);
     const QString supplyText = QString::number(supply);
@@ -204,6 +256,34 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
         for (int c = 0; c < grid->Cols(); ++c)
             if (QTableWidgetItem* item = grid->item(r, c)) item->setToolTip(tip);
     grid->setRedraw(true);
+    m_offersFor = chosenMaterial();
+}
+
+void InvoiceAndQuotation::followListChoices() {
+    connect(ui->CbnImputs, &QComboBox::activated, this, [this] { CbnImputs_LostFocus(); });
+    connect(ui->CbnMeasure, &QComboBox::activated, this, [this] { CbnMeasure_LostFocus(); });
+}
+
+QString InvoiceAndQuotation::chosenMaterial() const {
+    const int supply = ScreenSupport::listPosition(ui->CbnImputs);
+    const int measure = ScreenSupport::listPosition(ui->CbnMeasure);
+    if (supply < 0 || measure < 0 || supply != m_measuresOf) return QString();
+    return ui->CbnImputs->itemText(supply) + u'\n' + ui->CbnMeasure->itemText(measure);
+}
+
+void InvoiceAndQuotation::clearOffers() {
+    ui->GridList_Input->clearData();
+    m_offerPrices.clear();
+    m_offerHistory = CostFigures();
+    m_offersFor.clear();
+}
+
+bool InvoiceAndQuotation::offersFollowLists() {
+    const QString chosen = chosenMaterial();
+    if (!chosen.isEmpty() && chosen == m_offersFor) return true;
+    if (!chosen.isEmpty()) CbnMeasure_LostFocus();
+    if (chosen.isEmpty() || m_offersFor != chosen) clearOffers();
+    return false;
 }
 
 void InvoiceAndQuotation::styleGrid(FlexGrid* grid, const QString& action) {
@@ -218,6 +298,8 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     FlexGrid* offers = ui->GridList_Input;
     // The heading row is no offer.
     if (row < 1 || row >= offers->Rows()) return;
+    // An offer of another supply or measure than the lists show adds nothing.
+    if (!offersFollowLists()) return;
     if (ui->TxtQuanty->text().isEmpty()) {
         warn(QStringLiteral("El campo cantidad debe estar diligenciado!"));
         ui->TxtQuanty->setFocus();
@@ -488,6 +570,7 @@ bool InvoiceAndQuotation::storeDocument() {
     // The workbooks carry the number the document was stored under.
     ui->LblNumber->setText(QString::number(number));
     setSaved(true);
+    m_storedLines = linesText();
     return true;
 }
 
@@ -526,7 +609,11 @@ void InvoiceAndQuotation::G_Factura() {
     export_factura();
     export_CCobro();
     ExportLine::showOutcome(ui->LblhelpGeneral, m_typeOperation, m_results);
-    if (!m_results.isEmpty() && m_results.first().ok) m_openFolder->setFile(m_results.first().path);
+    if (!m_results.isEmpty() && m_results.first().ok) {
+        QStringList written;
+        for (const ExportResult& r : m_results) written << r.path;
+        m_openFolder->setFiles(written);
+    }
 }
 
 void InvoiceAndQuotation::export_cotizacion() {

@@ -82,6 +82,10 @@ public:
     void export_factura();
     void export_CCobro();
 
+protected:
+    // Lines not yet stored are not lost without asking.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void load();
     void BtnSearch_Click();
@@ -109,6 +113,24 @@ private:
     // Banded rows and the dark action column with its white word.
     void styleGrid(FlexGrid* grid, const QString& action);
 
+    // Enter, Esc, the Alt letters, and Tab through every control in reading
+    // order, the grids' action cells included.
+    void prepareKeyboard();
+    // The offer grid follows a choice made from the supply and measure lists
+    // at once, by mouse or by keyboard.
+    void followListChoices();
+    // The supply and measure the lists name, as one text; empty unless both
+    // name one of their entries.
+    QString chosenMaterial() const;
+    // The offer grid back to its heading row: it shows no supply and measure.
+    void clearOffers();
+    // True when the offer grid shows the offers of the lists' supply and
+    // measure; otherwise it is refilled or emptied now and the answer is false.
+    bool offersFollowLists();
+    // The lines shown, as one text, to tell them from the lines last stored.
+    QString linesText() const;
+    bool hasUnsavedWork() const;
+
     std::unique_ptr<Ui::InvoiceAndQuotation> ui;
     QString m_typeOperation;
     bool m_saved = false;
@@ -127,4 +149,7 @@ private:
     // The cost history of the offers shown and of each line's offer.
     CostFigures m_offerHistory;
     QVector<CostFigures> m_lineHistory;
+    int m_measuresOf = -1;   // the supply whose measures the measure list holds
+    QString m_offersFor;     // chosenMaterial() when the offer grid was filled
+    QString m_storedLines;   // linesText() at the last successful save
 };

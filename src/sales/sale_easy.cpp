@@ -1,6 +1,7 @@
 #include "sale_easy.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 
 #include "c_general_procedures.h"
 #include "c_project.h"
@@ -45,9 +46,30 @@ Sale_Easy::Sale_Easy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     m_openDate = QDate::currentDate();
     ui->LblValue_Date->setText(Formats::shortDate(m_openDate));
     ScreenSupport::resetList(ui->CbnSearch);
+    prepareKeyboard();
 }
 
 Sale_Easy::~Sale_Easy() = default;
+
+void Sale_Easy::prepareKeyboard() {
+    ScreenSupport::prepareButtons(this);
+    ScreenSupport::searchOnEnter(ui->CbnSearch, ui->BtnSearch);
+    ui->TxtDescripProject->setTabChangesFocus(true);
+}
+
+QString Sale_Easy::saleText() const {
+    return ui->TxtDescripProject->toPlainText() + u'\n' + ui->TxtValue->text();
+}
+
+bool Sale_Easy::hasUnsavedWork() const {
+    const QString sale = saleText();
+    return sale.trimmed().size() > 0 && sale != m_storedSale;
+}
+
+void Sale_Easy::closeEvent(QCloseEvent* event) {
+    if (ScreenSupport::mayClose(hasUnsavedWork())) QWidget::closeEvent(event);
+    else event->ignore();
+}
 
 void Sale_Easy::BtnSearch_Click() {
     ui->FrmDescription->show();
@@ -112,6 +134,7 @@ void Sale_Easy::G_Venta() {
     }
     ui->LblNumber->setText(QString::number(number));
     setSaved(true);
+    m_storedSale = saleText();
     ScreenSupport::showSuccess(ui->LblhelpGeneral, m_typeOperation + QStringLiteral(" realizada con exito!"));
 }
 

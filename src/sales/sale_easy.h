@@ -34,7 +34,16 @@ public:
     // press does not store the same sale again.
     bool isSaved() const { return m_saved; }
 
+protected:
+    // A sale typed and not stored is not lost without asking.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Enter, Esc, the Alt letters, and Tab through the controls in reading order.
+    void prepareKeyboard();
+    // The description and amount, as one text, to tell them from the sale last stored.
+    QString saleText() const;
+    bool hasUnsavedWork() const;
     void BtnSearch_Click();
     void BtnCreate_Click();
     void TxtValue_Change();
@@ -48,4 +57,5 @@ private:
     qint64 m_amount = 0;    // TxtValue as a whole number
     QDate m_openDate;
     bool m_saved = false;
+    QString m_storedSale;   // saleText() at the last successful save
 };

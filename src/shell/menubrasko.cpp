@@ -236,10 +236,7 @@ QWidget* MenuBrasko::openScreen(const QString& command) {
         ui->mdiArea->addSubWindow(frame);
         m_frames.insert(mode->screen, frame);
     }
-    frame->adjustSize();
-
-    const QSize inner = ui->mdiArea->viewport()->size();
-    frame->move((inner.width() - frame->width()) / 2, (inner.height() - frame->height()) / 2);
+    centre(frame);
 
     QWidget* shown = frame->widget();
     ScreenModes::apply(shown, *mode, [this, frame, shown] {
@@ -247,9 +244,18 @@ QWidget* MenuBrasko::openScreen(const QString& command) {
         frame->show();
         ui->mdiArea->setActiveSubWindow(frame);
     });
+    // The mode may have changed the screen's size (a create mode hides the
+    // search panel and shortens the screen): centred for the size it has now.
+    centre(frame);
     ScreenSupport::focusFirstField(shown);
     rebuildWindowList();
     return shown;
+}
+
+void MenuBrasko::centre(QMdiSubWindow* frame) {
+    frame->adjustSize();
+    const QSize inner = ui->mdiArea->viewport()->size();
+    frame->move((inner.width() - frame->width()) / 2, (inner.height() - frame->height()) / 2);
 }
 
 void MenuBrasko::refreshCommands() {
@@ -304,7 +310,14 @@ void MenuBrasko::showEvent(QShowEvent* event) {
 
 void MenuBrasko::closeEvent(QCloseEvent* event) {
     // Every open screen closes with the main window; with no window left
-    // the application ends.
+    // the application ends. A screen with unsaved work asks first, and one
+    // the user keeps open keeps the program running.
     ui->mdiArea->closeAllSubWindows();
+    for (QMdiSubWindow* frame : ui->mdiArea->subWindowList()) {
+        if (!frame->isHidden()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }

@@ -65,6 +65,8 @@ private:
     void refreshCommands();
     void rebuildWindowList();
     QMdiSubWindow* frameFor(const QString& screenClass) const;
+    // Centres the frame, at the size its screen has now, in the inner area.
+    void centre(QMdiSubWindow* frame);
 
     Ui::MenuBrasko* ui;
     QTimer* Tm_In;

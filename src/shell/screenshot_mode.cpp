@@ -153,6 +153,13 @@ void fillRatesExample(QWidget* screen) {
     control<QAbstractButton>(screen, "BtnCreate")->click();
 }
 
+// The pictures work on a copy of the database: screens go without asking
+// about what they hold unsaved.
+void discardScreens(MenuBrasko* main) {
+    for (QMdiSubWindow* frame : main->mdiArea()->subWindowList()) delete frame;
+    settle();
+}
+
 // What the pictures change for their run: the database is a copy in a folder
 // of its own, the locale Spanish (calendar names, grouping, dates), as the
 // workshop sees the program. Both are put back when the run ends.
@@ -259,8 +266,7 @@ int ScreenshotMode::run(const QString& folder) {
     for (const ScreenMode& mode : ScreenModes::all()) {
         if (!ScreenCatalog::isAvailable(mode.screen)) continue;
         if (mode.screen != current) {
-            main->mdiArea()->closeAllSubWindows();
-            settle();
+            discardScreens(main);
             current = mode.screen;
         }
         QWidget* screen = main->openScreen(mode.command);
@@ -271,7 +277,6 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("OperatingRates")) fillRatesExample(screen);
         pictures.save(main, mode.command);
     }
-    main->mdiArea()->closeAllSubWindows();
-    settle();
+    discardScreens(main);
     return pictures.failed() ? 1 : 0;
 }

@@ -393,13 +393,19 @@ private slots:
         QCOMPARE(allFiles(), before);
     }
 
-    // The button beside the line opens the written workbook's folder.
+    // The button beside the line opens the written workbook's folder. On a
+    // machine without a program to open folders (the test platform has
+    // none), the line says so, names the folder and the files, and its text
+    // can be selected for copying.
     void openFolder() {
-        const ExportResult result = Doc::write(Doc::Quotation, invoiceSeven(false));
-        QVERIFY2(result.ok, qPrintable(result.message));
-        OpenFolderButton button;
+        const ExportResult quotation = Doc::write(Doc::Quotation, invoiceSeven(false));
+        const ExportResult invoice = Doc::write(Doc::Invoice, invoiceSeven(false));
+        QVERIFY2(quotation.ok && invoice.ok, qPrintable(quotation.message + invoice.message));
+        QLabel line;
+        OpenFolderButton button(&line);
+        QVERIFY(line.textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(button.isHidden());
-        button.setFile(result.path);
+        button.setFiles({quotation.path, invoice.path});
         QVERIFY(!button.isHidden());
         QCOMPARE(button.objectName(), QStringLiteral("BtnOpenFolder"));
         UrlCatcher catcher;
@@ -407,6 +413,16 @@ private slots:
         button.click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(programFile("COTIZACIONES"))});
+        QVERIFY(line.text().isEmpty());
+
+        button.click();
+        QCOMPARE(line.text(), QStringLiteral("No se pudo abrir la carpeta: este equipo no tiene un programa para "
+                                             "abrir carpetas. En %1: %2, %3")
+                                  .arg(QDir::toNativeSeparators(m_program->path()),
+                                       QDir::toNativeSeparators("COTIZACIONES/COTIZACION_7.XLSX"),
+                                       QDir::toNativeSeparators("FACTURAS/FACTURA_7.XLSX")));
+        QCOMPARE(valueFromColor(line.palette().color(QPalette::WindowText)), Palette::DarkRed);
+        QVERIFY(!button.isHidden());
         button.setFile(QString());
         QVERIFY(button.isHidden());
     }
@@ -420,11 +436,17 @@ private slots:
         ExportResult failed{false, QString(), "No se pudo generar C_Cobro_7_N1.XLSX: …", false};
         const QString op = QStringLiteral("Factura");
         QLabel line;
-        ExportLine::showOutcome(&line, op, {written, written});
-        QCOMPARE(line.text(), QStringLiteral("Factura realizada con exito!"));
+        ExportLine::showOutcome(&line, op, {written});
+        QCOMPARE(line.text(), QStringLiteral("Factura realizada con exito! En %1: FACTURA_7.XLSX")
+                                  .arg(QDir::toNativeSeparators("/p/FACTURAS")));
         QCOMPARE(valueFromColor(line.palette().color(QPalette::WindowText)), Palette::DarkGreen);
+        // The folder that holds them all, and each file within it.
         ExportLine::showOutcome(&line, op, {written, renamed});
-        QCOMPARE(line.text(), QStringLiteral("Factura realizada con exito! ") + renamed.message);
+        QCOMPARE(line.text(), QStringLiteral("Factura realizada con exito! En %1: %2, %3 ")
+                                      .arg(QDir::toNativeSeparators("/p"),
+                                           QDir::toNativeSeparators("FACTURAS/FACTURA_7.XLSX"),
+                                           QDir::toNativeSeparators("C_COBROS/C_Cobro_7_N1 (2).XLSX")) +
+                                  renamed.message);
         QCOMPARE(valueFromColor(line.palette().color(QPalette::WindowText)), Palette::DarkGreen);
         ExportLine::showOutcome(&line, op, {written, failed});
         QCOMPARE(line.text(), QStringLiteral("Factura guardada. ") + failed.message);

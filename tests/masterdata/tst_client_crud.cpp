@@ -600,12 +600,15 @@ private slots:
         QTest::keyClick(child<QAbstractButton>(s, "OpName"), Qt::Key_Return);
         QVERIFY(child<QAbstractButton>(s, "OpName")->isChecked());
 
+        // The screen holds the keys, so that a hidden button's letter is
+        // typed nowhere; each button's tip names its key.
         const QString menuLetters = QStringLiteral("CPLMA");
+        QStringList screenKeys;
+        for (QShortcut* shortcut : s->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+            screenKeys << shortcut->key().toString();
         for (QPushButton* b : s->findChildren<QPushButton*>()) {
-            auto* shortcut = b->findChild<QShortcut*>();
-            QVERIFY2(shortcut, qPrintable(b->objectName()));
-            const QString keys = shortcut->key().toString();
-            QVERIFY2(!keys.isEmpty(), qPrintable(b->objectName()));
+            const QString keys = b->toolTip();
+            QVERIFY2(screenKeys.contains(keys), qPrintable(b->objectName()));
             QVERIFY2(keys.startsWith(QLatin1String("Alt+")) && !menuLetters.contains(keys.right(1)),
                      qPrintable(keys));
             QCOMPARE(b->text().contains(QLatin1Char('&')), false);  // captions unchanged

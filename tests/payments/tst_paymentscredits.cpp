@@ -398,6 +398,54 @@ private slots:
         QCOMPARE(f.stored(first), QStringList({"11|450|50", "22|150|50"}));
         QCOMPARE(f.stored(second), QStringList({"||"}));
     }
+
+    // Entries not yet stored are not lost without asking: No keeps the screen
+    // and the entries; after the closing, nothing is asked.
+    void closingAsksForUnsavedEntries() {
+        Fixture f;
+        f.invoice(1, {line("TABLERO MDF", 500)});
+        PaymentsCredits* s = f.openScreen();
+        f.chooseInvoice("1");
+        f.click("BtnExit");  // chosen, nothing entered
+        QVERIFY(!s->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+
+        s->show();
+        f.enter(1, "11", "450");
+        f.messages.answers = {MessageService::No};
+        f.click("BtnExit");
+        QCOMPARE(f.messages.texts(), QStringList{"¿Desea salir sin guardar?"});
+        QCOMPARE(f.messages.last().buttons, MessageService::YesNoDefaultNo);
+        QVERIFY(s->isVisible());
+        QCOMPARE(f.reconciliation(1), QStringList({"11", "450", "50"}));
+
+        f.click("BtnCreate");
+        QCOMPARE(f.general(), kSuccess);
+        f.messages.clear();
+        f.click("BtnExit");
+        QVERIFY(!s->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // The grids' action cells by keyboard: Enter on an invoice's BUSCAR shows
+    // it, Enter on a line's CONCILIAR chooses it.
+    void actionCellsByKeyboard() {
+        Fixture f;
+        f.invoice(1, {line("A", 100)});
+        f.invoice(2, {line("TABLERO MDF", 500), line("CANTO PVC", 250)});
+        PaymentsCredits* s = f.openScreen();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        f.invoices()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.invoices()->currentColumn(), 3);
+        QTest::keyClick(f.invoices(), Qt::Key_Down);
+        QTest::keyClick(f.invoices(), Qt::Key_Return);
+        QCOMPARE(f.caption("LblNumberFact"), QStringLiteral("2"));
+        f.detail()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.detail(), Qt::Key_End);
+        QTest::keyClick(f.detail(), Qt::Key_Space);
+        QCOMPARE(f.caption("LblMaterialsVal"), QStringLiteral("CANTO PVC"));
+    }
 };
 
 QTEST_MAIN(tst_PaymentsCredits)

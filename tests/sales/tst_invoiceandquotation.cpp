@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QDir>
@@ -78,6 +80,50 @@ struct Fixture : ScreenFixture<InvoiceAndQuotation> {
         db.exec("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price, "
                 "Id_User, CreateDate) VALUES (0, 0, 1, 'PRUEBA', ?, 1, '2026-12-13')",
                 {price});
+    }
+    // Shown and active, holding the keyboard as the user has it.
+    void activate() {
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    }
+    // The screen's control that holds the keyboard (a list's own line, a
+    // calendar's inner view count as the control).
+    QString focused() const {
+        for (QWidget* w = QApplication::focusWidget(); w && w != screen.get(); w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+        return QString();
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // Tab (or Shift+Tab) from the focused control until the focus is back,
+    // each control once.
+    QStringList tabOrder(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QString first = focused();
+        QStringList order{first};
+        for (int i = 0; i < 60; ++i) {
+            key(Qt::Key_Tab, modifiers);
+            if (focused() == first) break;
+            if (focused() != order.last()) order << focused();
+        }
+        return order;
+    }
+    // A choice from the list's drop-down, by mouse: the list takes the focus,
+    // opens, and the entry is clicked.
+    void pick(const QString& name, const QString& entry) {
+        QComboBox* l = list(name);
+        const int i = l->findText(entry);
+        QVERIFY2(i >= 0, qPrintable(entry));
+        l->setFocus(Qt::MouseFocusReason);
+        l->showPopup();
+        QAbstractItemView* view = l->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex index = view->model()->index(i, l->modelColumn());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(l->currentText(), entry);
     }
     // The totals labels, from materials to suggested deposit.
     QStringList totals() const {
@@ -487,7 +533,11 @@ private slots:
         f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
         f.box("TxtCast")->setText(QStringLiteral("400"));
         f.click("BtnCreate");
-        QCOMPARE(general(s), QStringLiteral("Factura realizada con exito!"));
+        // The line names where both workbooks went.
+        QCOMPARE(general(s), QStringLiteral("Factura realizada con exito! En %1: %2, %3")
+                                 .arg(QDir::toNativeSeparators(C_Connections::programFolder()),
+                                      QDir::toNativeSeparators("FACTURAS/FACTURA_1.XLSX"),
+                                      QDir::toNativeSeparators("C_COBROS/C_Cobro_1_N1.XLSX")));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
         QVERIFY(shown(s, "BtnOpenFolder"));
         QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_1.XLSX"));
@@ -674,7 +724,7 @@ private slots:
         f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA INTEGRAL EN MDF"));
         f.box("TxtDaysEnd")->setText(QStringLiteral("12"));
         f.click("BtnCreate");
-        QCOMPARE(general(s), QStringLiteral("Cotización realizada con exito!"));
+        QVERIFY2(general(s).startsWith(QStringLiteral("Cotización realizada con exito! En ")), qPrintable(general(s)));
 
         const QString number = f.caption("LblNumber");
         const QString path = C_Connections::programFolder() + "/COTIZACIONES/COTIZACION_" + number + ".XLSX";
@@ -755,6 +805,189 @@ private slots:
         QCOMPARE(f.db.scalar("SELECT Description FROM Project WHERE Id = ?", {key}).toString(),
                  QStringLiteral("CLÓSET 3/4\" DE O'NEIL"));
         QCOMPARE(C_Project::SearchDetailsProject(key).text(1, 0), QStringLiteral("TABLA 1\" X 10\" X 3 M"));
+    }
+
+    // A quotation made with the keyboard alone: Enter in the search list
+    // searches, Tab walks the lists into the offer grid, the arrows choose an
+    // offer and Enter adds it; Space on a line's ELIMINAR asks as a click
+    // does; Alt+R presses the action button and never types an "r"; Alt+N
+    // and Alt+D choose the search option; Esc closes the screen.
+    void quotationByKeyboard() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        f.activate();
+        f.list("CbnSearch")->setFocus(Qt::TabFocusReason);
+        f.type(kCarlos);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.caption("LbltittleInfo"), QStringLiteral("INFORMACIÓN PRINCIPAL DE CARLOS ALBERTO RUIZ"));
+
+        f.list("CbnImputs")->setFocus(Qt::TabFocusReason);
+        f.type(kMdf);
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focused(), QStringLiteral("CbnMeasure"));
+        f.type(k15);
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focused(), QStringLiteral("TxtQuanty"));
+        // Nothing to store yet: Alt+R does nothing, and types nothing.
+        f.key(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(f.text("TxtQuanty"), QString());
+        QCOMPARE(f.messages.count(), 0);
+        f.type(QStringLiteral("2"));
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focused(), QStringLiteral("OpYes"));
+        f.key(Qt::Key_Right);
+        QCOMPARE(f.focused(), QStringLiteral("OpNot"));
+        QVERIFY(f.child<QAbstractButton>("OpNot")->isChecked());
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focused(), QStringLiteral("GridList_Input"));
+        QCOMPARE(f.offers()->currentRow(), 1);
+        QCOMPARE(f.offers()->currentColumn(), 5);
+        QCOMPARE(f.offers()->TextMatrix(1, 5), QStringLiteral("INGRESAR"));
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.lineRow(1), (QStringList{"MDF 15 MM NACIONAL", k15, "95500", "2", "191000", "ELIMINAR"}));
+        QCOMPARE(f.focused(), QStringLiteral("GridList_Input"));
+
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focused(), QStringLiteral("GridList_Operative"));
+        f.messages.answers = {MessageService::No};
+        f.key(Qt::Key_Space);
+        QCOMPARE(f.messages.last().text, QStringLiteral("Esta seguro de eliminar el insumo??"));
+        QCOMPARE(f.lines()->TextMatrix(1, 4), QStringLiteral("191000"));
+
+        // With a line the action button is there: Alt+R presses it.
+        f.box("TxtQuanty")->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(general(s), QStringLiteral("Para poder generar la Cotización Debe llenar los campos en Rojo!!!"));
+        QCOMPARE(f.text("TxtQuanty"), QString());
+
+        f.key(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(f.child<QAbstractButton>("OpName")->isChecked());
+        QCOMPARE(f.list("CbnSearch")->width(), Twips::toPixelsX(5865, s));
+        f.key(Qt::Key_D, Qt::AltModifier);
+        QVERIFY(f.child<QAbstractButton>("Opdoc")->isChecked());
+
+        f.messages.answers = {MessageService::Yes};
+        f.key(Qt::Key_Escape);
+        QCOMPARE(f.messages.last().text, QStringLiteral("¿Desea salir sin guardar?"));
+        QVERIFY(!s->isVisible());
+    }
+
+    // Tab reaches every control in reading order, the grids' action cells
+    // included; Shift+Tab walks back the same way.
+    void tabFollowsReadingOrder() {
+        Fixture f;
+        f.search();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        f.activate();
+        f.child<QWidget>("Opdoc")->setFocus(Qt::TabFocusReason);
+        // A pair of option buttons is one stop, as option buttons are: the
+        // arrows choose within it.
+        const QStringList order = {"Opdoc",      "CbnSearch", "BtnSearch",         "BtnCreateClient",
+                                   "BtnExit",    "TxtDescripProject", "CbnImputs", "CbnMeasure",
+                                   "TxtQuanty",  "OpYes",     "GridList_Input",    "GridList_Operative",
+                                   "TxtDaysEnd", "DPSale",    "TxtCast",           "BtnCreate"};
+        QCOMPARE(f.tabOrder(), order);
+        QStringList back = order.mid(1);
+        std::reverse(back.begin(), back.end());
+        back.prepend(order.first());
+        QCOMPARE(f.tabOrder(Qt::ShiftModifier), back);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // Passing an empty "Material" or "Medida" list, with Tab or Shift+Tab,
+    // shows no box: the lists say nothing until something is chosen.
+    void passingEmptyListsSaysNothing() {
+        Fixture f;
+        f.search();
+        f.activate();
+        f.child<QWidget>("TxtDescripProject")->setFocus(Qt::TabFocusReason);
+        for (const char* next : {"CbnImputs", "CbnMeasure", "TxtQuanty"}) {
+            f.key(Qt::Key_Tab);
+            QCOMPARE(f.focused(), QString::fromLatin1(next));
+        }
+        for (const char* next : {"CbnMeasure", "CbnImputs", "TxtDescripProject"}) {
+            f.key(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(f.focused(), QString::fromLatin1(next));
+        }
+        QCOMPARE(f.messages.texts(), QStringList());
+        QCOMPARE(f.list("CbnMeasure")->count(), 0);
+        QCOMPARE(f.offers()->Rows(), 1);
+    }
+
+    // A supply and measure chosen from the lists with the mouse fill the
+    // offer grid at once, while the focus stays in the list; an offer click
+    // never adds a line of another supply or measure than the lists name.
+    void offersFollowTheChosenMaterial() {
+        Fixture f;
+        f.search();
+        f.activate();
+        f.pick("CbnImputs", kMdf);
+        f.pick("CbnMeasure", QStringLiteral("18 MM 1.83 X 2.44 M"));
+        QCOMPARE(f.offers()->TextMatrix(1, 3), QStringLiteral("MDF CRUDO 18 MM"));
+        f.pick("CbnImputs", QStringLiteral("BISAGRA"));
+        QCOMPARE(f.offers()->Rows(), 1);  // no measure chosen: no offers
+        f.pick("CbnMeasure", QStringLiteral("CAZOLETA 35 MM CURVA"));
+        QCOMPARE(f.focused(), QStringLiteral("CbnMeasure"));
+        QCOMPARE(f.offers()->Rows(), 2);
+        f.add("1", 1);
+        QCOMPARE(f.lineRow(1).mid(0, 2), (QStringList{"BISAGRA CAZOLETA CURVA", "CAZOLETA 35 MM CURVA"}));
+
+        // Another measure typed, the list not left: the click finds the grid
+        // stale, refills it and adds nothing.
+        f.list("CbnMeasure")->setEditText(QStringLiteral("CAZOLETA 35 MM RECTA"));
+        f.add("1", 1);
+        QCOMPARE(f.lines()->Rows(), 2);
+        QCOMPARE(f.offers()->Rows(), 3);
+        QCOMPARE(f.offers()->TextMatrix(1, 2), QStringLiteral("CAZOLETA 35 MM RECTA"));
+        // A text that is no measure: the offers go.
+        f.list("CbnMeasure")->setEditText(QStringLiteral("DE PIANO"));
+        f.add("1", 1);
+        QCOMPARE(f.offers()->Rows(), 1);
+        QCOMPARE(f.lines()->Rows(), 2);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // Closing with lines not yet stored asks first, No being the default; No
+    // keeps the screen and its lines. Nothing is asked with no lines or
+    // after the lines were stored.
+    void closingAsksForUnsavedLines() {
+        Fixture f(QStringLiteral("quotation"));
+        InvoiceAndQuotation* s = f.screen.get();
+        f.search();
+        f.click("BtnExit");
+        QVERIFY(!s->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+
+        s->show();
+        f.choose(kMdf, k15);
+        f.add("1", 1);
+        f.messages.answers = {MessageService::No};
+        f.click("BtnExit");
+        QCOMPARE(f.messages.count(), 1);
+        QCOMPARE(f.messages.last().text, QStringLiteral("¿Desea salir sin guardar?"));
+        QCOMPARE(f.messages.last().title, QStringLiteral("Confirmacion"));
+        QCOMPARE(f.messages.last().buttons, MessageService::YesNoDefaultNo);
+        QVERIFY(s->isVisible());
+        QCOMPARE(f.lines()->TextMatrix(1, 4), QStringLiteral("98000"));
+
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.click("BtnCreate");
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 1);
+        f.messages.clear();
+        f.click("BtnExit");
+        QVERIFY(!s->isVisible());
+        QCOMPARE(f.messages.count(), 0);
+
+        // A line added after the save is unsaved again.
+        s->show();
+        f.add("1", 2);
+        f.messages.answers = {MessageService::Yes};
+        f.click("BtnExit");
+        QCOMPARE(f.messages.texts(), QStringList{"¿Desea salir sin guardar?"});
+        QVERIFY(!s->isVisible());
     }
 };
 

@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +25,15 @@ struct Fixture : ScreenFixture<Sale_Easy> {
         box("TxtValue")->setText(amount);
     }
     qint64 projects() { return db.scalar("SELECT count(*) FROM Project").toLongLong(); }
+    void activate() {
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    }
+    QString focused() const {
+        for (QWidget* w = QApplication::focusWidget(); w && w != screen.get(); w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+        return QString();
+    }
 };
 
 }  // namespace
@@ -55,6 +66,79 @@ private slots:
         shown.sort();
         QCOMPARE(shown, listed);
         QCOMPARE(completer->completionMode(), QCompleter::PopupCompletion);
+    }
+
+    // After typing, the completion pop-up is open: one click on "BUSCAR"
+    // closes it and searches, as the window system delivers that click.
+    void oneClickSearchesPastTheCompletion() {
+        Fixture f;
+        f.activate();
+        QComboBox* list = f.list("CbnSearch");
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("80123456"));
+        QAbstractItemView* popup = list->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QWidget* search = f.child<QWidget>(QStringLiteral("BtnSearch"));
+        const QPoint at = search->mapTo(f.screen.get(), search->rect().center());
+        QTest::mouseClick(f.screen->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(f.label("LbltittleInfo")->text(), QStringLiteral("CLIENTE: CARLOS ALBERTO RUIZ"));
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // Enter in the search list searches; Tab walks the screen in reading
+    // order; Alt+R presses "VENTA"; Esc closes.
+    void saleByKeyboard() {
+        Fixture f;
+        Sale_Easy* s = f.screen.get();
+        f.activate();
+        f.list("CbnSearch")->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("80123456"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.label("LbltittleInfo")->text(), QStringLiteral("CLIENTE: CARLOS ALBERTO RUIZ"));
+
+        f.child<QWidget>("Opdoc")->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int i = 0; i < 8; ++i) {
+            order << f.focused();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"Opdoc", "CbnSearch", "BtnSearch", "BtnCreateClient", "TxtDescripProject",
+                                     "TxtValue", "BtnCreate", "BtnExit"}));
+        QCOMPARE(f.focused(), QStringLiteral("Opdoc"));
+
+        f.box("TxtValue")->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("450"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(f.box("TxtValue")->text(), QStringLiteral("450"));
+        QCOMPARE(general(s), QStringLiteral("Para poder generar la Venta Debe llenar los campos en Rojo!!!"));
+
+        f.messages.answers = {MessageService::Yes};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(f.messages.texts(), QStringList{"¿Desea salir sin guardar?"});
+        QVERIFY(!s->isVisible());
+    }
+
+    // A sale typed and not stored is not lost without asking; once stored,
+    // closing asks nothing.
+    void closingAsksForAnUnsavedSale() {
+        Fixture f;
+        Sale_Easy* s = f.screen.get();
+        f.search();
+        f.fill(QStringLiteral("REPARACIÓN DE PUERTA"), QStringLiteral("450"));
+        f.messages.answers = {MessageService::No};
+        f.click("BtnExit");
+        QCOMPARE(f.messages.texts(), QStringList{"¿Desea salir sin guardar?"});
+        QCOMPARE(f.messages.last().buttons, MessageService::YesNoDefaultNo);
+        QVERIFY(s->isVisible());
+        QCOMPARE(f.box("TxtValue")->text(), QStringLiteral("450"));
+
+        f.click("BtnCreate");
+        QCOMPARE(f.projects(), 1);
+        f.messages.clear();
+        f.click("BtnExit");
+        QVERIFY(!s->isVisible());
+        QCOMPARE(f.messages.count(), 0);
     }
 
     // The first sale is number 1 beside other documents; 450 is stored as a

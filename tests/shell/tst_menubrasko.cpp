@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "fake_screen.h"
+#include "flex_grid.h"
 #include "menubrasko.h"
 #include "recording_message_service.h"
 #include "screen_catalog.h"
@@ -460,6 +462,98 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QCOMPARE(shell.messages.count(), 0);
+    }
+
+    // A create mode shortens its screen (the search panel is hidden); the
+    // screen is centred at the size the mode gave it, also when an open
+    // screen is switched to creating.
+    void createScreensAreCentred_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("client") << QString() << "ClientCreate";
+        QTest::newRow("provider") << QString() << "CreateProvider";
+        QTest::newRow("user") << QString() << "CreateUsers";
+        QTest::newRow("client, from modifying") << "ClientChange" << "ClientCreate";
+    }
+    void createScreensAreCentred() {
+        QFETCH(QString, before);
+        QFETCH(QString, command);
+        OpenShell shell(this);
+        MenuBrasko& main = *shell.main;
+        if (!before.isEmpty()) QVERIFY(ScreenOpening::open(before));
+        QWidget* screen = ScreenOpening::open(command);
+        QVERIFY(screen);
+        QMdiSubWindow* frame = main.mdiArea()->activeSubWindow();
+        QCOMPARE(frame->widget(), screen);
+        QVERIFY(!shown(screen, screen->findChild<QWidget*>(QStringLiteral("FrmUser")) ? "FrmUser" : "FrmClient"));
+        QCOMPARE(frame->pos(), centred(main, frame));
+    }
+
+    // Inside the maximised main window on a 1366 x 768 screen, the payments
+    // screen shows whole, its own title bar included. The offscreen window has
+    // no title bar of its own and no desktop panel beside it: 62 pixels stand
+    // for them.
+    void paymentsScreenFitsA1366x768Screen() {
+        OpenShell shell(this);
+        MenuBrasko& main = *shell.main;
+        main.showNormal();
+        main.setGeometry(0, 0, 1366, 768 - 62);
+        QTRY_COMPARE(main.height(), 768 - 62);
+        QWidget* screen = ScreenOpening::open(QStringLiteral("EndProyect"));
+        QVERIFY(screen);
+        QMdiSubWindow* frame = main.mdiArea()->activeSubWindow();
+        const QRect room(QPoint(), main.mdiArea()->viewport()->size());
+        QVERIFY2(room.contains(frame->geometry()),
+                 qPrintable(QStringLiteral("frame %1x%2 at %3,%4 in %5x%6")
+                                .arg(frame->width())
+                                .arg(frame->height())
+                                .arg(frame->x())
+                                .arg(frame->y())
+                                .arg(room.width())
+                                .arg(room.height())));
+        QVERIFY(frame->height() > screen->height());  // the title bar is part of it
+    }
+
+    // Ending the program asks for each screen with unsaved work; a screen the
+    // user keeps open keeps the program running.
+    void quittingAsksForEachUnsavedScreen() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        withWallpaper(db);
+        MenuBrasko main;
+        open(main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget* sale = ScreenOpening::open(QStringLiteral("SaleEasy"));
+        child<QPlainTextEdit>(sale, "TxtDescripProject")->setPlainText(QStringLiteral("AJUSTE DE PUERTA"));
+        QWidget* quotation = ScreenOpening::open(QStringLiteral("quotation"));
+        QPointer<QWidget> saleLeft(sale);
+        QPointer<QWidget> quotationLeft(quotation);
+        child<QComboBox>(quotation, "CbnSearch")->setEditText(QStringLiteral("80123456"));
+        click(quotation, "BtnSearch");
+        for (const auto& [name, text] : {std::pair{"CbnImputs", "TABLERO MDF"}, std::pair{"CbnMeasure", "15 MM 1.83 X 2.44 M"}}) {
+            auto* list = child<QComboBox>(quotation, name);
+            list->setFocus(Qt::TabFocusReason);
+            list->setEditText(QString::fromUtf8(text));
+        }
+        child<QLineEdit>(quotation, "TxtQuanty")->setFocus(Qt::TabFocusReason);
+        child<QLineEdit>(quotation, "TxtQuanty")->setText(QStringLiteral("1"));
+        auto* offers = child<FlexGrid>(quotation, "GridList_Input");
+        QCOMPARE(offers->Rows(), 3);
+        emit offers->cellClicked(1, 5);
+        QCOMPARE(child<FlexGrid>(quotation, "GridList_Operative")->Rows(), 2);
+        QCOMPARE(messages.count(), 0);
+
+        messages.answers = {MessageService::No, MessageService::Yes};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(messages.texts(), (QStringList{"¿Desea salir sin guardar?", "¿Desea salir sin guardar?"}));
+        QVERIFY(main.isVisible());
+        QVERIFY(saleLeft && saleLeft->isVisible());
+        QTRY_VERIFY(quotationLeft.isNull());
+
+        messages.answers = {MessageService::Yes};
+        QVERIFY(main.close());
+        QTRY_VERIFY(saleLeft.isNull());
+        QCOMPARE(messages.count(), 3);
     }
 
     // Once shown, the main window holds the keyboard: Alt+C opens "&Clientes".
