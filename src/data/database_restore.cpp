@@ -37,14 +37,15 @@ void removeWithWorkFiles(const QString& path) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
-// What the engine's integrity check found, a line for each problem: the
-// check heads its first row with the name of the database.
-QStringList problemLines(QStringList rows) {
-    if (!rows.isEmpty() && rows.first().startsWith(QLatin1String("***")))
-        rows.first() = rows.first().section(QLatin1Char('\n'), 1);
-    for (QString& row : rows) row = row.simplified();
-    rows.removeAll(QString());
-    return rows;
+// What the engine's integrity check found, a line for each problem. The
+// check gives a row for each fault of an index, and one row of many lines,
+// headed by the name of the database, for the faults of the pages.
+QStringList problemLines(const QStringList& rows) {
+    QStringList lines;
+    for (const QString& row : rows)
+        for (const QString& line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!line.startsWith(QLatin1String("*** "))) lines << line.simplified();
+    return lines;
 }
 
 // Why the open file is not a whole copy of the program's database: the
@@ -60,9 +61,8 @@ QString copyProblem(QSqlDatabase& db, QStringList* details) {
     q.finish();
     if (!failed.isEmpty()) return failed;
     if (rows != QStringList{QStringLiteral("ok")}) {
-        // A file of many faults gives a row for each, up to the check's
-        // limit: the refusal says how many and the first, the rest go with
-        // the details.
+        // The check stops at a hundred faults: the refusal says how many and
+        // the first, the rest go with the details.
         const QStringList problems = problemLines(rows);
         if (details) *details = problems;
         const int count = int(problems.size());

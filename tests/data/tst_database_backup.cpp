@@ -254,19 +254,23 @@ private slots:
         QTest::newRow("our table names, other columns") << "look-alike" << "es la base de datos de otro programa";
         QTest::newRow("damaged pages") << "damaged" << "está dañada";
         QTest::newRow("cut short") << "truncated" << "está dañada";
-        // Every row out of step with an index: a fault a line, and more than
-        // the check lists. Compacting would hide it, so the copy itself is checked.
-        QTest::newRow("an index out of step") << "index" << "está dañada: la comprobación de integridad encontró 100 problemas o más";
+        // More faults than the check lists, a line each.
+        QTest::newRow("pages of a table overwritten") << "many faults"
+                                                      << "está dañada: la comprobación de integridad encontró 100 "
+                                                         "problemas o más (el primero: On tree page";
+        // Compacting would rebuild the index and hide the fault: the copy
+        // itself is checked first.
+        QTest::newRow("an index out of step") << "index" << "está dañada: la comprobación de integridad encontró";
     }
 
     void restoreRefusesWhatIsNotAWholeCopy() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         TestDatabase db(true);
-        if (kind == "index")
-            for (int i = 0; i < 150; ++i)
-                db.exec("INSERT INTO Client (Name, IdDocument, Documents, Phone, Id_user) VALUES (?, 0, ?, ?, 1)",
-                        {QStringLiteral("CLIENTE %1").arg(i), QString::number(9000 + i), QString::number(i % 7)});
+        if (kind == "index" || kind == "many faults")
+            db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                    "INSERT INTO Client (Name, IdDocument, Documents, Phone, Id_user) "
+                    "SELECT 'CLIENTE ' || i || ' ' || hex(zeroblob(30)), 0, 100000 + i, i % 7, 1 FROM n");
         QString good, error;
         QVERIFY(DatabaseBackup::make(kMorning, &good, &error));
         const QString copy = db.folder() + "/copia.mdb";
@@ -301,13 +305,16 @@ private slots:
             }
             QSqlDatabase::removeDatabase(name);
         }
-        if (kind == "damaged" || kind == "truncated") {
+        if (kind == "damaged" || kind == "truncated" || kind == "many faults") {
             QByteArray bytes = contents(good);
             QVERIFY(bytes.size() > 8 * 4096);
             if (kind == "truncated")
                 bytes.truncate(bytes.size() / 2);
             else
-                for (int i = 2 * 4096; i < bytes.size(); i += 97) bytes[i] = char(i * 31);
+                // From the second page on, or (many faults) from the middle,
+                // where the clients' pages lie.
+                for (int i = kind == "damaged" ? 2 * 4096 : bytes.size() / 4096 / 2 * 4096; i < bytes.size(); i += 97)
+                    bytes[i] = char(i * 31);
             writeFile(copy, bytes);
         }
         Database::closeAll();
@@ -322,10 +329,11 @@ private slots:
         QVERIFY(error.contains("No se cambió nada"));
         // One line, whatever the check found; its findings come apart.
         QVERIFY2(!error.contains('\n'), qPrintable(error));
-        if (kind == "index") {
+        if (kind == "many faults") {
             QCOMPARE(details.size(), 100);
-            QVERIFY2(details.first().contains("IX_Client_Name"), qPrintable(details.first()));
+            QVERIFY2(details.first().startsWith("On tree page"), qPrintable(details.first()));
         }
+        if (kind == "index") QVERIFY2(details.first().contains("IX_Client_Name"), qPrintable(details.value(0)));
         QVERIFY(aside.isEmpty());
         QCOMPARE(contents(db.path()), before);
         QCOMPARE(QDir(db.folder()).entryList(QDir::Files | QDir::Hidden), filesBefore);
