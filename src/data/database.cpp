@@ -54,6 +54,10 @@ DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
     } else if (primary == 13) {  // SQLITE_FULL: the disk (or the file's limit) has no room
         err.kind = DbError::Unusable;
         err.description = DatabaseFile::diskFullText(path);
+    } else if (primary == 10) {  // SQLITE_IOERR: mostly a disk with no room left for a write
+        err.kind = DbError::Unusable;
+        err.description = DatabaseFile::diskFull(path) ? DatabaseFile::diskFullText(path)
+                                                       : DatabaseFile::diskErrorText(path, err.description);
     } else if (primary == 11 || primary == 26) {  // SQLITE_CORRUPT, SQLITE_NOTADB
         err.kind = DbError::Unusable;
         err.description = DatabaseFile::damagedText(path, err.description);
@@ -66,11 +70,15 @@ DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
     return err;
 }
 
-DbError missingFile(const QString& path) {
-    DbError err;
-    err.kind = DbError::MissingFile;
-    err.number = 14;  // SQLITE_CANTOPEN
-    err.description = QStringLiteral("No se encuentra el archivo de la base de datos '%1'.").arg(path);
+// Opening fails on a full disk when the engine cannot make or grow its
+// working files beside the database: no change is at stake yet.
+DbError openFailure(const QSqlError& e, const QString& path) {
+    DbError err = classify(e, QString(), path);
+    const int primary = err.number & 0xFF;
+    if ((primary == 10 || primary == 13 || primary == 14) && DatabaseFile::diskFull(path)) {
+        err.kind = DbError::Unusable;
+        err.description = DatabaseFile::diskFullAtOpenText(path);
+    }
     return err;
 }
 
@@ -158,13 +166,13 @@ bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbEr
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
     if (!db.open()) {
-        if (error) *error = classify(db.lastError(), QString(), path);
+        if (error) *error = openFailure(db.lastError(), path);
         return false;
     }
     QSqlQuery q(db);
     for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
         if (!q.exec(QLatin1String(pragma))) {
-            if (error) *error = classify(q.lastError(), QString(), path);
+            if (error) *error = openFailure(q.lastError(), path);
             db.close();
             return false;
         }
@@ -181,6 +189,10 @@ bool Database::openReadOnly(QSqlDatabase& db, const QString& path, bool immutabl
     return db.open();
 }
 
+bool Database::openToLook(QSqlDatabase& db, const QString& path) {
+    return openReadOnly(db, path, QFileInfo(path + QStringLiteral("-wal")).size() == 0);
+}
+
 bool Database::connect(const QString& connectionString, DbError* error) {
     const QString path = dataSource(connectionString);
     if (g_unitOpen && path == g_openPath) return true;
@@ -188,7 +200,7 @@ bool Database::connect(const QString& connectionString, DbError* error) {
         // A file removed while the program runs: let go of it so that nothing
         // can be written into a file that is gone.
         closeAll();
-        if (error) *error = missingFile(path);
+        if (error) *error = DatabaseFile::missing(path);
         return false;
     }
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(connectionName()))
@@ -295,6 +307,10 @@ void Database::setUnitOpen(bool open) { g_unitOpen = open; }
 
 bool Database::openFileStillThere(DbError* error) {
     if (QFileInfo(g_openPath).isFile() && fileIdentity(g_openPath) == g_openFile) return true;
-    if (error) *error = missingFile(g_openPath);
+    if (error) {
+        *error = DatabaseFile::missing(g_openPath);
+        // Whatever stands there now, the file that was open is gone.
+        error->kind = DbError::MissingFile;
+    }
     return false;
 }

@@ -60,4 +60,8 @@ public:
     // immutable look takes no lock and creates nothing beside the file, but
     // sees only what is in the file itself (not a write-ahead log).
     static bool openReadOnly(QSqlDatabase& db, const QString& path, bool immutable);
+    // A read-only look at a file that may not be this program's: immutable,
+    // unless a write-ahead log with changes lies beside it, which a plain
+    // read-only look reads too.
+    static bool openToLook(QSqlDatabase& db, const QString& path);
 };

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,35 +37,115 @@ const QRegularExpression& copyPattern() {
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-QString failureText(QString reason) {
+QString backupCommand() { return QStringLiteral("haga la copia con «velmora --backup»"); }
+
+// reason: why no copy was made; toDo: what the user can do about it.
+QString failureText(QString reason, const QString& toDo = QString()) {
     while (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
     return QStringLiteral("No se pudo hacer la copia de seguridad de la base de datos %1 en la carpeta %2: %3. "
-                          "No se perdió nada. Dé permiso de escritura en esa "
-                          "carpeta al usuario que usa el programa (o libere espacio en el disco) y haga la copia "
-                          "con «velmora --backup».")
+                          "No se perdió nada. %4.")
         .arg(QDir::toNativeSeparators(C_Connections::databasePath()),
-             QDir::toNativeSeparators(DatabaseBackup::folder()), reason);
+             QDir::toNativeSeparators(DatabaseBackup::folder()), reason,
+             toDo.isEmpty() ? QStringLiteral("Dé permiso de escritura en esa carpeta al usuario que usa el programa "
+                                             "(o libere espacio en el disco) y ") +
+                                  backupCommand()
+                            : toDo);
 }
 
-// What a backup cut short (its process killed) left under its hidden name.
-void removeStaleParts(const QString& dir) {
-    const QString prefix = QStringLiteral(".%1.part-").arg(baseName());
-    for (const QString& name : QDir(dir).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
-        bool numeric = false;
-        const qint64 pid = name.mid(prefix.size()).toLongLong(&numeric);
-        if (!numeric || pid <= 0) continue;
-        // Another backup still running keeps its file.
-        if (pid == ::getpid() || (::kill(pid_t(pid), 0) == -1 && errno == ESRCH))
-            QFile::remove(dir + QLatin1Char('/') + name);
+// The folder of the copies, opened only when it is a folder of its own that
+// this process may trust: not a symbolic link (copies would land, and old
+// ones be removed, wherever it points) and owned by the user who runs the
+// program. -1 and the text to show otherwise.
+int openFolder(QString* error) {
+    const QString dir = DatabaseBackup::folder();
+    const QByteArray name = QFile::encodeName(dir);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0) {
+        if (error) *error = failureText(systemReason());
+        return -1;
     }
+    if (S_ISLNK(st.st_mode)) {
+        if (error)
+            *error = failureText(QStringLiteral("es un enlace simbólico a otro lugar, y las copias solo se guardan en "
+                                                "una carpeta propia"),
+                                 QStringLiteral("Quite ese enlace (el programa creará la carpeta en su lugar) o "
+                                                "ponga allí una carpeta del usuario que usa el programa, y ") +
+                                     backupCommand());
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = failureText(QStringLiteral("hay un archivo con ese nombre en lugar de la carpeta"),
+                                 QStringLiteral("Cambie el nombre de ese archivo o muévalo (el programa creará la "
+                                                "carpeta) y ") +
+                                     backupCommand());
+        return -1;
+    }
+    if (st.st_uid != ::geteuid()) {
+        if (error)
+            *error = failureText(QStringLiteral("la carpeta pertenece a otro usuario"),
+                                 QStringLiteral("Haga dueño de esa carpeta al usuario que usa el programa (o "
+                                                "apártela: el programa creará una nueva) y ") +
+                                     backupCommand());
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        const QString reason = fd < 0 ? systemReason() : QStringLiteral("la carpeta cambió mientras se abría");
+        if (fd >= 0) ::close(fd);
+        if (error) *error = failureText(reason);
+        return -1;
+    }
+    return fd;
 }
 
-// Only this program's copies are ever removed; anything else in the folder
-// stays.
-void removeOldCopies() {
-    const QStringList all = DatabaseBackup::copies();
-    QDir dir(DatabaseBackup::folder());
-    for (int i = 0; i + DatabaseBackup::kept() < all.size(); ++i) dir.remove(all[i]);
+// The names of the entries of the folder open as fd.
+QStringList entriesOf(int fd) {
+    QStringList names;
+    const int listing = ::dup(fd);
+    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0) ::close(listing);
+        return names;
+    }
+    // The copy of the descriptor shares its position with fd: from the start.
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) names << QFile::decodeName(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+// A copy is a file named as one that carries the program's mark: nothing
+// else in the folder is ever taken for a copy, or removed as one.
+QStringList copiesIn(int fd) {
+    QStringList copies;
+    for (const QString& name : entriesOf(fd)) {
+        if (!copyPattern().match(name).hasMatch()) continue;
+        const int file = ::openat(fd, QFile::encodeName(name).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0) continue;
+        if (DatabaseFile::hasOurMark(file)) copies << name;
+        ::close(file);
+    }
+    copies.sort();
+    return copies;
+}
+
+// What a backup cut short (its process killed) left under its hidden name,
+// the engine's journal beside it included.
+void removeStaleParts(int fd) {
+    const QString prefix = QStringLiteral(".%1.part-").arg(baseName());
+    for (const QString& name : entriesOf(fd))
+        if (DatabaseFile::leftOverByEndedProcess(name, prefix))
+            ::unlinkat(fd, QFile::encodeName(name).constData(), 0);
+}
+
+// The oldest copies beyond the number kept.
+void removeOldCopies(int fd) {
+    const QStringList all = copiesIn(fd);
+    for (int i = 0; i + DatabaseBackup::kept() < all.size(); ++i)
+        ::unlinkat(fd, QFile::encodeName(all[i]).constData(), 0);
 }
 
 }  // namespace
@@ -74,9 +155,10 @@ QString DatabaseBackup::folder() {
 }
 
 QStringList DatabaseBackup::copies() {
-    QStringList names;
-    for (const QString& name : QDir(folder()).entryList(QDir::Files, QDir::Name))
-        if (copyPattern().match(name).hasMatch()) names << name;
+    const int fd = openFolder(nullptr);
+    if (fd < 0) return {};
+    const QStringList names = copiesIn(fd);
+    ::close(fd);
     return names;
 }
 
@@ -94,57 +176,67 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
         if (error) *error = failureText(QStringLiteral("no se pudo crear la carpeta (%1)").arg(systemReason()));
         return false;
     }
+    const int fd = openFolder(error);
+    if (fd < 0) return false;
+    const auto closeFolder = qScopeGuard([fd] { ::close(fd); });
+
     // Written under a hidden name and named only once complete, so that a
     // copy cut short never passes for a copy.
-    removeStaleParts(dir);
-    const QString part = dir + QStringLiteral("/.%1.part-%2").arg(baseName()).arg(::getpid());
-    const int fd = ::open(QFile::encodeName(part).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    removeStaleParts(fd);
+    const QString partName = QStringLiteral(".%1.part-%2").arg(baseName()).arg(::getpid());
+    const QByteArray part = QFile::encodeName(partName);
+    const int partFd = ::openat(fd, part.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (partFd < 0) {
         if (error) *error = failureText(systemReason());
         return false;
     }
-    ::close(fd);
+    ::close(partFd);
+    const auto removePart = [&] {
+        for (const char* suffix : {"", "-journal"})
+            ::unlinkat(fd, QFile::encodeName(partName + QLatin1String(suffix)).constData(), 0);
+    };
 
     // The engine writes a consistent snapshot of the last committed state,
     // also while another program is in the middle of a change.
     if (!Database::exec(C_Connections::StringConnect_Access(), QStringLiteral("VACUUM INTO ?"),
-                        {QFileInfo(part).absoluteFilePath()}, nullptr, &dbError)) {
-        QFile::remove(part);
+                        {dir + QLatin1Char('/') + partName}, nullptr, &dbError)) {
+        removePart();
         const int primary = dbError.number & 0xFF;
-        const QString reason = primary == 13                       ? QStringLiteral("no hay espacio en el disco")
+        const bool full = primary == 13 || (primary == 10 && DatabaseFile::diskFull(dir));
+        const QString reason = full                               ? QStringLiteral("no hay espacio en el disco")
                                : dbError.kind == DbError::Timeout ? QStringLiteral("otro programa tiene la base de "
                                                                                    "datos bloqueada")
-                                                                   : dbError.description;
+                                                                  : dbError.description;
         if (error) *error = failureText(reason);
         return false;
     }
-    if (!DatabaseFile::sync(part, false)) {
+    if (!DatabaseFile::sync(dir + QLatin1Char('/') + partName, false)) {
         const QString reason = systemReason();
-        QFile::remove(part);
+        removePart();
         if (error) *error = failureText(reason);
         return false;
     }
     // A second name that never replaces an existing copy.
     QString target;
     for (int sequence = 1; sequence < 100; ++sequence) {
-        target = dir + QLatin1Char('/') + copyName(when, sequence);
-        if (::link(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0) break;
+        target = copyName(when, sequence);
+        if (::linkat(fd, part.constData(), fd, QFile::encodeName(target).constData(), 0) == 0) break;
         if (errno != EEXIST) {
             const QString reason = systemReason();
-            QFile::remove(part);
+            removePart();
             if (error) *error = failureText(reason);
             return false;
         }
         target.clear();
     }
-    QFile::remove(part);
+    removePart();
     if (target.isEmpty()) {
         if (error) *error = failureText(QStringLiteral("ya hay demasiadas copias de este mismo segundo"));
         return false;
     }
-    DatabaseFile::sync(dir, true);
-    removeOldCopies();
-    if (made) *made = target;
+    ::fsync(fd);
+    removeOldCopies(fd);
+    if (made) *made = dir + QLatin1Char('/') + target;
     return true;
 }
 

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "database.h"
@@ -45,28 +47,26 @@ quint32 bigEndian32(const QByteArray& bytes, int offset) {
 
 bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
-// A file without an application id: this program's when it holds all of its
-// tables. The file is looked at as immutable and read-only, which takes no
-// lock and creates nothing beside it.
-bool holdsOurTables(const QString& path) {
+// Why the file does not hold the tables and columns of the given version;
+// empty when it does. Only looks. False when the engine could not read the
+// file's tables at all.
+bool layoutOf(const QString& path, int version, QString* problem) {
     const QString name = QStringLiteral("velmora-inspect");
-    bool ours = false;
+    bool readable = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        if (Database::openReadOnly(db, path, true)) {
-            QSqlQuery q(db);
-            QStringList found;
-            if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-                while (q.next()) found << q.value(0).toString();
-            ours = true;
-            for (const QString& table : Schema::tableNames())
-                if (!found.contains(table, Qt::CaseInsensitive)) ours = false;
-            q.finish();
+        if (Database::openToLook(db, path)) {
+            *problem = Schema::layoutProblem(db, version, &readable);
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return ours;
+    return readable;
+}
+
+// The folder of the program's copies of the database at path.
+QString shownBackups(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QStringLiteral("/backups"));
 }
 
 }  // namespace
@@ -90,15 +90,41 @@ QString DatabaseFile::foreignReason(const QString& path, int* newerVersion) {
             if (newerVersion) *newerVersion = version;
             return QStringLiteral("es de una versión más reciente de POS Velmora");
         }
-    } else if (applicationId != 0 || !holdsOurTables(path)) {
-        return QStringLiteral("es la base de datos de otro programa");
+        // A file the engine cannot read is reported as damaged when opened.
+        QString problem;
+        if (layoutOf(path, version, &problem) && !problem.isEmpty())
+            return QStringLiteral("no tiene las tablas de su versión (%1)").arg(problem);
+        return QString();
     }
+    if (applicationId != 0) return QStringLiteral("es la base de datos de otro programa");
+    // Without a mark the file must prove to be ours by its tables and their
+    // columns before anything is written into it.
+    QString problem;
+    if (!layoutOf(path, version, &problem)) return QStringLiteral("es la base de datos de otro programa");
+    if (!problem.isEmpty()) return QStringLiteral("es la base de datos de otro programa (%1)").arg(problem);
     return QString();
+}
+
+DbError DatabaseFile::missing(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return unusable(kCantOpen,
+                        QStringLiteral("En el lugar de la base de datos %1 hay una carpeta, no un archivo. Cambie el "
+                                       "nombre de esa carpeta o muévala a otro lugar, y coloque allí la base de datos "
+                                       "del programa (o cree una nueva con «velmora --init-db»).")
+                            .arg(shown(path)));
+    DbError e;
+    e.kind = DbError::MissingFile;
+    e.number = kCantOpen;
+    e.description = QStringLiteral("No se encuentra la base de datos %1. Si es la primera vez que usa el programa, "
+                                   "créela con «velmora --init-db»; si ya la tenía, restaure la copia más reciente "
+                                   "de la carpeta %2 con «velmora --restore ARCHIVO».")
+                        .arg(shown(path), shownBackups(path));
+    return e;
 }
 
 DbError DatabaseFile::inspect(const QString& path) {
     const QFileInfo info(path);
-    if (info.isDir()) return notOurs(path, QStringLiteral("es una carpeta"));
+    if (info.isDir()) return missing(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -159,15 +185,52 @@ QString DatabaseFile::diskFullText(const QString& path) {
         .arg(shown(path));
 }
 
+QString DatabaseFile::diskFullAtOpenText(const QString& path) {
+    return QStringLiteral("No hay espacio en el disco para abrir la base de datos %1: el programa necesita crear a su "
+                          "lado sus archivos de trabajo. Lo guardado sigue intacto. Libere espacio en ese disco (o "
+                          "mueva el programa con su base de datos a un disco con espacio) y vuelva a intentarlo.")
+        .arg(shown(path));
+}
+
+QString DatabaseFile::diskErrorText(const QString& path, const QString& detail) {
+    return QStringLiteral("El disco no pudo leer o escribir la base de datos %1 (%2). Revise que el disco esté "
+                          "conectado y tenga espacio libre y vuelva a intentarlo; si el error sigue, cierre el "
+                          "programa y restaure la copia de seguridad más reciente de la carpeta %3 con «velmora "
+                          "--restore ARCHIVO».")
+        .arg(shown(path), detail, shownBackups(path));
+}
+
+bool DatabaseFile::diskFull(const QString& path) {
+    // Less than a few pages and the engine's shared-memory file: nothing more
+    // can be written there.
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < 256 * 1024;
+}
+
 QString DatabaseFile::damagedText(const QString& path, const QString& detail) {
     return QStringLiteral("El archivo de la base de datos %1 está dañado (%2) y no se puede usar tal como está; no "
                           "se guardó nada en él. Cierre el programa y restaure la copia de seguridad más reciente de "
                           "la carpeta %3 con «velmora --restore ARCHIVO».")
-        .arg(shown(path), detail, QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QStringLiteral("/backups")));
+        .arg(shown(path), detail, shownBackups(path));
 }
 
 QString DatabaseFile::temporaryName(const QString& path, const QString& mark) {
     return path + mark + QString::number(::getpid());
+}
+
+bool DatabaseFile::leftOverByEndedProcess(const QString& name, const QString& prefix) {
+    if (!name.startsWith(prefix)) return false;
+    QString rest = name.mid(prefix.size());
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (rest.endsWith(QLatin1String(suffix))) {
+            rest.chop(int(qstrlen(suffix)));
+            break;
+        }
+    bool numeric = false;
+    const qint64 pid = rest.toLongLong(&numeric);
+    if (!numeric || pid <= 0 || rest.startsWith(QLatin1Char('+'))) return false;
+    // Another process still running keeps its files.
+    return pid == ::getpid() || (::kill(pid_t(pid), 0) == -1 && errno == ESRCH);
 }
 
 void DatabaseFile::removeStaleTemporaries(const QString& path, const QString& mark) {
@@ -176,17 +239,18 @@ void DatabaseFile::removeStaleTemporaries(const QString& path, const QString& ma
     const QString prefix = target.fileName() + mark;
     const QStringList names =
         folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        QString rest = name.mid(prefix.size());
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            if (rest.endsWith(QLatin1String(suffix))) rest.chop(int(qstrlen(suffix)));
-        bool numeric = false;
-        const qint64 pid = rest.toLongLong(&numeric);
-        if (!numeric || pid <= 0) continue;
-        // Another creation still running keeps its files.
-        const bool gone = pid == ::getpid() || (::kill(pid_t(pid), 0) == -1 && errno == ESRCH);
-        if (gone) folder.remove(name);
-    }
+    for (const QString& name : names)
+        if (leftOverByEndedProcess(name, prefix)) folder.remove(name);
+}
+
+bool DatabaseFile::hasOurMark(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    char header[100];
+    if (::pread(fd, header, sizeof header, 0) != qint64(sizeof header)) return false;
+    const QByteArray bytes(header, sizeof header);
+    return bytes.startsWith(QByteArrayLiteral("SQLite format 3\0")) &&
+           bigEndian32(bytes, 68) == Schema::applicationId();
 }
 
 bool DatabaseFile::sync(const QString& path, bool folder) {

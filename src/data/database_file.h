@@ -19,6 +19,10 @@ public:
     // a newer program (0 otherwise). Only reads.
     static QString foreignReason(const QString& path, int* newerVersion = nullptr);
 
+    // No file where the database should be (MissingFile), or a folder in
+    // its place (Unusable): what to do about it.
+    static DbError missing(const QString& path);
+
     // The database made by a newer version of the program.
     static DbError newerVersion(const QString& path, int version);
     // The file held by another program past the busy time-out.
@@ -26,6 +30,13 @@ public:
 
     // No room left for the database's changes (a full disk).
     static QString diskFullText(const QString& path);
+    // No room left to open the database: the engine's working files beside
+    // it cannot be made or grown.
+    static QString diskFullAtOpenText(const QString& path);
+    // The disk failed a read or a write of the database (not for lack of room).
+    static QString diskErrorText(const QString& path, const QString& detail);
+    // Whether the disk that holds path has next to no room left.
+    static bool diskFull(const QString& path);
     // The engine found the file damaged; detail is the engine's own words.
     static QString damagedText(const QString& path, const QString& detail);
 
@@ -35,6 +46,13 @@ public:
     // Removes what an interrupted creation (or restore) left beside path: its
     // files whose process is gone.
     static void removeStaleTemporaries(const QString& path, const QString& mark = QStringLiteral(".init-"));
+    // A file named prefix + a process number, alone or with the engine's
+    // "-journal", "-wal" or "-shm" after it, whose process is gone (or is
+    // this one, which has not made it yet).
+    static bool leftOverByEndedProcess(const QString& name, const QString& prefix);
+    // The file's header carries this program's mark (what PRAGMA
+    // application_id reads). Read through fd, which is not moved.
+    static bool hasOurMark(int fd);
     // What has been written to a file (or a folder's entries) reaches the
     // disk; false when it could not be opened or synced.
     static bool sync(const QString& path, bool folder);

@@ -23,57 +23,67 @@ namespace {
 const char* const kWorkFiles[] = {"-wal", "-shm"};
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The system's reason for the last failure; a full disk is named as such,
+// with the folder that needs room.
+QString systemReason(const QString& folder) {
+    if (errno == ENOSPC || errno == EDQUOT)
+        return QStringLiteral("el disco está lleno en la carpeta %1").arg(QDir::toNativeSeparators(folder));
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 void removeWithWorkFiles(const QString& path) {
     QFile::remove(path);
-    for (const char* suffix : kWorkFiles) QFile::remove(path + QLatin1String(suffix));
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
-// A private copy of a file's bytes; false with the reason.
-bool copyBytes(const QString& from, const QString& to, QString* reason) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *reason = source.errorString();
-        return false;
-    }
-    const int fd = ::open(QFile::encodeName(to).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *reason = systemReason();
-        return false;
-    }
-    QFile target;
-    if (!target.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *reason = target.errorString();
-        return false;
-    }
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            *reason = source.errorString();
-            return false;
-        }
-        if (target.write(chunk) != chunk.size()) {
-            *reason = target.errorString();
-            return false;
-        }
-    }
-    if (!target.flush()) {
-        *reason = target.errorString();
-        return false;
-    }
-    return true;
+// What the engine's integrity check found, a line for each problem. The
+// check gives a row for each fault of an index, and one row of many lines,
+// headed by the name of the database, for the faults of the pages.
+QStringList problemLines(const QStringList& rows) {
+    QStringList lines;
+    for (const QString& row : rows)
+        for (const QString& line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!line.startsWith(QLatin1String("*** "))) lines << line.simplified();
+    return lines;
 }
 
-// Runs one statement on a connection of its own to path; the first column of
-// every row, or false with the engine's reason.
+// Why the open file is not a whole copy of the program's database: the
+// engine's integrity check, then every table of its version with its
+// columns. Empty when it is; details receives the check's findings.
+QString copyProblem(QSqlDatabase& db, QStringList* details) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QStringList rows;
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) return q.lastError().text().simplified();
+    while (q.next()) rows << q.value(0).toString();
+    const QString failed = q.lastError().isValid() ? q.lastError().text().simplified() : QString();
+    q.finish();
+    if (!failed.isEmpty()) return failed;
+    if (rows != QStringList{QStringLiteral("ok")}) {
+        // The check stops at a hundred faults: the refusal says how many and
+        // the first, the rest go with the details.
+        const QStringList problems = problemLines(rows);
+        if (details) *details = problems;
+        const int count = int(problems.size());
+        return QStringLiteral("la comprobación de integridad encontró %1 (el primero: %2)")
+            .arg(count == 1     ? QStringLiteral("un problema")
+                 : count >= 100 ? QStringLiteral("%1 problemas o más").arg(count)
+                                : QStringLiteral("%1 problemas").arg(count),
+                 problems.value(0));
+    }
+    QString text;
+    const int version = Schema::storedVersion(db, &text);
+    if (version < 0) return text.simplified();
+    return Schema::layoutProblem(db, version);
+}
+
+// Runs one statement on a connection of its own to a file the program itself
+// made; the first column of every row, or false with the engine's reason.
 bool firstColumn(const QString& path, const QString& sql, QStringList* values, QString* reason) {
     const QString name = QStringLiteral("velmora-restore");
     bool ok = false;
     {
-        // Opened as it stands (no settings changed), so that the engine's
-        // own words say what is wrong with it.
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         url.setQuery(QStringLiteral("mode=rw"));
@@ -97,24 +107,58 @@ bool firstColumn(const QString& path, const QString& sql, QStringList* values, Q
     return ok;
 }
 
-// The engine's own check, and every table of the program present.
-bool checkCopy(const QString& path, QString* reason) {
-    QStringList result;
-    if (!firstColumn(path, QStringLiteral("PRAGMA integrity_check"), &result, reason)) return false;
-    if (result != QStringList{QStringLiteral("ok")}) {
-        *reason = QStringLiteral("la comprobación de integridad encontró daños (%1)")
-                      .arg(result.mid(0, 3).join(QStringLiteral("; ")));
-        return false;
-    }
-    QStringList tables;
-    if (!firstColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), &tables, reason))
-        return false;
-    for (const QString& table : Schema::tableNames())
-        if (!tables.contains(table, Qt::CaseInsensitive)) {
-            *reason = QStringLiteral("le falta la tabla %1").arg(table);
-            return false;
+// Checks the copy, read-only, and writes it compacted (VACUUM INTO) to the
+// private file building, which is then checked in turn: the file checked is
+// the very file that takes the database's name, and free pages of the copy
+// (however many) are left behind. False with the reason; damaged tells a
+// copy that fails a check from a file that could not be written.
+bool compactedCopy(const QString& copy, const QString& building, QString* reason, bool* damaged,
+                   QStringList* details) {
+    *damaged = true;
+    const QString name = QStringLiteral("velmora-restore-source");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (!Database::openToLook(db, copy)) {
+            *reason = db.lastError().text().simplified();
+        } else {
+            *reason = copyProblem(db, details);
+            if (reason->isEmpty()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("VACUUM INTO ?"));
+                q.addBindValue(QFileInfo(building).absoluteFilePath());
+                ok = q.exec();
+                if (!ok) {
+                    const QSqlError e = q.lastError();
+                    const int primary = e.nativeErrorCode().toInt() & 0xFF;
+                    const QString folder = QFileInfo(building).absolutePath();
+                    // SQLITE_FULL, or a write the disk refused for lack of room.
+                    *damaged = false;
+                    *reason = primary == 13 || (primary == 10 && DatabaseFile::diskFull(building))
+                                  ? QStringLiteral("el disco está lleno en la carpeta %1")
+                                        .arg(QDir::toNativeSeparators(folder))
+                                  : e.text().simplified();
+                }
+                q.finish();
+            }
+            db.close();
         }
-    return true;
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok) return false;
+
+    const QString checkName = QStringLiteral("velmora-restore-check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), checkName);
+        QUrl url = QUrl::fromLocalFile(QFileInfo(building).absoluteFilePath());
+        url.setQuery(QStringLiteral("mode=rw"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        *reason = db.open() ? copyProblem(db, details) : db.lastError().text().simplified();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(checkName);
+    return reason->isEmpty();
 }
 
 QString inUseText(const QString& copy, const QString& db) {
@@ -140,15 +184,18 @@ bool openElsewhere(const QString& db) {
 
 }  // namespace
 
-bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QString* aside, QString* error) {
+bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QString* aside, QString* error,
+                              QStringList* details) {
     const QString db = C_Connections::databasePath();
+    const QString folder = QFileInfo(db).absolutePath();
     if (aside) aside->clear();
+    if (details) details->clear();
     const auto refuse = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("No se restauró la copia %1: %2. No se cambió nada; la base de datos %3 sigue "
                                     "como estaba. Elija otra copia de la carpeta %4.")
                          .arg(shown(copy), reason, shown(db),
-                              QDir::toNativeSeparators(QFileInfo(db).absolutePath() + QStringLiteral("/backups")));
+                              QDir::toNativeSeparators(folder + QStringLiteral("/backups")));
         return false;
     };
     const QFileInfo source(copy);
@@ -163,29 +210,32 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
         return false;
     }
 
-    // The copy is checked as a private file beside the database, so that the
-    // file checked is the very file that takes the database's name.
+    // The copy is written, compacted, as a private file beside the database.
     const QString mark = QStringLiteral(".restore-");
     DatabaseFile::removeStaleTemporaries(db, mark);
     const QString building = DatabaseFile::temporaryName(db, mark);
-    QString reason;
-    bool ok = copyBytes(copy, building, &reason);
-    // A copy left in WAL mode keeps its last changes in its own work file.
-    if (ok && QFileInfo(copy + QStringLiteral("-wal")).size() > 0)
-        ok = copyBytes(copy + QStringLiteral("-wal"), building + QStringLiteral("-wal"), &reason);
-    if (!ok) {
+    const auto notWritten = [&](const QString& reason) {
         removeWithWorkFiles(building);
         if (error)
             *error = QStringLiteral("No se restauró la copia %1: no se pudo escribir %2 (%3). No se cambió nada. "
                                     "Libere espacio o dé permiso de escritura en la carpeta y vuelva a intentarlo.")
                          .arg(shown(copy), shown(building), reason);
         return false;
-    }
-    if (!checkCopy(building, &reason)) {
+    };
+    // Its owner alone may read it, as the database it becomes.
+    const int fd = ::open(QFile::encodeName(building).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return notWritten(systemReason(folder));
+    ::close(fd);
+    QString reason;
+    bool damaged = false;
+    QStringList found;
+    if (!compactedCopy(copy, building, &reason, &damaged, &found)) {
+        if (!damaged) return notWritten(reason);
         removeWithWorkFiles(building);
+        if (details) *details = found;
         return refuse(QStringLiteral("está dañada: %1").arg(reason));
     }
-    DatabaseFile::sync(building, false);
+    if (!DatabaseFile::sync(building, false)) return notWritten(systemReason(folder));
 
     QString kept;
     if (QFileInfo::exists(db)) {
@@ -209,7 +259,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
                 break;
         }
         if (kept.isEmpty()) {
-            const QString why = systemReason();
+            const QString why = systemReason(folder);
             removeWithWorkFiles(building);
             if (error)
                 *error = QStringLiteral("No se restauró la copia %1: no se pudo guardar aparte la base de datos "
@@ -225,7 +275,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
     }
     // One step: the database's name always names a whole file.
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(db).constData()) != 0) {
-        const QString why = systemReason();
+        const QString why = systemReason(folder);
         removeWithWorkFiles(building);
         if (error)
             *error = QStringLiteral("No se restauró la copia %1: no se pudo poner en el lugar de %2 (%3). La base "
@@ -234,7 +284,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
                               kept.isEmpty() ? QString() : QStringLiteral(" y también en ") + shown(kept));
         return false;
     }
-    DatabaseFile::sync(QFileInfo(db).absolutePath(), true);
+    DatabaseFile::sync(folder, true);
     if (aside) *aside = kept;
     return true;
 }

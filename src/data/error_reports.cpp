@@ -26,7 +26,7 @@ void ErrorReports::readError(const DbError& error, const QString& notFoundText, 
 }
 
 void ErrorReports::openError(const DbError& error) {
-    if (error.kind == DbError::Unusable || error.kind == DbError::Timeout)
+    if (error.kind == DbError::Unusable || error.kind == DbError::Timeout || error.kind == DbError::MissingFile)
         MessageService::show(error.description, MessageService::applicationTitle(), MessageService::Exclamation);
     else
         readError(error, QString());

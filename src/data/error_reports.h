@@ -18,8 +18,8 @@ public:
                           TimeoutHandling timeout = ReportTimeout);
 
     // When the program first reaches its file: what the user must fix (a file
-    // that is not its database, cannot be written or is held by another
-    // program) said plainly; anything else as readError does.
+    // that is missing, is not its database, cannot be written or is held by
+    // another program) said plainly; anything else as readError does.
     static void openError(const DbError& error);
 
     // Title "Error", no icon. A missing database file ends the application

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 #include "nick_key.h"
 #include "password_hash.h"
@@ -158,6 +159,45 @@ bool addRateStamps(QSqlDatabase& db, QString* error) {
     return run(db, ratesHistoryTable(QStringLiteral("IF NOT EXISTS ")), {}, error);
 }
 
+// Failed logins per nick key, so that the wait after repeated failures
+// holds across restarts and on every terminal. Nicks no user has share one
+// row (unknownNickKey), so typing made-up nicks adds no rows.
+QString loginFailuresTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1LoginFailures (NickKey TEXT PRIMARY KEY, Failures INTEGER NOT NULL, "
+                          "LastFailure INTEGER NOT NULL)")
+        .arg(ifNotExists);
+}
+
+// Version 5: the failed logins' table, made only where missing.
+bool addLoginFailures(QSqlDatabase& db, QString* error) {
+    return run(db, loginFailuresTable(QStringLiteral("IF NOT EXISTS ")), {}, error);
+}
+
+// The columns a step added, from the version it stamps on.
+struct AddedColumn {
+    int version;
+    const char* table;
+    const char* column;
+};
+const AddedColumn kAddedColumns[] = {
+    {1, "Users", "NickKey"},
+    {3, "Project_Detail", "Id_Price"},
+    {4, "TC_OperatingValues", "Id_User"},
+    {4, "TC_OperatingValues", "CreateDate"},
+    {4, "OperatingValues_History", "Id"},
+    {4, "OperatingValues_History", "Id_User"},
+    {4, "OperatingValues_History", "CreateDate"},
+    {4, "OperatingValues_History", "IVA_Before"},
+    {4, "OperatingValues_History", "Winner_Before"},
+    {4, "OperatingValues_History", "Labor_Before"},
+    {4, "OperatingValues_History", "IVA"},
+    {4, "OperatingValues_History", "Winner"},
+    {4, "OperatingValues_History", "Labor"},
+    {5, "LoginFailures", "NickKey"},
+    {5, "LoginFailures", "Failures"},
+    {5, "LoginFailures", "LastFailure"},
+};
+
 bool stamp(QSqlDatabase& db, QString* error) {
     // Pragmas take no bound values; both numbers are the program's own.
     return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
@@ -194,10 +234,74 @@ bool addNickKeys(QSqlDatabase& db, QString* error) {
 }  // namespace
 
 QStringList Schema::tableNames() {
-    return {QStringLiteral("Client"),      QStringLiteral("Config"),         QStringLiteral("Project"),
-            QStringLiteral("Project_Detail"), QStringLiteral("Provider"),    QStringLiteral("Suppliers_List_Prices"),
-            QStringLiteral("TC_Document"), QStringLiteral("TC_Inputs"),      QStringLiteral("TC_Measure"),
-            QStringLiteral("TC_OperatingValues"), QStringLiteral("TC_Rolls"), QStringLiteral("Users")};
+    QStringList names;
+    for (const auto& table : layout(0)) names << table.first;
+    return names;
+}
+
+QList<QPair<QString, QStringList>> Schema::layout(int version) {
+    // The tables as the first files hold them; a file is told apart by these
+    // columns, not by the names of its tables alone.
+    QList<QPair<QString, QStringList>> tables = {
+        {QStringLiteral("Client"),
+         {"Id", "Name", "IdDocument", "Documents", "StreetAddress", "Phone", "Email", "Observations", "Id_user",
+          "CreateDate"}},
+        {QStringLiteral("Config"), {"Id", "WallPaper", "Head", "Foot"}},
+        {QStringLiteral("Project"),
+         {"Id", "CampoType_Operator", "State_Project", "Id_Operator", "Id_Client", "Description", "CreateDate",
+          "TimeOfManufacture", "VR_Inputs", "VR_Labor", "VR_Winner", "VR_Subtotal", "VR_Iva", "VR_Total", "VR_Abono",
+          "VR_Saldo", "Id_User"}},
+        {QStringLiteral("Project_Detail"),
+         {"id", "Id_Project", "CampoType", "Description", "Measure", "Quantity", "VR_Unit", "VR_Total",
+          "NumberProviderFact", "Vr_FactProvider", "Winner_Loser"}},
+        {QStringLiteral("Provider"),
+         {"Id", "Name", "IdDocument", "Documents", "StreetAddress", "Phone", "Email", "Observations", "Id_User",
+          "CreateDate"}},
+        {QStringLiteral("Suppliers_List_Prices"),
+         {"Id", "Id_TC_Inputs", "Id_TC_Measure", "Id_Provider", "Description", "Price", "Id_User", "CreateDate"}},
+        {QStringLiteral("TC_Document"), {"Id", "Description"}},
+        {QStringLiteral("TC_Inputs"), {"Id", "Description"}},
+        {QStringLiteral("TC_Measure"), {"Id", "Description", "Id_TC_Inputs"}},
+        {QStringLiteral("TC_OperatingValues"), {"Id", "IVA", "Winner", "Labor"}},
+        {QStringLiteral("TC_Rolls"), {"Id", "Description", "Alias"}},
+        {QStringLiteral("Users"),
+         {"Id", "Id_TC_Rolls", "Name", "Documents", "Nick", "Phone", "Password", "CreateDate"}},
+    };
+    for (const AddedColumn& added : kAddedColumns) {
+        if (added.version > version) continue;
+        const QString table = QLatin1String(added.table);
+        auto it = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == table; });
+        if (it == tables.end()) it = tables.insert(tables.end(), {table, {}});
+        it->second << QLatin1String(added.column);
+    }
+    return tables;
+}
+
+QString Schema::layoutProblem(QSqlDatabase& db, int version, bool* readable) {
+    if (readable) *readable = false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) return QString();
+    for (const auto& table : layout(version)) {
+        q.bindValue(0, table.first);
+        if (!q.exec()) return QString();
+        QStringList found;
+        while (q.next()) found << q.value(0).toString();
+        const bool failed = q.lastError().isValid();
+        q.finish();
+        if (failed) return QString();
+        if (readable) *readable = true;
+        if (found.isEmpty()) return QStringLiteral("le falta la tabla %1").arg(table.first);
+        QStringList missing;
+        for (const QString& column : table.second)
+            if (!found.contains(column, Qt::CaseInsensitive)) missing << column;
+        if (missing.size() == 1)
+            return QStringLiteral("a la tabla %1 le falta la columna %2").arg(table.first, missing.first());
+        if (!missing.isEmpty())
+            return QStringLiteral("a la tabla %1 le faltan las columnas %2")
+                .arg(table.first, missing.join(QStringLiteral(", ")));
+    }
+    return QString();
 }
 
 QStringList Schema::tableStatements() {
@@ -245,6 +349,7 @@ QStringList Schema::tableStatements() {
                        "Winner REAL NOT NULL, Labor REAL NOT NULL, Id_User INTEGER REFERENCES Users(Id), "
                        "CreateDate TEXT)"),
         ratesHistoryTable(),
+        loginFailuresTable(),
         // Searches and the checks that run on every entry stay fast at workshop scale.
         QStringLiteral("CREATE INDEX IX_Client_Documents ON Client (Documents)"),
         QStringLiteral("CREATE INDEX IX_Client_Name ON Client (Name)"),
@@ -293,6 +398,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 2) ok = addProjectNumberIndex(db, error);
     if (ok && fromVersion < 3) ok = addPriceKeys(db, error);
     if (ok && fromVersion < 4) ok = addRateStamps(db, error);
+    if (ok && fromVersion < 5) ok = addLoginFailures(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

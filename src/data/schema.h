@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,11 +14,19 @@ public:
     // that it never mistakes another program's file for its own.
     static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
     // The layout this program reads and writes (PRAGMA user_version).
-    static constexpr int version() { return 4; }
-    // The twelve tables every version has; a file without an application id
-    // that holds all of them was made before the id was written. Later
-    // versions add OperatingValues_History.
+    // Each step adds only what a file lacks.
+    static constexpr int version() { return 5; }
+    // The tables every version has; a file without an application id that
+    // holds all of them, with their columns, was made before the id was written.
     static QStringList tableNames();
+    // Every column a file of the given version holds, by table: the tables
+    // of the first files, and what each later step added.
+    static QList<QPair<QString, QStringList>> layout(int version);
+    // Why the open file does not hold the tables and columns of its version
+    // ("a la tabla Users le faltan las columnas Nick, Password"); empty when
+    // it does, or when the engine cannot read its tables (readable false).
+    // Only reads.
+    static QString layoutProblem(QSqlDatabase& db, int version, bool* readable = nullptr);
 
     static QStringList tableStatements();
     // Creates the tables on an open, empty database and stamps it with the

@@ -177,6 +177,8 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
             wanted,
             workbook.error() == XlsxWorkbook::Error::TemplateMissing
                 ? QStringLiteral("no se encontró la plantilla %1").arg(templateFile)
+            : workbook.error() == XlsxWorkbook::Error::TemplateTooLarge
+                ? workbook.errorDetail()
                 : QStringLiteral("la plantilla %1 no es un libro .xlsx válido").arg(templateFile));
         return result;
     }

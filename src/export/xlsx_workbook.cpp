@@ -263,8 +263,21 @@ bool XlsxWorkbook::open(const QString& templatePath) {
 
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly)) return d->fail(Error::TemplateInvalid, file.errorString());
-    const QByteArray bytes = file.readAll();
+    // The templates weigh a few kilobytes: a file of gigabytes would be read
+    // whole into memory, with the program frozen meanwhile. Read no further
+    // than the limit, should the file grow after this look.
+    const auto tooLarge = [&](qint64 size) {
+        return d->fail(Error::TemplateTooLarge,
+                       QStringLiteral("la plantilla %1 pesa %2 MB, más de los %3 MB que puede pesar una plantilla; "
+                                      "no se leyó. Coloque en su lugar la plantilla original del programa")
+                           .arg(QDir::toNativeSeparators(templatePath))
+                           .arg((size + 1024 * 1024 - 1) / (1024 * 1024))
+                           .arg(largestTemplate() / (1024 * 1024)));
+    };
+    if (file.size() > largestTemplate()) return tooLarge(file.size());
+    const QByteArray bytes = file.read(largestTemplate() + 1);
     file.close();
+    if (bytes.size() > largestTemplate()) return tooLarge(bytes.size());
     return openPackage(bytes);
 }
 

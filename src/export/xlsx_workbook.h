@@ -15,6 +15,7 @@ public:
         None,
         TemplateMissing,  // no file at the template's path
         TemplateInvalid,  // not a zip package, or its workbook part is unreadable
+        TemplateTooLarge, // far larger than a template; not read (errorDetail names the file and size)
         SheetMissing,     // no sheet of that name, or its part is missing
         SheetInvalid,     // the sheet's part is there but is no readable worksheet
         TargetExists,     // saveAs never replaces a file
@@ -26,7 +27,10 @@ public:
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
+    // A template above largestTemplate() bytes is refused before any of it
+    // is read.
     bool open(const QString& templatePath);
+    static constexpr qint64 largestTemplate() { return 20 * 1024 * 1024; }
     // The same from the package's bytes, as a template file holds them.
     bool openPackage(const QByteArray& package);
 

@@ -1,5 +1,6 @@
 #include "admin_users.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -32,8 +33,11 @@ void Admin_Users::Form_Load() {
     m_roll = control<QComboBox>("CbnRoll");
     m_password = control<QLineEdit>("TxtPassword");
     m_password2 = control<QLineEdit>("TxtPassword2");
+    m_unlock = control<QAbstractButton>("BtnUnlock");
     m_roll->installEventFilter(this);
     m_password2->installEventFilter(this);
+    connect(m_unlock, &QAbstractButton::clicked, this, &Admin_Users::BtnUnlock_Click);
+    m_unlock->hide();
 
     hideHelp();
     m_search->show();
@@ -58,6 +62,21 @@ void Admin_Users::checkPasswords() {
 }
 
 bool Admin_Users::isCreating() const { return mode() == kCreate; }
+
+void Admin_Users::enterMode() {
+    // Only a user found by a search can be unlocked.
+    m_unlock->setVisible(mode() == kModify);
+    m_unlock->setEnabled(false);
+    m_loadedNick.clear();
+}
+
+void Admin_Users::BtnUnlock_Click() {
+    if (m_loadedNick.isEmpty()) return;
+    if (C_Users::Unlock_User(m_loadedNick) == QLatin1String("OK"))
+        showSuccess(QStringLiteral("Usuario desbloqueado: %1 puede iniciar sesión sin esperar.").arg(m_loadedNick));
+    else
+        showFailure(QStringLiteral("No guardo revisar insercion a la BD!"));
+}
 
 void Admin_Users::firstOptionClicked() {
     fillSearchList(kNickListWidth, QStringLiteral("Users"), QStringLiteral("User"));
@@ -86,6 +105,8 @@ void Admin_Users::BtnSearch_Click() {
     m_password2->clear();
     G_IdRolls = rows.value(6, 0).toLongLong();
     ScreenSupport::chooseText(m_roll, rows.text(5, 0));
+    m_loadedNick = rows.text(2, 0);
+    m_unlock->setEnabled(true);
     hideHelp();
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata_screen.h"
 
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 
@@ -30,6 +31,10 @@ protected:
     void OpName_Click() override;
     void BtnSearch_Click() override;
     void BtnCreate_Click() override;
+    void enterMode() override;
+    // Clears the failed logins of the user the search loaded, so that the
+    // next login need not wait (the modify mode's "DESBLOQUEAR").
+    void BtnUnlock_Click();
 
 private:
     bool isCreating() const;
@@ -42,4 +47,7 @@ private:
     QComboBox* m_roll = nullptr;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_password2 = nullptr;
+    QAbstractButton* m_unlock = nullptr;
+    // The stored nick of the user the last search loaded.
+    QString m_loadedNick;
 };

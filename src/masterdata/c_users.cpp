@@ -30,6 +30,21 @@ bool refuseTakenNick(const QString& nick, qint64 exceptId) {
     return true;
 }
 
+// The key the failed logins of a nick are kept under: its nick key when a
+// user has it, otherwise the one key of every unknown nick, which starts with
+// a blank as no nick key does. Bound with keyBinds(nick).
+const char* const kFailureKey =
+    "CASE WHEN EXISTS (SELECT 1 FROM Users WHERE NickKey = ?) THEN ? ELSE ' DESCONOCIDO' END";
+
+QVariantList keyBinds(const QString& nick) {
+    const QString key = NickKey::of(nick);
+    return {key, key};
+}
+
+QString forgetStatement() {
+    return QStringLiteral("DELETE FROM LoginFailures WHERE NickKey = %1").arg(QLatin1String(kFailureKey));
+}
+
 }  // namespace
 
 RowTable C_Users::User_Compary(const QString& nick) {
@@ -105,4 +120,38 @@ void C_Users::Refresh_Password_Hash(const QString& storedNick, const QString& st
     Database::exec(C_Connections::StringConnect_Access(),
                    QStringLiteral("UPDATE Users SET Password = ? WHERE Nick = ? AND Password = ?"),
                    {hashed, storedNick, storedHash}, nullptr, nullptr);
+}
+
+C_Users::LoginFailures C_Users::Login_Failures(const QString& nick) {
+    RowTable rows;
+    LoginFailures failures;
+    if (Database::select(C_Connections::StringConnect_Access_consult(),
+                         QStringLiteral("SELECT Failures, LastFailure FROM LoginFailures WHERE NickKey = %1")
+                             .arg(QLatin1String(kFailureKey)),
+                         keyBinds(nick), &rows, nullptr) &&
+        !rows.isEmpty()) {
+        failures.count = rows.value(0, 0).toInt();
+        failures.last = rows.value(1, 0).toLongLong();
+    }
+    return failures;
+}
+
+void C_Users::Record_Login_Failure(const QString& nick, qint64 when) {
+    // The count stops growing where the wait has long reached its ceiling.
+    Database::exec(C_Connections::StringConnect_Access(),
+                   QStringLiteral("INSERT INTO LoginFailures (NickKey, Failures, LastFailure) VALUES (%1, 1, ?) "
+                                  "ON CONFLICT (NickKey) DO UPDATE SET Failures = CASE WHEN LoginFailures.Failures "
+                                  "< 1000 THEN LoginFailures.Failures + 1 ELSE 1000 END, "
+                                  "LastFailure = excluded.LastFailure")
+                       .arg(QLatin1String(kFailureKey)),
+                   keyBinds(nick) << when, nullptr, nullptr);
+}
+
+void C_Users::Forget_Login_Failures(const QString& nick) {
+    Database::exec(C_Connections::StringConnect_Access(), forgetStatement(), keyBinds(nick), nullptr, nullptr);
+}
+
+QString C_Users::Unlock_User(const QString& nick) {
+    return DataAccess::write(C_Connections::StringConnect_Access(), forgetStatement(), keyBinds(nick),
+                             ErrorReports::userNotFoundText());
 }

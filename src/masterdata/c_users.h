@@ -32,6 +32,23 @@ public:
     static bool Nick_In_Use(const QString& Nick, qint64 exceptId = 0);
     static QString nickInUseText(const QString& Nick);
 
+    // Failed logins of a nick since its last successful one, kept in the
+    // database so that the wait they bring holds across restarts and on every
+    // terminal. Nicks no user has share one count, so made-up nicks add no
+    // rows. last: when the last failure was, in milliseconds since the epoch.
+    struct LoginFailures {
+        int count = 0;
+        qint64 last = 0;
+    };
+    // Best effort and silent: the login goes on when the file cannot be read
+    // or written now.
+    static LoginFailures Login_Failures(const QString& nick);
+    static void Record_Login_Failure(const QString& nick, qint64 when);
+    static void Forget_Login_Failures(const QString& nick);
+    // The user screen's unlocking: the nick's failed logins cleared, so the
+    // next login need not wait. "OK", or empty after the write report.
+    static QString Unlock_User(const QString& nick);
+
     // After a successful login: a stored hash made with older settings is
     // replaced by a new one of the same password. Best effort: the old hash
     // keeps working when the file cannot be written now.

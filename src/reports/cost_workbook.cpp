@@ -59,6 +59,8 @@ ExportResult CostWorkbook::write(const QDate& from, const QDate& to, const QStri
         result.message = failure(
             wanted, workbook.error() == XlsxWorkbook::Error::TemplateMissing
                         ? QStringLiteral("no se encontró la plantilla %1").arg(templateFile)
+                    : workbook.error() == XlsxWorkbook::Error::TemplateTooLarge
+                        ? workbook.errorDetail()
                         : QStringLiteral("la plantilla %1 no es un libro .xlsx válido").arg(templateFile));
         return result;
     }

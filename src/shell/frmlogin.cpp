@@ -1,5 +1,6 @@
 #include "frmlogin.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +62,13 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(new Ui::frmLogin) {
         move(r.topLeft());
     }
     Form_Load();
+    // A nick's wait shows as soon as the nick is chosen, also when its
+    // failures were made before a restart or on another terminal.
+    connect(ui->txtUserName, &QComboBox::currentTextChanged, this, [this](const QString& nick) {
+        if (!m_databaseReady) return;
+        m_throttle.choose(nick);
+        refreshWait();
+    });
 }
 
 frmLogin::~frmLogin() {
@@ -94,6 +102,7 @@ int frmLogin::ValidateCampos() const {
 
 void frmLogin::setThrottleClock(const LoginThrottle::Clock& clock) {
     m_throttle = LoginThrottle(clock);
+    if (m_databaseReady) m_throttle.choose(ui->txtUserName->currentText());
     refreshWait();
 }
 
@@ -118,6 +127,8 @@ void frmLogin::attemptFailed(const QString& nick) {
 }
 
 void frmLogin::cmdOK_Click() {
+    // Failures made meanwhile on another terminal count too.
+    if (m_databaseReady) m_throttle.choose(ui->txtUserName->currentText());
     // "Aceptar" is disabled while a wait lasts; Enter or a direct call
     // must not slip past it.
     if (m_throttle.remainingMs() > 0) {

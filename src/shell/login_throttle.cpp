@@ -1,20 +1,14 @@
 #include "login_throttle.h"
 
-#include <QDeadlineTimer>
+#include <QDateTime>
 #include <algorithm>
 
-#include "nick_key.h"
+#include "c_users.h"
 
 LoginThrottle::LoginThrottle(Clock clock) : m_clock(std::move(clock)) {
-    if (!m_clock) {
-        // Monotonic: changing the computer's clock does not end a wait.
-        m_clock = [] { return QDeadlineTimer::current().deadline(); };
-    }
-}
-
-QString LoginThrottle::keyOf(const QString& nick) {
-    // "admin", "ADMIN" and "Admín" are one nick to the login.
-    return NickKey::of(nick);
+    // The computer's clock, as the failures are stored for other runs and
+    // other terminals to read; a clock set back never lengthens a wait.
+    if (!m_clock) m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
 
 qint64 LoginThrottle::delayFor(int failures, int waitFrom) {
@@ -24,20 +18,39 @@ qint64 LoginThrottle::delayFor(int failures, int waitFrom) {
     return std::min(delay, LongestDelayMs);
 }
 
+void LoginThrottle::choose(const QString& nick) {
+    // "admin", "ADMIN" and "Admín" are one nick to the login: the store
+    // keeps them under one nick key.
+    const C_Users::LoginFailures stored =
+        nick.trimmed().isEmpty() ? C_Users::LoginFailures() : C_Users::Login_Failures(nick);
+    m_nickDelay = delayFor(stored.count, WaitFromFailureOfNick);
+    m_nickNotBefore = stored.last + m_nickDelay;
+}
+
 void LoginThrottle::failed(const QString& nick) {
-    const int forNick = ++m_perNick[keyOf(nick)];
+    const qint64 now = m_clock();
+    C_Users::Record_Login_Failure(nick, now);
+    // The count as stored, other terminals' failures included.
+    choose(nick);
     ++m_overall;
-    const qint64 delay =
-        std::max(delayFor(forNick, WaitFromFailureOfNick), delayFor(m_overall, WaitFromFailureOverall));
-    if (delay > 0) m_notBefore = m_clock() + delay;
+    const qint64 delay = std::max(m_nickDelay, delayFor(m_overall, WaitFromFailureOverall));
+    if (delay > 0) {
+        m_notBefore = now + delay;
+        m_delay = delay;
+    }
 }
 
 void LoginThrottle::succeeded(const QString& nick) {
-    m_perNick.remove(keyOf(nick));
+    C_Users::Forget_Login_Failures(nick);
     m_overall = 0;
-    m_notBefore = 0;
+    m_notBefore = m_delay = 0;
+    m_nickNotBefore = m_nickDelay = 0;
+}
+
+qint64 LoginThrottle::left(qint64 notBefore, qint64 delay) const {
+    return std::clamp<qint64>(notBefore - m_clock(), 0, delay);
 }
 
 qint64 LoginThrottle::remainingMs() const {
-    return std::max<qint64>(0, m_notBefore - m_clock());
+    return std::max(left(m_notBefore, m_delay), left(m_nickNotBefore, m_nickDelay));
 }

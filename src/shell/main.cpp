@@ -46,8 +46,13 @@ int backupDatabase() {
 // velmora --restore FILE: the checked copy in the place of the database.
 int restoreDatabase(const QString& copy) {
     QString aside, error;
-    if (!DatabaseRestore::restore(copy, QDateTime::currentDateTime(), &aside, &error)) {
+    QStringList details;
+    if (!DatabaseRestore::restore(copy, QDateTime::currentDateTime(), &aside, &error, &details)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
+        // What the integrity check found, after the message and apart from it.
+        if (!details.isEmpty())
+            std::fprintf(stderr, "\nDetalle de la comprobación de integridad:\n%s\n",
+                         qPrintable(details.join(QLatin1Char('\n'))));
         return 1;
     }
     std::printf("Copia restaurada: %s\n", qPrintable(QDir::toNativeSeparators(C_Connections::databasePath())));

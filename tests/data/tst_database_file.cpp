@@ -105,6 +105,11 @@ private slots:
         QTest::newRow("another program's database") << "other" << "es la base de datos de otro programa";
         QTest::newRow("another application id") << "other-id" << "es la base de datos de otro programa";
         QTest::newRow("a newer version of ours") << "newer" << "versión más reciente";
+        // Taken once for a file of the first releases and switched to WAL.
+        QTest::newRow("our table names, other columns") << "look-alike"
+                                                        << "es la base de datos de otro programa (a la tabla Client "
+                                                           "le faltan las columnas Name, IdDocument";
+        QTest::newRow("ours, a column gone") << "column gone" << "a la tabla Users le falta la columna Nick";
     }
 
     void otherFilesAreRefusedUntouched() {
@@ -128,6 +133,12 @@ private slots:
             QString password = "x", error;
             QVERIFY(DatabaseSetup::create(path, false, &password, &error));
             runOn(path, {QStringLiteral("PRAGMA user_version = %1").arg(Schema::version() + 1)});
+        }
+        if (kind == "look-alike") TestDatabase::writeLookAlike(path);
+        if (kind == "column gone") {
+            QString password = "x", error;
+            QVERIFY(DatabaseSetup::create(path, false, &password, &error));
+            runOn(path, {"DROP INDEX IX_Users_Nick", "ALTER TABLE Users DROP COLUMN Nick"});
         }
         const QByteArray before = contents(path);
         const QStringList filesBefore = filesIn(dir.path());
@@ -287,6 +298,50 @@ private slots:
                  1);
         Database::closeAll();
         QCOMPARE(everyRow(db.path(), stamps), before);
+    }
+
+    // What the layout check asks of a file of this version is what a new
+    // database holds: a step that adds a column or a table says so there.
+    void aNewDatabaseHoldsTheLayoutOfItsVersion() {
+        TestDatabase db;
+        const auto firstField = [&](const QString& sql, const QVariantList& binds) {
+            QStringList out;
+            const RowTable rows = db.query(sql, binds);
+            for (int r = 0; r < rows.rowCount(); ++r) out << rows.text(0, r);
+            return out;
+        };
+        QStringList made, asked;
+        for (const QString& table :
+             firstField("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", {}))
+            for (const QString& column : firstField("SELECT name FROM pragma_table_info(?)", {table}))
+                made << table + "." + column;
+        for (const auto& table : Schema::layout(Schema::version()))
+            for (const QString& column : table.second) asked << table.first + "." + column;
+        made.sort(Qt::CaseInsensitive);
+        asked.sort(Qt::CaseInsensitive);
+        QCOMPARE(asked.join(' ').toLower(), made.join(' ').toLower());
+    }
+
+    // The failed logins' table comes with version 5; a file that already
+    // has it (its steps made in another order) keeps it and its rows.
+    void loginFailuresStepAddsOnlyWhatIsMissing_data() {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("table missing") << false;
+        QTest::newRow("table already there") << true;
+    }
+    void loginFailuresStepAddsOnlyWhatIsMissing() {
+        QFETCH(bool, present);
+        TestDatabase db(true);
+        db.exec("INSERT INTO LoginFailures (NickKey, Failures, LastFailure) VALUES ('ADMIN', 4, 1000)");
+        Database::closeAll();
+        runOn(db.path(), {present ? "SELECT 1" : "DROP TABLE LoginFailures", "PRAGMA user_version = 3"});
+        const QStringList before = everyRow(db.path());
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM LoginFailures").toInt(), present ? 1 : 0);
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path()), before);
     }
 
     void nickKeys_data() {

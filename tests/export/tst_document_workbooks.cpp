@@ -350,6 +350,7 @@ private slots:
                                         << "no tiene la hoja \"Hoja1\"";
         QTest::newRow("sheet Hoja1 damaged") << "damaged sheet"
                                              << "la hoja \"Hoja1\" de la plantilla";
+        QTest::newRow("template of gigabytes") << "huge" << "más de los 20 MB que puede pesar una plantilla";
         QTest::newRow("folder blocked by a file") << "block folder"
                                                   << "no se pudo crear la carpeta";
         QTest::newRow("save fails") << "long name"
@@ -372,6 +373,7 @@ private slots:
                 {templateFile, arrange == "other sheet" ? "--without-hoja1" : "--damaged"});
             QVERIFY(QFile::exists(templateFile));
         }
+        if (arrange == "huge") QVERIFY(QFile(templateFile).resize(qint64(3) * 1024 * 1024 * 1024));
         if (arrange == "block folder") {
             QFile f(programFile("FACTURAS"));
             QVERIFY(f.open(QIODevice::WriteOnly));

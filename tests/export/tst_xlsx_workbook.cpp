@@ -216,6 +216,16 @@ private slots:
         QCOMPARE(book.error(), XlsxWorkbook::Error::TemplateInvalid);
         QVERIFY(QFile::remove(notZip));
 
+        // Gigabytes (sparse: no disk used) are refused before any is read.
+        const QString huge = path(QStringLiteral("huge.xlsx"));
+        QVERIFY(QFile::copy(m_fixture, huge));
+        QVERIFY(QFile(huge).resize(qint64(3) * 1024 * 1024 * 1024));
+        QVERIFY(!book.open(huge));
+        QCOMPARE(book.error(), XlsxWorkbook::Error::TemplateTooLarge);
+        QVERIFY2(book.errorDetail().contains(QDir::toNativeSeparators(huge)), qPrintable(book.errorDetail()));
+        QVERIFY(book.errorDetail().contains(QStringLiteral("3072 MB, más de los 20 MB")));
+        QVERIFY(QFile::remove(huge));
+
         const QString damaged = path(QStringLiteral("damaged.xlsx"));
         run("make_fixture.py", {damaged, "--damaged"});
         QVERIFY(book.open(damaged));

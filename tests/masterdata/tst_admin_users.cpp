@@ -348,6 +348,34 @@ private slots:
                  QStringLiteral("LAURA MARCELA GÓMEZ"));
     }
 
+    // The failed logins of the user a search loaded are cleared by
+    // "DESBLOQUEAR", so the next login need not wait; nobody else's are.
+    void unlockClearsTheFailedLoginsOfTheUserFound() {
+        f->db.exec(QStringLiteral("INSERT INTO LoginFailures (NickKey, Failures, LastFailure) VALUES "
+                                  "('VENDEDOR', 7, 1), ('ADMIN', 3, 1), (' DESCONOCIDO', 9, 1)"));
+        Admin_Users* s = f->open(QStringLiteral("CreateUsers"));
+        QVERIFY(!shown(s, QStringLiteral("BtnUnlock")));
+        ScreenModes::apply(s, QStringLiteral("UpdateUsers"));
+        auto* unlock = child<QAbstractButton>(s, QStringLiteral("BtnUnlock"));
+        QVERIFY(shown(s, QStringLiteral("BtnUnlock")));
+        QCOMPARE(unlock->text(), QStringLiteral("DESBLOQUEAR"));
+        QVERIFY(!unlock->isEnabled());
+
+        s = searchLaura();
+        unlock = child<QAbstractButton>(s, QStringLiteral("BtnUnlock"));
+        QVERIFY(unlock->isEnabled());
+        // What the form holds does not change whom the button unlocks.
+        box(s, "TxtNick")->setText(QStringLiteral("admin"));
+        click(s, "BtnUnlock");
+        QCOMPARE(general(s), QStringLiteral("Usuario desbloqueado: VENDEDOR puede iniciar sesión sin esperar."));
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        QCOMPARE(f->db.scalar(QStringLiteral("SELECT group_concat(NickKey, '|') FROM (SELECT NickKey FROM "
+                                             "LoginFailures ORDER BY NickKey)"))
+                     .toString(),
+                 QStringLiteral(" DESCONOCIDO|ADMIN"));
+        QCOMPARE(f->messages.count(), 0);
+    }
+
     void dataClassWriteOfMissingUserFails() {
         QCOMPARE(C_Users::Update_User(9999, 0, QStringLiteral("X"), QStringLiteral("1"), QStringLiteral("X"),
                                       QStringLiteral("1"), QString()),

@@ -403,6 +403,105 @@ private slots:
         QCOMPARE(messages.texts().count(kNoUser), 1);
     }
 
+    // A nick's failures are kept with the database: a new start of the
+    // program (a new window) and another terminal (a window open meanwhile)
+    // see the nick's wait, counting on from there; a success clears it.
+    void waitsOutliveTheWindow() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        withWallpaper(db);
+        qint64 now = 1800000000000;
+        const auto open = [&] {
+            auto login = std::make_unique<frmLogin>();
+            login->setThrottleClock([&now] { return now; });
+            return login;
+        };
+        const auto chooseAdmin = [](frmLogin& login) {
+            nickList(login)->setCurrentIndex(nickList(login)->findText(QStringLiteral("ADMIN")));
+        };
+        const auto waits = [](frmLogin& login, int seconds) {
+            return !button(login, "cmdOK")->isEnabled() && !label(&login, "lblWait")->isHidden() &&
+                   label(&login, "lblWait")->text().contains(QStringLiteral("Espere %1 segundo").arg(seconds));
+        };
+        const auto storedFailures = [&] {
+            return db.scalar("SELECT Failures FROM LoginFailures WHERE NickKey = 'ADMIN'").toInt();
+        };
+
+        // Another terminal, ADMIN already chosen there.
+        const auto other = open();
+        chooseAdmin(*other);
+        passwordBox(*other)->setText(TestDatabase::adminPassword());
+        {
+            const auto first = open();
+            chooseAdmin(*first);
+            passwordBox(*first)->setText(QStringLiteral("Otra-Clave"));
+            for (int i = 0; i < 3; ++i) button(*first, "cmdOK")->click();
+            QVERIFY(waits(*first, 1));
+        }
+        QCOMPARE(storedFailures(), 3);
+
+        // The program started again: the wait shows once the nick is chosen.
+        auto again = open();
+        QVERIFY(button(*again, "cmdOK")->isEnabled());
+        nickList(*again)->setEditText(QStringLiteral("admín"));
+        QVERIFY(waits(*again, 1));
+        now += 1000;
+        again->refreshWait();
+        QVERIFY(button(*again, "cmdOK")->isEnabled());
+        passwordBox(*again)->setText(QStringLiteral("Otra-Clave"));
+        button(*again, "cmdOK")->click();
+        QVERIFY(waits(*again, 2));
+        QCOMPARE(storedFailures(), 4);
+
+        // The other terminal's next attempt waits too, without a word.
+        const int boxes = messages.count();
+        QMetaObject::invokeMethod(other.get(), "cmdOK_Click");
+        QCOMPARE(messages.count(), boxes);
+        QVERIFY(!other->mainWindow());
+        QVERIFY(waits(*other, 2));
+
+        // After the wait, the right password: the count is gone everywhere.
+        now += 2000;
+        other->refreshWait();
+        button(*other, "cmdOK")->click();
+        QVERIFY(other->mainWindow());
+        QCOMPARE(db.scalar("SELECT count(*) FROM LoginFailures").toInt(), 0);
+        const auto later = open();
+        chooseAdmin(*later);
+        QVERIFY(button(*later, "cmdOK")->isEnabled());
+        QVERIFY(label(later.get(), "lblWait")->isHidden());
+    }
+
+    // Made-up nicks share one count in the database, however many are tried;
+    // they wait as one, and a real nick does not wait for them.
+    void unknownNicksShareOneCount() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        qint64 now = 1800000000000;
+        {
+            frmLogin login;
+            login.setThrottleClock([&now] { return now; });
+            passwordBox(login)->setText(QStringLiteral("Otra-Clave"));
+            for (int i = 0; i < 40; ++i) {
+                now += LoginThrottle::LongestDelayMs;
+                login.refreshWait();
+                nickList(login)->setEditText(QStringLiteral("NADIE %1").arg(i));
+                button(login, "cmdOK")->click();
+            }
+            QCOMPARE(messages.texts().count(kNoUser), 40);
+        }
+        QCOMPARE(db.scalar("SELECT count(*) FROM LoginFailures").toInt(), 1);
+        QCOMPARE(db.scalar("SELECT Failures FROM LoginFailures").toInt(), 40);
+
+        frmLogin again;
+        again.setThrottleClock([&now] { return now; });
+        nickList(again)->setCurrentIndex(nickList(again)->findText(QStringLiteral("VENDEDOR")));
+        QVERIFY(button(again, "cmdOK")->isEnabled());
+        nickList(again)->setEditText(QStringLiteral("OTRO MÁS"));
+        QVERIFY(!button(again, "cmdOK")->isEnabled());
+        QVERIFY(label(&again, "lblWait")->text().contains(QStringLiteral("Espere 30 segundos")));
+    }
+
     void cancelEndsTheApplication_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancelar") << "button";

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include "c_connections.h"
 #include "data_access.h"
 #include "database.h"
+#include "database_backup.h"
 #include "database_file.h"
 #include "database_setup.h"
 #include "frmlogin.h"
@@ -61,6 +64,17 @@ int startChild(int argc, char* argv[]) {
     for (const QString& text : boxes.texts()) std::printf("box:%s\n", qPrintable(QString(text).replace('\r', ' ')));
     std::printf("items:%d\n", login->findChild<QComboBox*>(QStringLiteral("txtUserName"))->count());
     return 0;
+}
+
+// velmora --backup on the database of a folder: prints what the command
+// would print on failure.
+int backupChild(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    C_Connections::setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    QString made, error;
+    if (DatabaseBackup::make(QDateTime::currentDateTime(), &made, &error)) return 0;
+    std::printf("error:%s\n", qPrintable(error));
+    return 1;
 }
 
 // Another program in the middle of a change: holds a write transaction on
@@ -341,6 +355,82 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("backups")));
     }
 
+    // Nothing the program can open where its database should be: the start
+    // says what stands there and what to do, once, and goes no further (no
+    // copy made, nothing created, the list empty); so does a copy asked for.
+    void startWithoutAUsableDatabaseSaysWhatToDo_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no database") << "missing"
+                                     << QStringList{"No se encuentra la base de datos FILE", "«velmora --init-db»",
+                                                    "«velmora --restore ARCHIVO»"};
+        QTest::newRow("a folder in its place") << "folder"
+                                               << QStringList{"En el lugar de la base de datos FILE hay una carpeta"};
+        QTest::newRow("a disk already full") << "full"
+                                             << QStringList{"No hay espacio en el disco para abrir la base de datos "
+                                                            "FILE",
+                                                            "Libere espacio"};
+    }
+
+    void startWithoutAUsableDatabaseSaysWhatToDo() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        QString place = dir.path();
+        if (kind == "full") {
+            place = dir.filePath("disco");
+            QVERIFY(QDir().mkdir(place));
+            if (::geteuid() != 0 ||
+                QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m,mode=0700", "tmpfs", place}) != 0)
+                QSKIP("no small file system can be mounted here");
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (kind == "full") QProcess::execute("umount", {place});
+        });
+        const QString path = place + "/" + C_Connections::databaseFileName();
+        if (kind == "folder") QVERIFY(QDir().mkdir(path));
+        if (kind == "full") {
+            QString password = "x", error;
+            QVERIFY2(DatabaseSetup::create(path, false, &password, &error), qPrintable(error));
+            // The disk filled to the brim after the program last closed.
+            QFile filler(place + "/relleno");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        const QByteArray before = contents(path);
+        const QStringList filesBefore = QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (QString& text : expected) text.replace("FILE", QDir::toNativeSeparators(path));
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--start", place});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("box:" + expected.first()), qPrintable(lines[0]));
+        for (const QString& text : expected) QVERIFY2(lines[0].contains(text), qPrintable(lines[0]));
+        QVERIFY2(!lines[0].contains("error inesperado") && !lines[0].contains("disk I/O"), qPrintable(lines[0]));
+        QCOMPARE(lines[1], QStringLiteral("items:0"));
+
+        child.start(QCoreApplication::applicationFilePath(), {"--backup", place});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 1);
+        const QString backup = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+        QVERIFY2(backup.startsWith("error:No se pudo hacer la copia de seguridad. " + expected.first()),
+                 qPrintable(backup));
+
+        QCOMPARE(contents(path), before);
+        // The engine may have begun its working files beside the database; nothing is in them.
+        QStringList filesAfter = QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const char* suffix : {"-wal", "-shm"})
+            if (filesAfter.removeOne(QFileInfo(path).fileName() + suffix))
+                QVERIFY2(contents(path + suffix).count('\0') == contents(path + suffix).size(), suffix);
+        QCOMPARE(filesAfter, filesBefore);
+    }
+
     // Another program in the middle of a change: reads go on, a write waits
     // the busy time-out and then names the file; nothing is stored until the
     // other program lets go.
@@ -520,6 +610,7 @@ int main(int argc, char* argv[]) {
     if (argc >= 3 && std::strcmp(argv[1], "--login") == 0) return loginChild(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--start") == 0) return startChild(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--hold-write") == 0) return holdWriteChild(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--backup") == 0) return backupChild(argc, argv);
     QApplication app(argc, argv);
     TstStartChecks test;
     return QTest::qExec(&test, argc, argv);

@@ -11,6 +11,7 @@
 #include "c_connections.h"
 #include "database.h"
 #include "database_setup.h"
+#include "schema.h"
 
 namespace {
 
@@ -74,4 +75,23 @@ void TestDatabase::exec(const QString& sql, const QVariantList& binds) const {
     DbError error;
     if (!Database::exec(C_Connections::StringConnect_Access(), sql, binds, nullptr, &error))
         qFatal("test statement failed: %s: %s", qPrintable(sql), qPrintable(error.description));
+}
+
+void TestDatabase::writeLookAlike(const QString& path) {
+    const QString name = QStringLiteral("look-alike");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) qFatal("look-alike: cannot open %s", qPrintable(path));
+        QSqlQuery q(db);
+        QStringList statements{QStringLiteral("PRAGMA journal_mode=DELETE")};
+        for (const QString& table : Schema::tableNames())
+            statements << QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY, Data TEXT)").arg(table)
+                       << QStringLiteral("INSERT INTO %1 (Data) VALUES ('ajeno')").arg(table);
+        for (const QString& sql : statements)
+            if (!q.exec(sql)) qFatal("look-alike: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }

@@ -23,6 +23,11 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
     void exec(const QString& sql, const QVariantList& binds = {}) const;
 
+    // Another program's file whose tables bear this program's twelve table
+    // names, with other columns and no application id, in rollback-journal
+    // mode.
+    static void writeLookAlike(const QString& path);
+
 private:
     QTemporaryDir m_dir;
 };
