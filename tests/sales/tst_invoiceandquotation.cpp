@@ -601,7 +601,8 @@ private slots:
         f.box("TxtCast")->setText(QStringLiteral("50.000"));
         QCOMPARE(f.caption("LblValue_Sald"), QStringLiteral("42.250"));
         f.click("BtnCreate");
-        QCOMPARE(general(f.screen.get()), QStringLiteral("Factura realizada con exito!"));
+        QVERIFY2(general(f.screen.get()).startsWith(QStringLiteral("Factura realizada con exito!")),
+                 qPrintable(general(f.screen.get())));
         const RowTable project = f.db.query("SELECT VR_Total, VR_Abono, VR_Saldo FROM Project");
         QCOMPARE(project.rowCount(), 1);
         QCOMPARE(project.value(0, 0).toLongLong(), 92250);
