@@ -225,7 +225,7 @@ void frmLogin::keyPressEvent(QKeyEvent* event) {
 
 void frmLogin::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.drawPixmap(rect(), ShellArtwork::background());
+    p.drawPixmap(0, 0, ShellArtwork::background(size()));
     QDialog::paintEvent(event);
     // Once the window is up, and while the user types, the main window's
     // picture is read, so that the login opens the main window promptly.
