@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,7 +16,9 @@ QPixmap paintBackground(const QSize& size) {
     QPixmap pixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(qreal(size.width()) / kBackgroundSize.width(), qreal(size.height()) / kBackgroundSize.height());
+    const qreal sx = qreal(size.width()) / kBackgroundSize.width();
+    const qreal sy = qreal(size.height()) / kBackgroundSize.height();
+    p.scale(sx, sy);
     const QRect area(QPoint(), kBackgroundSize);
 
     // Slate blue to grey, lighter in the middle: quiet behind any screen.
@@ -28,8 +32,15 @@ QPixmap paintBackground(const QSize& size) {
     glow.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.fillRect(area, glow);
 
-    // Faint diagonal lines, like a planed board seen from far away.
-    p.setPen(QPen(QColor(255, 255, 255, 10), 2));
+    // Faint diagonal lines, like a planed board seen from far away, two
+    // pixels wide at the full size. Drawn as lines of at most one pixel of
+    // the device, brighter as they are narrower: the same light, and many
+    // times faster to draw than wide lines, which are filled as shapes.
+    const qreal width = 2 * std::sqrt(sx * sy);
+    const qreal drawn = std::min<qreal>(1, width);
+    QPen lines(QColor(255, 255, 255, qRound(10 * width / drawn)), drawn);
+    lines.setCosmetic(true);
+    p.setPen(lines);
     for (int x = -area.height(); x < area.width(); x += 28)
         p.drawLine(x, area.height(), x + area.height(), 0);
     return pixmap;
