@@ -21,7 +21,8 @@ public:
     ~DailyBackup() override;
 
     // The day's copy as of now, unless one of that day is there. For a
-    // database found usable on this thread; once per object.
+    // database found usable on this thread; once per object (later calls do
+    // nothing).
     void start(const QDateTime& now);
     // From start() until finished() has been sent.
     bool isRunning() const { return m_running; }

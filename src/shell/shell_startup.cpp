@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,9 @@ std::unique_ptr<frmLogin> ShellStartup::showLogin() {
     login->show();
     // The day's copy of the database, once the login found the file usable
     // (a file it cannot use has been reported already), on a thread of its
-    // own while the window paints and the user types. A failed copy stops
+    // own while the user types: it starts once the window is up (or after a
+    // second, should the window not be painted), so that the first start of
+    // the day shows the login as soon as any other. A failed copy stops
     // nothing: the user is told once, with what to do.
     if (login->databaseReady()) {
         auto* backup = new DailyBackup(login.get());
@@ -53,7 +56,9 @@ std::unique_ptr<frmLogin> ShellStartup::showLogin() {
             if (!failed.isEmpty())
                 MessageService::show(failed, QStringLiteral("Atención!"), MessageService::Exclamation);
         });
-        backup->start(QDateTime::currentDateTime());
+        const auto start = [backup] { backup->start(QDateTime::currentDateTime()); };
+        QObject::connect(login.get(), &frmLogin::firstPainted, backup, start, Qt::QueuedConnection);
+        QTimer::singleShot(1000, backup, start);
     }
     return login;
 }

@@ -135,23 +135,27 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
-    // The first start of the day: the login is up, paints and takes typing
-    // while the day's copy is being made; the copy is whole in the end.
+    // The first start of the day: the login is painted, then the day's copy
+    // begins, and the login paints and takes typing while the copy is being
+    // made; the copy is whole in the end.
     void theLoginAnswersWhileTheDaysCopyIsMade() {
         RecordingMessageService messages;
         TestDatabase db(true);
         HeldCopy copy;
         const auto login = ShellStartup::showLogin();
+        PaintCount painted(login.get());
         auto* backup = login->findChild<DailyBackup*>(QStringLiteral("dailyBackup"));
         QVERIFY(backup);
-        QVERIFY(copy.held.tryAcquire(1, 10000));
+        QVERIFY(!backup->isRunning());
+        QTRY_VERIFY(copy.held.available() > 0);
+        QVERIFY(painted.paints > 0);
         QVERIFY(backup->isRunning());
         QVERIFY(QFile::exists(partOfThisProcess(db)));
         QVERIFY(DatabaseBackup::copies().isEmpty());
 
-        PaintCount painted(login.get());
+        const int paints = painted.paints;
         login->update();
-        QTRY_VERIFY(painted.paints > 0);
+        QTRY_VERIFY(painted.paints > paints);
         QVERIFY(login->isVisible());
         list(login.get(), "txtUserName")->setEditText(QStringLiteral("ADMIN"));
         QTest::keyClicks(box(login.get(), "txtPassword"), QStringLiteral("clave"));
@@ -179,7 +183,8 @@ private slots:
         const auto login = ShellStartup::showLogin();
         auto* backup = login->findChild<DailyBackup*>(QStringLiteral("dailyBackup"));
         QVERIFY(backup);
-        QTRY_VERIFY(!backup->isRunning());
+        QTRY_COMPARE(messages.count(), 1);
+        QVERIFY(!backup->isRunning());
         QCoreApplication::processEvents();
         QCOMPARE(messages.count(), 1);
         QVERIFY2(messages.last().text.startsWith("No se pudo hacer la copia de seguridad"),
@@ -197,7 +202,7 @@ private slots:
         TestDatabase db(true);
         HeldCopy copy;
         auto login = ShellStartup::showLogin();
-        QVERIFY(copy.held.tryAcquire(1, 10000));
+        QTRY_VERIFY(copy.held.available() > 0);
         // The copy goes on as the event loop ends.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, login.get(), [&] { copy.go.release(); });
         QTimer::singleShot(0, login.get(), [&] { click(login.get(), "cmdCancel"); });
