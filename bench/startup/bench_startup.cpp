@@ -39,6 +39,7 @@
 #include "bench_report.h"
 #include "c_connections.h"
 #include "console_message_service.h"
+#include "daily_backup.h"
 #include "database.h"
 #include "database_setup.h"
 #include "frmlogin.h"
@@ -78,9 +79,9 @@ private:
 };
 
 // The child process: the program's own start-up, ending once the login
-// window has been painted. Prints the processor time spent until then, and
-// again once the program's end is over (a day's copy still being made is
-// finished first).
+// window has been painted and the day's copy, begun beside it, is over.
+// Prints the processor time spent until the window was painted, and again
+// once the program's end is over.
 int child(int argc, char* argv[], const QString& folder) {
     QApplication app(argc, argv);
     ShellStartup::setUpApplication(app);
@@ -89,10 +90,12 @@ int child(int argc, char* argv[], const QString& folder) {
     int code = 0;
     {
         const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
-        PaintWatch watch(login.get(), nullptr, [] {
+        auto* backup = login->findChild<DailyBackup*>(QStringLiteral("dailyBackup"));
+        if (backup) QObject::connect(backup, &DailyBackup::finished, &app, [] { QCoreApplication::exit(0); });
+        PaintWatch watch(login.get(), nullptr, [backup] {
             std::printf("shown %.3f\n", BenchMeasure::processCpuMs());
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            if (!backup) QCoreApplication::exit(0);
         });
         code = app.exec();
     }
