@@ -148,6 +148,8 @@ table="$results/table.md"
     function verdict(l, sc,   g, v, limit) {
       g = goal[l]; if (g == "" || !((l, sc) in med)) return ""
       v = med[l, sc] + 0; limit = g; gsub(/[^0-9.]/, "", limit); limit += 0
+      # A goal on processor time is judged on that column.
+      if (g ~ /processor time/) { if (!((l, sc) in cpu)) return ""; v = cpu[l, sc] + 0 }
       if (g ~ /^>=/) return v >= limit ? " met" : " NOT MET"
       return v <= limit ? " met" : " NOT MET"
     }

@@ -1,7 +1,11 @@
-// Measures, offscreen, over a number of runs (median reported):
-//  1. process start to login window shown (a fresh process each run, doing
-//     what the program does at start-up: the list of nicks from a demo
-//     database, the window painted);
+// Measures, offscreen, over a number of runs (median reported), each time
+// as wall time and as the processor time the process spent:
+//  1. process start to login window painted (a fresh process each run,
+//     doing what the program does at start-up: the list of nicks from the
+//     database, the window painted), on the first start of the day (no copy
+//     of today in backups/, so the day's copy is made) and on later starts;
+//     for the first start also until the day's copy is made and the process
+//     has ended;
 //  2. login to main window shown: nick and password typed, Aceptar pressed
 //     (the Argon2id check included), until the main window has painted its
 //     stretched wallpaper at its maximised size; in one process, and in a
@@ -35,6 +39,7 @@
 #include "bench_report.h"
 #include "c_connections.h"
 #include "console_message_service.h"
+#include "daily_backup.h"
 #include "database.h"
 #include "database_setup.h"
 #include "frmlogin.h"
@@ -47,19 +52,23 @@ namespace {
 
 const QString kPassword = BenchDatabase::password();
 
-// Calls back once on the first paint of the watched widget that passes the check.
+// Calls back once, as soon as the first paint of the watched widget that
+// passes the check has been made: the painting itself is timed too.
 class PaintWatch : public QObject {
 public:
     PaintWatch(QWidget* widget, std::function<bool()> ready, std::function<void()> done)
         : m_ready(std::move(ready)), m_done(std::move(done)) {
         widget->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_fired && (!m_ready || m_ready())) {
-            m_fired = true;
-            m_done();
-        }
-        return false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_fired || (m_ready && !m_ready())) return false;
+        m_fired = true;
+        // The widget paints now, through its other filters and its own
+        // handler, and only then is the time taken.
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        m_done();
+        return true;
     }
     bool fired() const { return m_fired; }
 
@@ -70,19 +79,29 @@ private:
 };
 
 // The child process: the program's own start-up, ending once the login
-// window has been painted.
+// window has been painted and the day's copy, begun beside it, is over.
+// Prints the processor time spent until the window was painted, and again
+// once the program's end is over.
 int child(int argc, char* argv[], const QString& folder) {
     QApplication app(argc, argv);
     ShellStartup::setUpApplication(app);
     C_Connections::setProgramFolder(folder);
     ConsoleMessageService messages;
-    const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
-    PaintWatch watch(login.get(), nullptr, [] {
-        std::printf("shown\n");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-    return app.exec();
+    int code = 0;
+    {
+        const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
+        auto* backup = login->findChild<DailyBackup*>(QStringLiteral("dailyBackup"));
+        if (backup) QObject::connect(backup, &DailyBackup::finished, &app, [] { QCoreApplication::exit(0); });
+        PaintWatch watch(login.get(), nullptr, [backup] {
+            std::printf("shown %.3f\n", BenchMeasure::processCpuMs());
+            std::fflush(stdout);
+            if (!backup) QCoreApplication::exit(0);
+        });
+        code = app.exec();
+    }
+    std::printf("done %.3f\n", BenchMeasure::processCpuMs());
+    std::fflush(stdout);
+    return code;
 }
 
 // Logs in on a login window already shown; the time until the main window
@@ -112,11 +131,7 @@ double timeLogin(frmLogin& login, double* cpuMs) {
     QWidget* inner = main->mdiArea()->viewport();
     const QRect screen = main->screen()->availableGeometry();
     PaintWatch watch(
-        inner,
-        [main, inner, screen] {
-            return main->isMaximized() && main->frameGeometry().size() == screen.size() &&
-                   main->mdiArea()->background().texture().size() == inner->size();
-        },
+        inner, [main, screen] { return main->isMaximized() && main->frameGeometry().size() == screen.size(); },
         [&] {
             elapsed = timer.nsecsElapsed() / 1e6;
             *cpuMs = BenchMeasure::processCpuMs() - cpuStart;
@@ -126,10 +141,9 @@ double timeLogin(frmLogin& login, double* cpuMs) {
     limit.start();
     while (!watch.fired() && limit.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (elapsed < 0)
-        std::fprintf(stderr, "main window %dx%d (frame %dx%d), screen %dx%d, wallpaper %dx%d, inner %dx%d\n",
-                     main->width(), main->height(), main->frameGeometry().width(), main->frameGeometry().height(),
-                     screen.width(), screen.height(), main->mdiArea()->background().texture().width(),
-                     main->mdiArea()->background().texture().height(), inner->width(), inner->height());
+        std::fprintf(stderr, "main window %dx%d (frame %dx%d), screen %dx%d, inner %dx%d\n", main->width(),
+                     main->height(), main->frameGeometry().width(), main->frameGeometry().height(), screen.width(),
+                     screen.height(), inner->width(), inner->height());
     return elapsed;
 }
 
@@ -154,10 +168,19 @@ void report(const char* what, const QList<double>& ms, double goal, const QList<
                        std::vector<double>(cpuMs.begin(), cpuMs.end()));
 }
 
-QList<double> measureStartup(const QString& folder, int runs) {
-    QList<double> out;
+// Process start to login window painted, a fresh process per run. On the
+// first start of the day no copy of today is in backups/ (removed before each
+// run): doneMs and doneCpuMs then receive the times until the process ended,
+// the day's copy made.
+struct StartTimes {
+    QList<double> ms, cpuMs, doneMs, doneCpuMs;
+};
+
+StartTimes measureStartup(const QString& folder, int runs, bool firstOfDay) {
+    StartTimes out;
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (int i = 0; i < runs; ++i) {
+        if (firstOfDay) QDir(QDir(folder).filePath(QStringLiteral("backups"))).removeRecursively();
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -168,14 +191,24 @@ QList<double> measureStartup(const QString& folder, int runs) {
         while (!output.contains("shown") && process.waitForReadyRead(10000))
             output += process.readAllStandardOutput();
         const double elapsed = timer.nsecsElapsed() / 1e6;
-        process.waitForFinished(10000);
         if (!output.contains("shown")) {
+            process.waitForFinished(60000);
             std::fprintf(stderr, "run %d: the login window was not shown: %s\n", i + 1,
                          process.readAllStandardError().constData());
             continue;
         }
-        out << elapsed;
+        while (!output.contains("done") && process.waitForReadyRead(60000)) output += process.readAllStandardOutput();
+        const double done = timer.nsecsElapsed() / 1e6;
+        process.waitForFinished(60000);
+        output += process.readAllStandardOutput();
+        out.ms << elapsed;
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.startsWith("shown ")) out.cpuMs << line.mid(6).toDouble();
+            if (line.startsWith("done ")) out.doneCpuMs << line.mid(5).toDouble(), out.doneMs << done;
+        }
     }
+    if (firstOfDay && !QDir(QDir(folder).filePath(QStringLiteral("backups"))).entryList(QDir::Files).size())
+        std::fprintf(stderr, "the first start of the day made no copy\n");
     return out;
 }
 
@@ -246,7 +279,13 @@ int main(int argc, char* argv[]) {
 
     std::printf("Start-up benchmark, offscreen 1920x1080, %d runs each\n", runs);
     database.describe();
-    report("startup: process start -> login shown", measureStartup(folder, runs), 300);
+    // The first start of the day before the others, which then find its copy.
+    const StartTimes first = measureStartup(folder, runs, true);
+    report("startup: first start of the day: process start -> login shown", first.ms, 150, first.cpuMs);
+    report("startup:   the same until the day's copy is made and the process ended", first.doneMs, 0,
+           first.doneCpuMs);
+    const StartTimes later = measureStartup(folder, runs, false);
+    report("startup: process start -> login shown", later.ms, 150, later.cpuMs);
     QList<double> loginCpu;
     const QList<double> login = measureLogin(runs, &loginCpu);
     report("startup: login -> main window shown", login, 150, loginCpu);
@@ -255,7 +294,9 @@ int main(int argc, char* argv[]) {
     report("startup:   of which the password check", check, 0, checkCpu);
     QList<double> freshMs, freshCpu, peakMiB;
     measureFreshLogin(folder, runs, &freshMs, &freshCpu, &peakMiB);
-    report("startup: login -> main, fresh process", freshMs, 150, freshCpu);
+    BenchReport::processorTimes(QStringLiteral("startup: login -> main, fresh process"),
+                                std::vector<double>(freshMs.begin(), freshMs.end()),
+                                std::vector<double>(freshCpu.begin(), freshCpu.end()), 60);
     BenchReport::memory(QStringLiteral("startup: peak resident memory after login"),
                         std::vector<double>(peakMiB.begin(), peakMiB.end()), 70);
     Database::closeAll();

@@ -22,7 +22,7 @@ void record(const QString& label, const QString& median, const QString& lo, cons
 QString fixed(double v, int decimals = 2) { return QString::number(v, 'f', decimals); }
 
 void figures(const QString& label, const std::vector<double>& values, double goal, const std::vector<double>& cpu,
-             const char* unit, const char* goalSign) {
+             const char* unit, const char* goalSign, bool goalOnCpu = false) {
     if (values.empty()) {
         std::printf("%-60s no successful run\n", qPrintable(label));
         return;
@@ -41,7 +41,10 @@ void figures(const QString& label, const std::vector<double>& values, double goa
     QString goalText;
     if (goal > 0) {
         goalText = QStringLiteral("%1 %2 %3").arg(QLatin1String(goalSign)).arg(goal).arg(QLatin1String(unit));
-        line += QStringLiteral("  goal %1: %2").arg(goalText, median <= goal ? QStringLiteral("met")
+        // bench/run.sh judges a goal so marked on the processor time column.
+        if (goalOnCpu) goalText += QStringLiteral(" processor time");
+        const double judged = goalOnCpu ? BenchMeasure::median(cpu) : median;
+        line += QStringLiteral("  goal %1: %2").arg(goalText, judged <= goal ? QStringLiteral("met")
                                                                              : QStringLiteral("NOT MET"));
     }
     std::printf("%s\n", qPrintable(line));
@@ -55,6 +58,11 @@ void figures(const QString& label, const std::vector<double>& values, double goa
 void BenchReport::times(const QString& label, const std::vector<double>& ms, double goalMs,
                         const std::vector<double>& cpuMs) {
     figures(label, ms, goalMs, cpuMs, "ms", "<=");
+}
+
+void BenchReport::processorTimes(const QString& label, const std::vector<double>& ms,
+                                 const std::vector<double>& cpuMs, double cpuGoalMs) {
+    figures(label, ms, cpuMs.empty() ? 0 : cpuGoalMs, cpuMs, "ms", "<=", true);
 }
 
 void BenchReport::memory(const QString& label, const std::vector<double>& mib, double goalMiB) {

@@ -12,6 +12,11 @@ public:
     // Times in ms; goalMs 0 for none; cpuMs may be empty.
     static void times(const QString& label, const std::vector<double>& ms, double goalMs,
                       const std::vector<double>& cpuMs = {});
+    // Times in ms whose goal is judged on the processor time median: on a
+    // machine busy with other work the wall time also holds the waits for a
+    // core, which the operation does not cause.
+    static void processorTimes(const QString& label, const std::vector<double>& ms,
+                               const std::vector<double>& cpuMs, double cpuGoalMs);
     // Peak resident memory figures in MiB; goalMiB 0 for none.
     static void memory(const QString& label, const std::vector<double>& mib, double goalMiB);
     // How many times faster than the naive way; goal 0 for none.

@@ -1,10 +1,15 @@
 #include "database_backup.h"
 
+#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -19,6 +24,27 @@
 namespace {
 
 QString baseName() { return QFileInfo(C_Connections::databaseFileName()).completeBaseName(); }
+
+// The database and the folder of its copies, read from the program's
+// settings on the thread that owns them: a copy is then made on any thread.
+struct Place {
+    QString database;
+    QString folder;
+};
+
+Place currentPlace() { return {C_Connections::databasePath(), DatabaseBackup::folder()}; }
+
+// One copy at a time in a process: a copy takes the leftovers of this
+// process's earlier copies for its own to remove.
+QMutex& copying() {
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void()>& copyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Name of a copy: the database's name, the date and the time, and a number
 // from 2 on for further copies within the same second. Names sort in the
@@ -40,12 +66,11 @@ QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 QString backupCommand() { return QStringLiteral("haga la copia con «velmora --backup»"); }
 
 // reason: why no copy was made; toDo: what the user can do about it.
-QString failureText(QString reason, const QString& toDo = QString()) {
+QString failureText(const Place& place, QString reason, const QString& toDo = QString()) {
     while (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
     return QStringLiteral("No se pudo hacer la copia de seguridad de la base de datos %1 en la carpeta %2: %3. "
                           "No se perdió nada. %4.")
-        .arg(QDir::toNativeSeparators(C_Connections::databasePath()),
-             QDir::toNativeSeparators(DatabaseBackup::folder()), reason,
+        .arg(QDir::toNativeSeparators(place.database), QDir::toNativeSeparators(place.folder), reason,
              toDo.isEmpty() ? QStringLiteral("Dé permiso de escritura en esa carpeta al usuario que usa el programa "
                                              "(o libere espacio en el disco) y ") +
                                   backupCommand()
@@ -56,18 +81,18 @@ QString failureText(QString reason, const QString& toDo = QString()) {
 // this process may trust: not a symbolic link (copies would land, and old
 // ones be removed, wherever it points) and owned by the user who runs the
 // program. -1 and the text to show otherwise.
-int openFolder(QString* error) {
-    const QString dir = DatabaseBackup::folder();
-    const QByteArray name = QFile::encodeName(dir);
+int openFolder(const Place& place, QString* error) {
+    const QByteArray name = QFile::encodeName(place.folder);
     struct stat st;
     if (::lstat(name.constData(), &st) != 0) {
-        if (error) *error = failureText(systemReason());
+        if (error) *error = failureText(place, systemReason());
         return -1;
     }
     if (S_ISLNK(st.st_mode)) {
         if (error)
-            *error = failureText(QStringLiteral("es un enlace simbólico a otro lugar, y las copias solo se guardan en "
-                                                "una carpeta propia"),
+            *error = failureText(place,
+                                 QStringLiteral("es un enlace simbólico a otro lugar, y las copias solo se "
+                                                "guardan en una carpeta propia"),
                                  QStringLiteral("Quite ese enlace (el programa creará la carpeta en su lugar) o "
                                                 "ponga allí una carpeta del usuario que usa el programa, y ") +
                                      backupCommand());
@@ -75,7 +100,7 @@ int openFolder(QString* error) {
     }
     if (!S_ISDIR(st.st_mode)) {
         if (error)
-            *error = failureText(QStringLiteral("hay un archivo con ese nombre en lugar de la carpeta"),
+            *error = failureText(place, QStringLiteral("hay un archivo con ese nombre en lugar de la carpeta"),
                                  QStringLiteral("Cambie el nombre de ese archivo o muévalo (el programa creará la "
                                                 "carpeta) y ") +
                                      backupCommand());
@@ -83,7 +108,7 @@ int openFolder(QString* error) {
     }
     if (st.st_uid != ::geteuid()) {
         if (error)
-            *error = failureText(QStringLiteral("la carpeta pertenece a otro usuario"),
+            *error = failureText(place, QStringLiteral("la carpeta pertenece a otro usuario"),
                                  QStringLiteral("Haga dueño de esa carpeta al usuario que usa el programa (o "
                                                 "apártela: el programa creará una nueva) y ") +
                                      backupCommand());
@@ -94,7 +119,7 @@ int openFolder(QString* error) {
     if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
         const QString reason = fd < 0 ? systemReason() : QStringLiteral("la carpeta cambió mientras se abría");
         if (fd >= 0) ::close(fd);
-        if (error) *error = failureText(reason);
+        if (error) *error = failureText(place, reason);
         return -1;
     }
     return fd;
@@ -148,35 +173,47 @@ void removeOldCopies(int fd) {
         ::unlinkat(fd, QFile::encodeName(all[i]).constData(), 0);
 }
 
-}  // namespace
-
-QString DatabaseBackup::folder() {
-    return QFileInfo(C_Connections::databasePath()).absolutePath() + QStringLiteral("/backups");
-}
-
-QStringList DatabaseBackup::copies() {
-    const int fd = openFolder(nullptr);
-    if (fd < 0) return {};
-    const QStringList names = copiesIn(fd);
-    ::close(fd);
-    return names;
-}
-
-bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) {
-    // A database that cannot be used is reported as such: its text names the
-    // file and what to do, which is not about the backup folder.
-    DbError dbError;
-    if (!Database::connect(C_Connections::StringConnect_Access(), &dbError)) {
-        if (error) *error = QStringLiteral("No se pudo hacer la copia de seguridad. ") + dbError.description;
-        return false;
+// The engine's consistent snapshot of the last committed state of the
+// database, also while another connection is in the middle of a change,
+// written to target. Through a connection of the calling thread's own,
+// opened and closed here: a Qt SQL connection belongs to the thread that
+// made it, and the program's own one stays with the interface.
+bool snapshot(const Place& place, const QString& target, DbError* error) {
+    static QAtomicInteger<int> made;
+    const QString name = QStringLiteral("velmora-backup-%1").arg(made.fetchAndAddRelaxed(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (Database::openFile(db, place.database, false, error)) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(target);
+            ok = q.exec();
+            if (!ok && error) {
+                const QSqlError e = q.lastError();
+                error->number = e.nativeErrorCode().toInt();
+                const int primary = error->number & 0xFF;
+                error->kind = primary == 5 || primary == 6 ? DbError::Timeout : DbError::Other;
+                error->description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+            }
+            q.finish();
+            db.close();
+        }
     }
-    const QString dir = folder();
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool copyTo(const Place& place, const QDateTime& when, QString* made, QString* error) {
+    const QMutexLocker oneAtATime(&copying());
+    const QString& dir = place.folder;
     // The copies are as private as the database.
     if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = failureText(QStringLiteral("no se pudo crear la carpeta (%1)").arg(systemReason()));
+        if (error)
+            *error = failureText(place, QStringLiteral("no se pudo crear la carpeta (%1)").arg(systemReason()));
         return false;
     }
-    const int fd = openFolder(error);
+    const int fd = openFolder(place, error);
     if (fd < 0) return false;
     const auto closeFolder = qScopeGuard([fd] { ::close(fd); });
 
@@ -187,7 +224,7 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
     const QByteArray part = QFile::encodeName(partName);
     const int partFd = ::openat(fd, part.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (partFd < 0) {
-        if (error) *error = failureText(systemReason());
+        if (error) *error = failureText(place, systemReason());
         return false;
     }
     ::close(partFd);
@@ -195,11 +232,10 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
         for (const char* suffix : {"", "-journal"})
             ::unlinkat(fd, QFile::encodeName(partName + QLatin1String(suffix)).constData(), 0);
     };
+    if (copyHook()) copyHook()();
 
-    // The engine writes a consistent snapshot of the last committed state,
-    // also while another program is in the middle of a change.
-    if (!Database::exec(C_Connections::StringConnect_Access(), QStringLiteral("VACUUM INTO ?"),
-                        {dir + QLatin1Char('/') + partName}, nullptr, &dbError)) {
+    DbError dbError;
+    if (!snapshot(place, dir + QLatin1Char('/') + partName, &dbError)) {
         removePart();
         const int primary = dbError.number & 0xFF;
         const bool full = primary == 13 || (primary == 10 && DatabaseFile::diskFull(dir));
@@ -207,13 +243,13 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
                                : dbError.kind == DbError::Timeout ? QStringLiteral("otro programa tiene la base de "
                                                                                    "datos bloqueada")
                                                                   : dbError.description;
-        if (error) *error = failureText(reason);
+        if (error) *error = failureText(place, reason);
         return false;
     }
     if (!DatabaseFile::sync(dir + QLatin1Char('/') + partName, false)) {
         const QString reason = systemReason();
         removePart();
-        if (error) *error = failureText(reason);
+        if (error) *error = failureText(place, reason);
         return false;
     }
     // A second name that never replaces an existing copy.
@@ -224,14 +260,14 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
         if (errno != EEXIST) {
             const QString reason = systemReason();
             removePart();
-            if (error) *error = failureText(reason);
+            if (error) *error = failureText(place, reason);
             return false;
         }
         target.clear();
     }
     removePart();
     if (target.isEmpty()) {
-        if (error) *error = failureText(QStringLiteral("ya hay demasiadas copias de este mismo segundo"));
+        if (error) *error = failureText(place, QStringLiteral("ya hay demasiadas copias de este mismo segundo"));
         return false;
     }
     ::fsync(fd);
@@ -240,10 +276,53 @@ bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) 
     return true;
 }
 
-QString DatabaseBackup::daily(const QDateTime& now) {
+QStringList copiesAt(const Place& place) {
+    const int fd = openFolder(place, nullptr);
+    if (fd < 0) return {};
+    const QStringList names = copiesIn(fd);
+    ::close(fd);
+    return names;
+}
+
+// A database that cannot be used is reported as such: its text names the
+// file and what to do, which is not about the backup folder. Through the
+// program's own connection: on the thread that owns it only.
+bool databaseUsable(QString* error) {
+    DbError dbError;
+    if (Database::connect(C_Connections::StringConnect_Access(), &dbError)) return true;
+    if (error) *error = QStringLiteral("No se pudo hacer la copia de seguridad. ") + dbError.description;
+    return false;
+}
+
+// The day's copy unless one of that day is there: empty when done or not
+// needed, otherwise the text to show the user.
+QString dailyAt(const Place& place, const QDateTime& now, bool checkDatabase) {
     const QString today = now.date().toString(Qt::ISODate);
-    for (const QString& name : copies())
+    for (const QString& name : copiesAt(place))
         if (copyPattern().match(name).captured(1) == today) return QString();
     QString error;
-    return make(now, nullptr, &error) ? QString() : error;
+    if (checkDatabase && !databaseUsable(&error)) return error;
+    return copyTo(place, now, nullptr, &error) ? QString() : error;
 }
+
+}  // namespace
+
+QString DatabaseBackup::folder() {
+    return QFileInfo(C_Connections::databasePath()).absolutePath() + QStringLiteral("/backups");
+}
+
+QStringList DatabaseBackup::copies() { return copiesAt(currentPlace()); }
+
+bool DatabaseBackup::make(const QDateTime& when, QString* made, QString* error) {
+    return databaseUsable(error) && copyTo(currentPlace(), when, made, error);
+}
+
+QString DatabaseBackup::daily(const QDateTime& now) { return dailyAt(currentPlace(), now, true); }
+
+std::function<QString()> DatabaseBackup::dailyTask(const QDateTime& now) {
+    // The database was found usable by whoever starts the task; the task
+    // itself touches none of the program's own connection.
+    return [place = currentPlace(), now] { return dailyAt(place, now, false); };
+}
+
+void DatabaseBackup::setCopyHook(const std::function<void()>& hook) { copyHook() = hook; }

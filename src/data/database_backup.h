@@ -3,10 +3,11 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The program's own copies of its database, in the folder "backups" beside
 // it, named by date and time (VELMORA_2003-2026-12-14_083015.mdb). A copy is
-// a consistent snapshot taken by the engine through the open connection,
+// a consistent snapshot taken by the engine through a connection of its own,
 // never a copy of the bytes of a file in use; the last kept() copies stay.
 class DatabaseBackup {
 public:
@@ -23,4 +24,14 @@ public:
 
     // The copies in the folder, oldest first.
     static QStringList copies();
+
+    // daily() as a task that may run on another thread (see DailyBackup):
+    // the places are read now, from the program's settings, and the task
+    // opens and closes a connection of its own. For a database already found
+    // usable on this thread.
+    static std::function<QString()> dailyTask(const QDateTime& now);
+
+    // Tests only: called on the copying thread once a copy's hidden file is
+    // made and before the engine writes into it; empty for none.
+    static void setCopyHook(const std::function<void()>& hook);
 };

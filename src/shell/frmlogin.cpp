@@ -225,12 +225,13 @@ void frmLogin::keyPressEvent(QKeyEvent* event) {
 
 void frmLogin::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.drawPixmap(rect(), ShellArtwork::background());
+    p.drawPixmap(0, 0, ShellArtwork::background(size()));
     QDialog::paintEvent(event);
+    if (m_painted) return;
+    m_painted = true;
     // Once the window is up, and while the user types, the main window's
     // picture is read, so that the login opens the main window promptly.
-    if (m_databaseReady && !m_wallpaperPrepared) {
-        m_wallpaperPrepared = true;
+    if (m_databaseReady)
         QTimer::singleShot(0, this, [] { WallpaperCache::prepare(C_General_Procedures::configuredWallpaper()); });
-    }
+    emit firstPainted();
 }

@@ -49,6 +49,11 @@ public:
     // The database was found usable when the window loaded.
     bool databaseReady() const { return m_databaseReady; }
 
+signals:
+    // Once, when the window has been painted for the first time: work that
+    // can wait for the user starts then, not before the window is up.
+    void firstPainted();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -65,7 +70,7 @@ private:
     Ui::frmLogin* ui;
     std::unique_ptr<MenuBrasko> m_main;
     bool m_databaseReady = false;
-    bool m_wallpaperPrepared = false;
+    bool m_painted = false;
     LoginThrottle m_throttle;
     QTimer* m_waitTimer = nullptr;
 };

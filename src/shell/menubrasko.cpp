@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -67,8 +68,8 @@ QString clockFormat() {
 MenuBrasko::MenuBrasko(QWidget* parent)
     : QMainWindow(parent), ui(new Ui::MenuBrasko), Tm_In(new QTimer(this)) {
     ui->setupUi(this);
-    m_picture = ShellArtwork::background();
-    ui->mdiArea->setBackground(Qt::white);
+    // The inner area shows the picture, painted by Resize as the area is.
+    ui->mdiArea->setBackground(Qt::NoBrush);
     ui->mdiArea->viewport()->installEventFilter(this);
 
     Tm_In->setObjectName(QStringLiteral("Tm_In"));
@@ -144,7 +145,6 @@ void MenuBrasko::Load() {
         setWindowState(windowState() | Qt::WindowMaximized);
         loadPicture(config.text(0, 0));
     }
-    Resize();
 }
 
 bool MenuBrasko::loadPicture(const QString& path) {
@@ -171,24 +171,40 @@ bool MenuBrasko::loadPicture(const QString& path) {
     return true;
 }
 
-void MenuBrasko::Resize() {
-    // Nothing to paint into while minimised or not yet shown: the previous
-    // background stays. A window is laid out, shown and maximised in several
-    // steps; only the size it is painted at is worth a smooth scaling.
+QPixmap MenuBrasko::picture() const {
+    // The built-in one is painted only when it is shown.
+    return m_picture.isNull() ? ShellArtwork::background() : m_picture;
+}
+
+void MenuBrasko::Resize(QPainter& painter) {
+    // Drawn stretched where the area is being painted, rather than kept as a
+    // stretched copy: a window passes through several sizes on its way to
+    // the screen, and a copy of the whole picture costs more than painting
+    // the area. A picture shrunk to less than half is scaled once for the
+    // size instead, so that its detail is averaged rather than skipped.
     QWidget* viewport = ui->mdiArea->viewport();
     const QSize inner = viewport->size();
-    if (inner.isEmpty() || m_picture.isNull() || !viewport->isVisible()) return;
-    if (inner == m_stretchedTo && m_picture.cacheKey() == m_stretchedFrom) return;
-    ui->mdiArea->setBackground(
-        m_picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    m_stretchedTo = inner;
-    m_stretchedFrom = m_picture.cacheKey();
+    const QPixmap shown = picture();
+    if (inner.isEmpty() || shown.isNull()) return;
+    if (inner.width() * 2 >= shown.width() && inner.height() * 2 >= shown.height()) {
+        m_stretched = QPixmap();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(viewport->rect(), shown);
+        return;
+    }
+    if (inner != m_stretched.size() || shown.cacheKey() != m_stretchedFrom) {
+        m_stretched = shown.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_stretchedFrom = shown.cacheKey();
+    }
+    painter.drawPixmap(0, 0, m_stretched);
 }
 
 bool MenuBrasko::eventFilter(QObject* watched, QEvent* event) {
-    // Scaled when painted, before the area paints its background, so that
-    // the sizes a window passes through on its way to the screen cost nothing.
-    if (watched == ui->mdiArea->viewport() && event->type() == QEvent::Paint) Resize();
+    // Before the area paints its (empty) background and its screens' frames.
+    if (watched == ui->mdiArea->viewport() && event->type() == QEvent::Paint) {
+        QPainter painter(ui->mdiArea->viewport());
+        Resize(painter);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPainter;
 
 namespace Ui {
 class MenuBrasko;
@@ -41,7 +42,7 @@ public:
     QMenu* menu(const QString& name) const;
     // The picture stretched over the inner area: the configured wallpaper,
     // or the built-in picture when that could not be loaded.
-    QPixmap picture() const { return m_picture; }
+    QPixmap picture() const;
 
     // Initial size, in twips.
     static constexpr int initialWidthTwips = 12480;
@@ -60,8 +61,9 @@ private:
     void buildStatusBar();
     void placeInitially();
     bool loadPicture(const QString& path);
-    // Stretches the picture over the inner area, ignoring its proportions.
-    void Resize();
+    // Stretches the picture over the inner area, ignoring its proportions,
+    // as the area is painted.
+    void Resize(QPainter& painter);
     void refreshCommands();
     void rebuildWindowList();
     QMdiSubWindow* frameFor(const QString& screenClass) const;
@@ -71,8 +73,10 @@ private:
     Ui::MenuBrasko* ui;
     QTimer* Tm_In;
     QLabel* LblHours = nullptr;
+    // The configured wallpaper once loaded; null for the built-in picture.
     QPixmap m_picture;
-    QSize m_stretchedTo;
+    // The picture scaled for an area less than half its size.
+    QPixmap m_stretched;
     qint64 m_stretchedFrom = 0;
     QHash<QString, QPointer<QMdiSubWindow>> m_frames;
     QList<QAction*> m_windowList;

@@ -9,5 +9,8 @@
 class ShellArtwork {
 public:
     static QPixmap background();
+    // The same picture painted at size, for a window that shows it whole:
+    // cheaper than scaling the large one down, and as sharp.
+    static QPixmap background(const QSize& size);
     static QBrush statusBarBrush();
 };

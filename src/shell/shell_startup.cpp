@@ -1,12 +1,14 @@
 #include "shell_startup.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdlib>
 #include <cstring>
 
-#include "database_backup.h"
+#include "daily_backup.h"
 #include "formats.h"
 #include "frmlogin.h"
 #include "message_service.h"
@@ -42,12 +44,21 @@ std::unique_ptr<frmLogin> ShellStartup::showLogin() {
                      Qt::QueuedConnection);
     login->show();
     // The day's copy of the database, once the login found the file usable
-    // (a file it cannot use has been reported already). A failed copy stops
+    // (a file it cannot use has been reported already), on a thread of its
+    // own while the user types: it starts once the window is up (or after a
+    // second, should the window not be painted), so that the first start of
+    // the day shows the login as soon as any other. A failed copy stops
     // nothing: the user is told once, with what to do.
     if (login->databaseReady()) {
-        const QString failed = DatabaseBackup::daily(QDateTime::currentDateTime());
-        if (!failed.isEmpty())
-            MessageService::show(failed, QStringLiteral("Atención!"), MessageService::Exclamation);
+        auto* backup = new DailyBackup(login.get());
+        backup->setObjectName(QStringLiteral("dailyBackup"));
+        QObject::connect(backup, &DailyBackup::finished, login.get(), [](const QString& failed) {
+            if (!failed.isEmpty())
+                MessageService::show(failed, QStringLiteral("Atención!"), MessageService::Exclamation);
+        });
+        const auto start = [backup] { backup->start(QDateTime::currentDateTime()); };
+        QObject::connect(login.get(), &frmLogin::firstPainted, backup, start, Qt::QueuedConnection);
+        QTimer::singleShot(1000, backup, start);
     }
     return login;
 }

@@ -17,8 +17,10 @@ public:
 
     // Application name and the Spanish texts of Qt's own dialogs and menus.
     static void setUpApplication(QApplication& app);
-    // The login window, filled and shown, then the day's backup of the
-    // database when none was made today. Cancelling the login ends the
-    // application; so does closing the main window, the last one left.
+    // The login window, filled and shown, and the day's backup of the
+    // database started beside it (its DailyBackup, a child of the window,
+    // named "dailyBackup") when none was made today. Cancelling the login
+    // ends the application; so does closing the main window, the last one
+    // left. A copy still running when the window goes is finished first.
     static std::unique_ptr<frmLogin> showLogin();
 };

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,39 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{".VELMORA_2003.part-1", ".VELMORA_2003.part-1-journal", ".VELMORA_2003.part-x-journal",
                               QFileInfo(made).fileName()}));
+    }
+
+    // The day's copy made on a thread of its own while the program's own
+    // connection is in the middle of a change: the copy holds what was
+    // committed, and the change goes on to its commit.
+    void dailyCopyOnAnotherThreadHoldsOnlyCommittedWork() {
+        TestDatabase db(true);
+        const QString connection = C_Connections::StringConnect_Access();
+        DbError error;
+        QVERIFY(Database::connect(connection, &error));
+        const int clients = db.scalar("SELECT count(*) FROM Client").toInt();
+        const std::function<QString()> task = DatabaseBackup::dailyTask(kMorning);
+
+        QVERIFY(Database::connection().transaction());
+        QVERIFY(Database::exec(connection,
+                               "INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES ('A MEDIAS', 0, 'M1', 1)",
+                               {}, nullptr, &error));
+        QString failure = QStringLiteral("not run");
+        std::unique_ptr<QThread> thread(QThread::create([&] { failure = task(); }));
+        thread->start();
+        QVERIFY(thread->wait(30000));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(Database::connection().commit());
+
+        const QStringList copies = DatabaseBackup::copies();
+        QCOMPARE(copies.size(), 1);
+        const QString copy = db.folder() + "/backups/" + copies.first();
+        QCOMPARE(column(copy, "PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(column(copy, "SELECT count(*) FROM Client"), QStringList{QString::number(clients)});
+        QCOMPARE(db.scalar("SELECT count(*) FROM Client").toInt(), clients + 1);
+        // The day has its copy: the task finds it and makes no other.
+        QVERIFY(DatabaseBackup::dailyTask(kMorning.addSecs(60))().isEmpty());
+        QCOMPARE(DatabaseBackup::copies(), copies);
     }
 
     void oneDailyCopyPerDay() {

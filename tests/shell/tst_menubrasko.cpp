@@ -35,10 +35,11 @@ namespace {
 // Four upright bands: red, green, blue, yellow, on a 2:1 picture.
 const QList<QColor> kBands = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
 
-QString writeBandsPicture(const QString& folder) {
-    QImage image(200, 100, QImage::Format_RGB32);
+QString writeBandsPicture(const QString& folder, const QSize& size = QSize(200, 100)) {
+    QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);
-    for (int i = 0; i < kBands.size(); ++i) p.fillRect(i * 50, 0, 50, 100, kBands[i]);
+    const int band = size.width() / kBands.size();
+    for (int i = 0; i < kBands.size(); ++i) p.fillRect(i * band, 0, band, size.height(), kBands[i]);
     p.end();
     const QString path = folder + QStringLiteral("/bandas.png");
     image.save(path);
@@ -50,8 +51,9 @@ bool near(QRgb pixel, const QColor& expected) {
            qAbs(qBlue(pixel) - expected.blue()) < 40;
 }
 
+// What the inner area shows (with no screen open: the wallpaper).
 QImage background(MenuBrasko& main) {
-    return main.mdiArea()->background().texture().toImage();
+    return main.mdiArea()->viewport()->grab().toImage();
 }
 
 QLabel* label(MenuBrasko& main, const char* name) {
@@ -86,12 +88,11 @@ class TestMenuBrasko : public QObject {
         db.exec("UPDATE Config SET WallPaper = ?", {writeBandsPicture(db.folder())});
     }
 
-    // Loaded and shown as the login does it, and settled at its maximised size.
+    // Loaded and shown as the login does it.
     static void open(MenuBrasko& main) {
         main.Load();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_COMPARE(background(main).size(), main.mdiArea()->viewport()->size());
     }
 
     // Where most cases start: the bands wallpaper, fakeClass (if any) opening
@@ -276,23 +277,46 @@ private slots:
         if (!maximised)
             QCOMPARE(main.size(), QSize(Twips::toPixelsX(MenuBrasko::initialWidthTwips, &main),
                                         Twips::toPixelsY(MenuBrasko::initialHeightTwips, &main)));
-        QCOMPARE(main.picture().toImage() == ShellArtwork::background().toImage(), builtIn);
-        // Whatever the picture, it covers the whole inner area.
-        QCOMPARE(background(main).size(), main.mdiArea()->viewport()->size());
+        const QImage picture = main.picture().toImage();
+        QCOMPARE(picture == ShellArtwork::background().toImage(), builtIn);
+        // Whatever the picture, it covers the whole inner area: its corners
+        // are the area's corners.
+        const QImage shown = background(main);
+        QCOMPARE(shown.size(), main.mdiArea()->viewport()->size());
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+            const QPoint at(corner.x() * (shown.width() - 3) + 1, corner.y() * (shown.height() - 3) + 1);
+            const QPoint from(corner.x() * (picture.width() - 1), corner.y() * (picture.height() - 1));
+            QVERIFY2(near(shown.pixel(at), picture.pixelColor(from)),
+                     qPrintable(QStringLiteral("corner %1,%2").arg(at.x()).arg(at.y())));
+        }
+    }
+
+    // Pictures smaller than the area, larger, and more than twice as large
+    // (scaled once for the size rather than drawn stretched).
+    void wallpaperIsStretchedNotCropped_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("enlarged") << QSize(200, 100);
+        QTest::newRow("reduced") << QSize(1000, 500);
+        QTest::newRow("reduced to less than half") << QSize(2400, 1200);
     }
 
     void wallpaperIsStretchedNotCropped() {
-        OpenShell shell(this);
-        MenuBrasko& main = *shell.main;
+        QFETCH(QSize, picture);
+        RecordingMessageService messages;
+        TestDatabase db;
+        db.exec("UPDATE Config SET WallPaper = ?", {writeBandsPicture(db.folder(), picture)});
+        MenuBrasko main;
+        open(main);
 
-        for (const QSize& size : {QSize(), QSize(700, 300), QSize(360, 520)}) {
+        for (const QSize& size : {QSize(), QSize(700, 300), QSize(360, 520), QSize()}) {
             if (size.isValid()) {
                 main.showNormal();
                 main.resize(size);
+            } else {
+                main.showMaximized();
             }
-            const QSize inner = main.mdiArea()->viewport()->size();
-            QTRY_COMPARE(background(main).size(), main.mdiArea()->viewport()->size());
             const QImage image = background(main);
+            QCOMPARE(image.size(), main.mdiArea()->viewport()->size());
             const int w = image.width(), h = image.height();
             // Each band fills its quarter of the width, on the top and the
             // bottom row: distorted, neither cropped nor letter-boxed.
@@ -306,11 +330,10 @@ private slots:
                                                 .arg(y)
                                                 .arg(w)
                                                 .arg(h)));
-            Q_UNUSED(inner);
         }
         main.showMinimized();
         main.showNormal();
-        QCOMPARE(shell.messages.count(), 0);
+        QCOMPARE(messages.count(), 0);
     }
 
     void openingAScreen() {

@@ -23,6 +23,7 @@
 
 #include "test_files.h"
 #include "c_connections.h"
+#include "daily_backup.h"
 #include "data_access.h"
 #include "database.h"
 #include "database_backup.h"
@@ -54,13 +55,18 @@ int loginChild(int argc, char* argv[]) {
     return 0;
 }
 
-// The program's start as main runs it: the login window, then the day's
-// backup. Prints each message box and the number of nicks listed.
+// The program's start as main runs it: the login window and the day's
+// backup beside it, until the backup is over. Prints each message box and
+// the number of nicks listed.
 int startChild(int argc, char* argv[]) {
     QApplication app(argc, argv);
     C_Connections::setProgramFolder(QString::fromLocal8Bit(argv[2]));
     RecordingMessageService boxes;
     const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
+    if (auto* backup = login->findChild<DailyBackup*>(QStringLiteral("dailyBackup"))) {
+        QObject::connect(backup, &DailyBackup::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        app.exec();
+    }
     for (const QString& text : boxes.texts()) std::printf("box:%s\n", qPrintable(QString(text).replace('\r', ' ')));
     std::printf("items:%d\n", login->findChild<QComboBox*>(QStringLiteral("txtUserName"))->count());
     return 0;
