@@ -12,7 +12,7 @@ public:
     // that it never mistakes another program's file for its own.
     static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
     // The layout this program reads and writes (PRAGMA user_version).
-    static constexpr int version() { return 4; }
+    static constexpr int version() { return 6; }
     // The twelve tables every version has; a file without an application id
     // that holds all of them was made before the id was written. Later
     // versions add OperatingValues_History.

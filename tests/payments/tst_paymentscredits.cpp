@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "c_project.h"
+#include "paged_grid.h"
 #include "paymentscredits.h"
 #include "screen_test.h"
 
@@ -41,7 +42,7 @@ struct Fixture : ScreenFixture<PaymentsCredits> {
     }
     PaymentsCredits* openScreen() { return open(QStringLiteral("EndProyect")); }
 
-    FlexGrid* invoices() const { return child<FlexGrid>(QStringLiteral("GridList_Project")); }
+    PagedGrid* invoices() const { return child<PagedGrid>(QStringLiteral("GridList_Project")); }
     FlexGrid* detail() const { return child<FlexGrid>(QStringLiteral("GridList_Detail")); }
     QString caption(const QString& name) const { return label(name)->text(); }
     QString text(const QString& name) const { return box(name)->text(); }
@@ -52,6 +53,11 @@ struct Fixture : ScreenFixture<PaymentsCredits> {
         QVERIFY2(item, "no such cell");
         grid->scrollToItem(item);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    }
+    void clickCell(PagedGrid* grid, int row, int col) {
+        QVERIFY2(row >= 1 && row < grid->Rows() && col >= 0 && col < grid->Cols(), "no such cell");
+        grid->scrollTo(grid->model()->index(row, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
     }
     // The invoice of that number, through its "BUSCAR" cell.
     void chooseInvoice(const QString& number) {
