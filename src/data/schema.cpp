@@ -159,11 +159,23 @@ bool addRateStamps(QSqlDatabase& db, QString* error) {
     return run(db, ratesHistoryTable(QStringLiteral("IF NOT EXISTS ")), {}, error);
 }
 
+// Documents of a type in a state, by number: the open invoices are read a
+// page at a time from any number on, without walking the closed ones.
+QString openInvoicesIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Project_Open ON Project (CampoType_Operator, State_Project, Id_Operator)")
+        .arg(ifNotExists);
+}
+
 // Version 6: clients and providers keep their name without accents and
 // letter case (FoldedText) in NameKey, which the search lists match what is
 // typed against in the database, so that the lists need not be read whole.
-// Added where missing; rows without a key (written by another program) get theirs.
-bool addNameKeys(QSqlDatabase& db, QString* error) {
+// Added where missing; rows without a key (written by another program) get
+// theirs. The open invoices' index takes the place of the one by type and
+// state, which it begins with.
+bool addListKeys(QSqlDatabase& db, QString* error) {
+    if (!run(db, openInvoicesIndex(QStringLiteral("IF NOT EXISTS ")), {}, error) ||
+        !run(db, QStringLiteral("DROP INDEX IF EXISTS IX_Project_Type"), {}, error))
+        return false;
     for (const QString& table : {QStringLiteral("Client"), QStringLiteral("Provider")}) {
         bool present = false;
         if (!hasColumn(db, table, QStringLiteral("NameKey"), &present, error)) return false;
@@ -297,7 +309,7 @@ QStringList Schema::tableStatements() {
                        "Id_TC_Measure)"),
         QStringLiteral("CREATE INDEX IX_Prices_Supply ON Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure)"),
         QStringLiteral("CREATE INDEX IX_Measure_Input ON TC_Measure (Id_TC_Inputs)"),
-        QStringLiteral("CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)"),
+        openInvoicesIndex(),
         QStringLiteral("CREATE INDEX IX_Project_Client ON Project (Id_Client)"),
         projectNumberIndex(),
         QStringLiteral("CREATE INDEX IX_Detail_Project ON Project_Detail (Id_Project)"),
@@ -332,7 +344,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 2) ok = addProjectNumberIndex(db, error);
     if (ok && fromVersion < 3) ok = addPriceKeys(db, error);
     if (ok && fromVersion < 4) ok = addRateStamps(db, error);
-    if (ok && fromVersion < 6) ok = addNameKeys(db, error);
+    if (ok && fromVersion < 6) ok = addListKeys(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();
