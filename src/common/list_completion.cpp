@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 
 #include "completion_click.h"
 #include "folded_text.h"
@@ -68,13 +69,20 @@ void ListCompletion::attach(QComboBox* list, PagedList* source) {
 void ListCompletion::offer(QComboBox* list) {
     QCompleter* completer = list->completer();
     if (!completer) return;
+    auto* own = qobject_cast<ListCompletion*>(completer);
+    if (own) own->m_offering = true;
     completer->setCompletionPrefix(list->currentText());
+    if (own) own->m_offering = false;
     completer->complete();
 }
 
 QStringList ListCompletion::splitPath(const QString& path) const {
-    // The source reads the entries for the text before the popup filters them.
-    if (m_source) m_source->hold(path);
+    // The source reads the entries for what the user typed before the popup
+    // filters them. The list also hands its completer the text of every
+    // entry it comes to show (a choice, a refill): the database is not asked
+    // for those, nothing being offered then.
+    const QLineEdit* edit = m_list->lineEdit();
+    if (m_source && (m_offering || (edit && edit->isModified()))) m_source->hold(path);
     return {FoldedText::of(path)};
 }
 

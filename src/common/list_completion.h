@@ -33,4 +33,6 @@ private:
 
     QComboBox* m_list;
     PagedList* m_source;
+    // Set while offer() asks for the entries holding the list's text.
+    bool m_offering = false;
 };
