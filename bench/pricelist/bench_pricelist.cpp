@@ -195,7 +195,7 @@ int main(int argc, char* argv[]) {
         BenchReport::times(QStringLiteral("pricelist: duplicate check query alone"), checks, 50, checksCpu);
         // For comparison: reading the whole listing, as a walk over it would.
         std::vector<double> listings, listingsCpu;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 11; ++i) {
             BenchMeasure t;
             t.start();
             C_List_Price::Datos_Charge_S();

@@ -10,6 +10,9 @@
 #include "cost_sheets.h"
 
 class CostTable;
+class QBarCategoryAxis;
+class QBarSet;
+class QValueAxis;
 class OpenFolderButton;
 
 namespace Ui {
@@ -44,6 +47,7 @@ public:
 
 private:
     void fillClients();
+    void makeCharts();
     void drawMonths();
     void drawMaterials(const CostSheet& materials);
 
@@ -51,4 +55,12 @@ private:
     OpenFolderButton* m_openFolder = nullptr;
     QVector<CostSheets::Month> m_months;
     QVector<QPair<QString, qint64>> m_top;
+    // The charts' parts each consultation refills.
+    QBarSet* m_over = nullptr;
+    QBarSet* m_saved = nullptr;
+    QBarCategoryAxis* m_monthAxis = nullptr;
+    QValueAxis* m_monthAmounts = nullptr;
+    QBarSet* m_overruns = nullptr;
+    QBarCategoryAxis* m_materialAxis = nullptr;
+    QValueAxis* m_materialAmounts = nullptr;
 };
