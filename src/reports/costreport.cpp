@@ -88,6 +88,7 @@ CostReport::CostReport(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->DtpTo->setDate(today);
     fillClients();
 
+    connect(ui->TabTables, &QTabWidget::currentChanged, this, [this] { fillTables(false); });
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &CostReport::Consult);
     connect(ui->BtnExport, &QAbstractButton::clicked, this, &CostReport::Export);
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
@@ -132,14 +133,15 @@ bool CostReport::Consult() {
     }
     const C_CostReport::Filter f = filter();
     const RowTable jobs = C_CostReport::Jobs(f);
-    const RowTable offers = C_CostReport::Offers(f);
-    const CostSheet materials = CostSheets::materials(offers);
+    m_offers = C_CostReport::Offers(f);
+    m_materials = CostSheets::materials(m_offers);
     ui->GridList_Jobs->setSheet(CostSheets::jobs(jobs));
-    ui->GridList_Materials->setSheet(materials);
-    ui->GridList_Providers->setSheet(CostSheets::providers(offers));
+    // The tables under the other tabs are filled when they are shown (or exported).
+    m_materialsDue = m_providersDue = true;
+    fillTables(false);
     m_months = CostSheets::months(jobs);
     drawMonths();
-    drawMaterials(materials);
+    drawMaterials(m_materials);
 
     const QString period = QStringLiteral("del %1 al %2").arg(Formats::shortDate(ui->DtpFrom->date()),
                                                               Formats::shortDate(ui->DtpTo->date()));
@@ -210,8 +212,7 @@ void CostReport::drawMonths() {
     }
     refill(m_over, over);
     refill(m_saved, saved);
-    m_monthAxis->clear();
-    m_monthAxis->append(labels);
+    m_monthAxis->setCategories(labels);
     setThousandsRange(m_monthAmounts, qreal(low), qreal(high));
 }
 
@@ -237,13 +238,25 @@ void CostReport::drawMaterials(const CostSheet& materials) {
         high = qMax(high, m_top[i].second);
     }
     refill(m_overruns, bars);
-    m_materialAxis->clear();
-    m_materialAxis->append(labels);
+    m_materialAxis->setCategories(labels);
     setThousandsRange(m_materialAmounts, 0, qreal(high));
+}
+
+void CostReport::fillTables(bool all) {
+    const QWidget* shown = ui->TabTables->currentWidget();
+    if (m_materialsDue && (all || shown == ui->TabMaterials)) {
+        ui->GridList_Materials->setSheet(m_materials);
+        m_materialsDue = false;
+    }
+    if (m_providersDue && (all || shown == ui->TabProviders)) {
+        ui->GridList_Providers->setSheet(CostSheets::providers(m_offers));
+        m_providersDue = false;
+    }
 }
 
 bool CostReport::Export() {
     m_openFolder->setFile(QString());
+    fillTables(true);
     const QVector<CostSheet> sheets = {ui->GridList_Jobs->sheet(), ui->GridList_Materials->sheet(),
                                        ui->GridList_Providers->sheet()};
     if (sheets.first().rows.isEmpty()) {
