@@ -98,7 +98,11 @@ void FlexGrid::setCellBackColor(int row, int col, qint32 color) {
 }
 
 void FlexGrid::clearCellBackColor(int row, int col) {
-    if (QTableWidgetItem* it = item(row, col)) it->setData(Qt::BackgroundRole, QVariant());
+    // Only a cell that has a colour: clearing one that has none still
+    // announces a change of the cell, and a grid of hundreds of rows is
+    // cleared whole after every fill.
+    QTableWidgetItem* it = item(row, col);
+    if (it && it->data(Qt::BackgroundRole).isValid()) it->setData(Qt::BackgroundRole, QVariant());
 }
 
 qint32 FlexGrid::cellForeColor(int row, int col) const { return GridLook::cellForeColor(this, row, col); }

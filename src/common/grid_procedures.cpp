@@ -1,6 +1,8 @@
 #include "grid_procedures.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QSet>
 #include <QStyle>
 #include <QVector>
 #include <algorithm>
@@ -142,11 +144,19 @@ void fitInFrame(Grid* grid, int room, int extraTwips, int firstRow) {
     // and what its heading needs as the column header draws it (bold, with
     // its margins). The cells come first: a heading may be cut, a material not.
     const int margin = Twips::toPixelsX(120, grid);
+    const QFontMetrics metrics = grid->fontMetrics();
     QVector<int> cells(cols, 0), whole(cols, 0);
+    QSet<QString> measured;
     for (int c = 0; c < cols; ++c) {
+        // Each text of a column measured once, as when widening.
+        measured.clear();
         int widest = 0;
-        for (int r = 1; r < grid->Rows(); ++r)
-            widest = qMax(widest, grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)));
+        for (int r = 1; r < grid->Rows(); ++r) {
+            const QString text = grid->TextMatrix(r, c);
+            if (measured.contains(text)) continue;
+            measured.insert(text);
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        }
         cells[c] = qMin(width[c], widest + margin);
         whole[c] = qMin(width[c], qMax(cells[c], grid->horizontalHeader()->sectionSizeHint(c)));
     }
