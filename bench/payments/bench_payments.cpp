@@ -1,7 +1,8 @@
 // The payments screen at workshop scale: 5,000 open invoices, the first ones
-// of 200 lines each. Measures opening the screen (the invoice grid filled,
-// widened and coloured), choosing an invoice of 200 lines and closing one
-// whose 200 lines were all entered.
+// of 200 lines each. Measures opening the screen (the first page of the
+// invoice grid read, widened and coloured), choosing an invoice of 200 lines
+// and closing one whose 200 lines were all entered. The grid is scrolled down
+// to the invoices chosen before the clock starts, as the user scrolls to them.
 //
 // Run: build-dir/bench/bench_payments [runs] [--db FILE]
 // With --db the invoices chosen and closed are the open ones with the most lines.
@@ -27,6 +28,8 @@
 #include "current_user.h"
 #include "database.h"
 #include "flex_grid.h"
+#include "paged_grid.h"
+#include "row_pages.h"
 #include "paymentscredits.h"
 #include "silent_messages.h"
 
@@ -79,8 +82,12 @@ bool populate(const QString& path, int longInvoices) {
     return ok;
 }
 
-// The row of the invoice grid that lists that number; 0 when none does.
-int invoiceRow(FlexGrid* invoices, int number) {
+// The row of the invoice grid that lists that number, the grid scrolled down
+// to it; 0 when none does.
+int invoiceRow(PagedGrid* invoices, int number) { return BenchWidgets::pagedRow(invoices, 0, QString::number(number)); }
+
+// The row of the invoice grid that lists that number among the rows read; 0 when none does.
+int listedRow(PagedGrid* invoices, int number) {
     const QString text = QString::number(number);
     for (int r = 1; r < invoices->Rows(); ++r)
         if (invoices->TextMatrix(r, 0) == text) return r;
@@ -118,7 +125,7 @@ int main(int argc, char* argv[]) {
                           .arg(longest.last().second)
                           .arg(longest.first().second));
 
-    // Opening the screen: the invoice grid read, filled, widened and coloured.
+    // Opening the screen: the first page of the invoice grid read, widened and coloured.
     {
         std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
@@ -127,17 +134,19 @@ int main(int argc, char* argv[]) {
             auto screen = std::make_unique<PaymentsCredits>();
             ms.push_back(t.wallMs());
             cpu.push_back(t.cpuMs());
-            if (control<FlexGrid>(screen.get(), "GridList_Project")->Rows() != open + 1) {
+            const auto* grid = control<PagedGrid>(screen.get(), "GridList_Project");
+            if (grid->Rows() != qMin<qint64>(open, grid->pages()->pageSize()) + 1) {
                 std::fprintf(stderr, "invoice grid not filled: %s\n", qPrintable(messages.last));
                 return 1;
             }
         }
-        BenchReport::times(QStringLiteral("payments: opening the screen, every open invoice"), ms, 300, cpu);
+        BenchReport::times(QStringLiteral("payments: opening the screen (first page of the open invoices)"), ms, 50,
+                           cpu);
     }
 
     PaymentsCredits screen;
     screen.show();
-    auto* invoices = control<FlexGrid>(&screen, "GridList_Project");
+    auto* invoices = control<PagedGrid>(&screen, "GridList_Project");
     auto* detail = control<FlexGrid>(&screen, "GridList_Detail");
 
     // Choosing an invoice of 200 lines, two invoices taken in turn.
@@ -148,7 +157,7 @@ int main(int argc, char* argv[]) {
             const int row = invoiceRow(invoices, chosen.first);
             BenchMeasure t;
             t.start();
-            emit invoices->cellClicked(row, 3);
+            BenchWidgets::clickCell(invoices, row, 3);
             ms.push_back(t.wallMs());
             cpu.push_back(t.cpuMs());
             if (detail->Rows() != chosen.second + 1) {
@@ -159,7 +168,7 @@ int main(int argc, char* argv[]) {
         BenchReport::times(QStringLiteral("payments: choosing an invoice of 200 lines"), ms, 100, cpu);
     }
 
-    // Closing an invoice whose 200 lines were entered; the list is read again.
+    // Closing an invoice whose 200 lines were entered; its row leaves the list.
     {
         auto* real = control<QLineEdit>(&screen, "TxtReal");
         auto* fact = control<QLineEdit>(&screen, "TxtFactPro");
@@ -169,7 +178,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> ms, cpu;
         for (int i = 0; i < runs; ++i) {
             const int number = longest.at(i).first;
-            emit invoices->cellClicked(invoiceRow(invoices, number), 3);
+            BenchWidgets::clickCell(invoices, invoiceRow(invoices, number), 3);
             for (int r = 1; r < detail->Rows(); ++r) {
                 emit detail->cellClicked(r, 5);
                 fact->setText(QString::number(7000 + r));
@@ -181,13 +190,14 @@ int main(int argc, char* argv[]) {
             finish->click();
             ms.push_back(t.wallMs());
             cpu.push_back(t.cpuMs());
-            if (!general->text().contains(QStringLiteral("exito")) || invoiceRow(invoices, number) != 0) {
+            if (!general->text().contains(QStringLiteral("exito")) || listedRow(invoices, number) != 0) {
                 std::fprintf(stderr, "invoice %d not closed: %s %s\n", number, qPrintable(general->text()),
                              qPrintable(messages.last));
                 return 1;
             }
         }
-        BenchReport::times(QStringLiteral("payments: closing an invoice of 200 lines"), ms, 20, cpu);
+        BenchReport::note(QStringLiteral("invoice rows read when closing: %1").arg(invoices->Rows() - 1));
+        BenchReport::times(QStringLiteral("payments: closing an invoice of 200 lines"), ms, 8, cpu);
     }
     Database::closeAll();
     return 0;

@@ -144,7 +144,7 @@ int main(int argc, char* argv[]) {
         auto* value = screen.findChild<QLineEdit*>(QStringLiteral("TxtValues"));
         auto* create = screen.findChild<QPushButton*>(QStringLiteral("BtnCreate"));
         auto* line = screen.findChild<QLabel*>(QStringLiteral("LblhelpGeneral"));
-        std::vector<double> created, refused, createdCpu;
+        std::vector<double> created, refused, createdCpu, refusedCpu;
         for (int i = 0; i < runs; ++i) {
             for (const bool duplicate : {false, true}) {
                 provider->setEditText(providers.at(i % providers.size()));
@@ -157,7 +157,7 @@ int main(int argc, char* argv[]) {
                 t.start();
                 create->click();
                 const double ms = t.wallMs();
-                if (!duplicate) createdCpu.push_back(t.cpuMs());
+                (duplicate ? refusedCpu : createdCpu).push_back(t.cpuMs());
                 const bool expected =
                     duplicate ? line->text().contains(QLatin1String("ya existe"))
                               : line->text() == QLatin1String("Insumo creado con exito!");
@@ -171,7 +171,8 @@ int main(int argc, char* argv[]) {
         }
         BenchReport::times(QStringLiteral("pricelist: supply entry screen: create an entry (duplicate check incl.)"), created, 50,
                            createdCpu);
-        BenchReport::times(QStringLiteral("pricelist: supply entry screen: refuse a duplicate"), refused, 50);
+        BenchReport::times(QStringLiteral("pricelist: supply entry screen: refuse a duplicate"), refused, 50,
+                           refusedCpu);
     }
 
     // The duplicate check alone, for an entry in the middle of the list.
@@ -182,24 +183,27 @@ int main(int argc, char* argv[]) {
             "JOIN Provider p ON p.Id = s.Id_Provider ORDER BY s.Id LIMIT 1 "
             "OFFSET (SELECT count(*) / 2 FROM Suppliers_List_Prices)"));
         const QVariantList n = names.value(0);
-        std::vector<double> checks;
+        std::vector<double> checks, checksCpu;
         for (int i = 0; i < runs; ++i) {
             BenchMeasure t;
             t.start();
             C_List_Price::Q_Datos_Charge_S(n.value(0).toString(), n.value(1).toString(), n.value(2).toString(),
                                            QStringLiteral("NUEVA ENTRADA %1").arg(i));
             checks.push_back(t.wallMs());
+            checksCpu.push_back(t.cpuMs());
         }
-        BenchReport::times(QStringLiteral("pricelist: duplicate check query alone"), checks, 50);
+        BenchReport::times(QStringLiteral("pricelist: duplicate check query alone"), checks, 50, checksCpu);
         // For comparison: reading the whole listing, as a walk over it would.
-        std::vector<double> listings;
-        for (int i = 0; i < 5; ++i) {
+        std::vector<double> listings, listingsCpu;
+        for (int i = 0; i < 11; ++i) {
             BenchMeasure t;
             t.start();
             C_List_Price::Datos_Charge_S();
             listings.push_back(t.wallMs());
+            listingsCpu.push_back(t.cpuMs());
         }
-        BenchReport::times(QStringLiteral("pricelist: full listing read (Datos_Charge_S), for comparison"), listings, 0);
+        BenchReport::times(QStringLiteral("pricelist: full listing read (Datos_Charge_S), for comparison"), listings, 0,
+                           listingsCpu);
     }
 
     // Leaving the measure list of the price editing screen, for the provider,

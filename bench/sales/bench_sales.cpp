@@ -1,7 +1,9 @@
 // The quotation and invoice screen at workshop scale: 20,000 clients and 500
-// offers of one supply and measure. Measures filling the client search list,
-// leaving the measure list (the offer grid filled, widened and coloured) and
-// adding the 200th material line (grid, widening, colours and totals).
+// offers of one supply and measure. Measures filling the client search list
+// (its first page; the rest is read as it is scrolled), a key typed into it
+// (the clients holding the text asked of the database), leaving the measure
+// list (the offer grid filled, widened and coloured) and adding the 200th
+// material line (grid, widening, colours and totals).
 //
 // Run: build-dir/bench/bench_sales [runs] [--db FILE]
 // With --db the offers are those of the supply and measure offered most.
@@ -30,6 +32,7 @@
 #include "database.h"
 #include "flex_grid.h"
 #include "invoiceandquotation.h"
+#include "party_search_list.h"
 #include "screen_modes.h"
 #include "silent_messages.h"
 
@@ -122,12 +125,12 @@ int main(int argc, char* argv[]) {
             option->click();
             ms.push_back(t.wallMs());
             cpu.push_back(t.cpuMs());
-            if (search->count() != clients) {
+            if (search->count() != qMin<qint64>(clients, PartySearchList::pageSize())) {
                 std::fprintf(stderr, "client list holds %d entries\n", search->count());
                 return 1;
             }
         }
-        BenchReport::times(QStringLiteral("sales: client search list, every client"), ms, 150, cpu);
+        BenchReport::times(QStringLiteral("sales: client search list filled (first page)"), ms, 50, cpu);
     }
 
     // Typing a name into the client list: each key narrows the list.
@@ -149,7 +152,7 @@ int main(int argc, char* argv[]) {
                 cpu.push_back(t.cpuMs());
             }
         }
-        BenchReport::times(QStringLiteral("sales: a key typed in the client list (list narrowed)"), ms, 0, cpu);
+        BenchReport::times(QStringLiteral("sales: a key typed in the client list (list narrowed)"), ms, 50, cpu);
     }
 
     // Leaving the measure list: the offers listed, widened and coloured.

@@ -1,27 +1,16 @@
 #include "flex_grid.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSet>
 
 #include "band_delegate.h"
 #include "colors.h"
+#include "grid_look.h"
 #include "twips.h"
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(1, 2, parent) {
-    verticalHeader()->hide();
-    horizontalHeader()->setSectionsClickable(false);
-    horizontalHeader()->setHighlightSections(false);
+    m_bands = GridLook::prepare(this);
     setRowHidden(0, true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setWordWrap(false);
-    m_bands = new BandDelegate(this);
-    setItemDelegate(m_bands);
-    horizontalHeader()->setDefaultSectionSize(Twips::toPixelsX(1000, this));
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setBackColor(0xFFFFFF);
     styleHeadingRow();
     connect(model(), &QAbstractItemModel::dataChanged, this,
@@ -101,13 +90,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 }
 
 qint32 FlexGrid::cellBackColor(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    const QVariant v = it ? it->data(Qt::BackgroundRole) : QVariant();
-    if (v.isValid()) return valueFromColor(v.value<QBrush>().color());
-    // The bands the view draws (the hidden heading keeps row 1 odd).
-    if (m_bandColor >= 0 && row >= 1 && row < rowCount() && col >= 0 && col < columnCount() && row % 2 == 1)
-        return m_bandColor;
-    return -1;
+    return GridLook::cellBackColor(this, row, col, m_bandColor);
 }
 
 void FlexGrid::setCellBackColor(int row, int col, qint32 color) {
@@ -115,15 +98,14 @@ void FlexGrid::setCellBackColor(int row, int col, qint32 color) {
 }
 
 void FlexGrid::clearCellBackColor(int row, int col) {
-    if (QTableWidgetItem* it = item(row, col)) it->setData(Qt::BackgroundRole, QVariant());
+    // Only a cell that has a colour: clearing one that has none still
+    // announces a change of the cell, and a grid of hundreds of rows is
+    // cleared whole after every fill.
+    QTableWidgetItem* it = item(row, col);
+    if (it && it->data(Qt::BackgroundRole).isValid()) it->setData(Qt::BackgroundRole, QVariant());
 }
 
-qint32 FlexGrid::cellForeColor(int row, int col) const {
-    const QTableWidgetItem* it = item(row, col);
-    if (!it) return -1;
-    const QVariant v = it->data(Qt::ForegroundRole);
-    return v.isValid() ? valueFromColor(v.value<QBrush>().color()) : -1;
-}
+qint32 FlexGrid::cellForeColor(int row, int col) const { return GridLook::cellForeColor(this, row, col); }
 
 void FlexGrid::setCellForeColor(int row, int col, qint32 color) {
     if (QTableWidgetItem* it = cell(row, col)) it->setForeground(colorFromValue(color));
@@ -144,9 +126,7 @@ void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
 
 void FlexGrid::setBackColor(qint32 color) {
     m_backColor = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, colorFromValue(color));
-    setPalette(p);
+    GridLook::setBackColor(this, color);
 }
 
 void FlexGrid::setBandColor(qint32 color) {
@@ -157,8 +137,7 @@ void FlexGrid::setBandColor(qint32 color) {
 
 void FlexGrid::setRedraw(bool on) {
     m_redraw = on;
-    viewport()->setUpdatesEnabled(on);
-    if (on) viewport()->update();
+    GridLook::setRedraw(this, on);
 }
 
 int FlexGrid::ColWidth(int col) const { return Twips::fromPixelsX(columnWidth(col), this); }
@@ -169,71 +148,28 @@ int FlexGrid::textWidth(const QString& text) const {
     return Twips::fromPixelsX(fontMetrics().horizontalAdvance(text), this);
 }
 
-void FlexGrid::fitColumns(int extraTwips, int firstRow) {
-    // Columns repeat their texts (a supply, a measure, the action word over
-    // hundreds of rows): each text of a column is measured once.
-    const QFontMetrics metrics = fontMetrics();
-    QSet<QString> measured;
-    for (int c = 0; c < columnCount(); ++c) {
-        measured.clear();
-        int widestPixels = -1;
-        for (int r = qMax(0, firstRow); r < rowCount(); ++r) {
-            const QString text = TextMatrix(r, c);
-            if (measured.contains(text)) continue;
-            measured.insert(text);
-            widestPixels = qMax(widestPixels, metrics.horizontalAdvance(text));
-        }
-        if (widestPixels < 0) continue;
-        const int widest = Twips::fromPixelsX(widestPixels, this) + extraTwips;
-        if (widest > ColWidth(c)) setColWidth(c, widest);
-    }
-}
+void FlexGrid::fitColumns(int extraTwips, int firstRow) { GridLook::fitColumns(this, extraTwips, firstRow); }
 
 void FlexGrid::setKeyboardColumn(int col) {
     m_keyColumn = col;
-    setFocusPolicy(col >= 0 ? Qt::TabFocus : Qt::NoFocus);
-    setTabKeyNavigation(false);
-}
-
-void FlexGrid::keyboardRow(int row) {
-    if (rowCount() < 2) return;
-    setCurrentCell(qBound(1, row, rowCount() - 1), m_keyColumn);
+    GridLook::setKeyboardColumn(this, col);
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     // The view would start on the hidden heading row.
-    if (m_keyColumn >= 0) keyboardRow(currentRow());
+    if (m_keyColumn >= 0) GridLook::keyboardRow(this, m_keyColumn, currentRow());
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event) {
-    if (m_keyColumn < 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    int acted = 0;
+    if (!GridLook::keyPress(this, m_keyColumn, event, &acted)) {
         QTableWidget::keyPressEvent(event);
         return;
     }
-    const int page = qMax(1, viewport()->height() / qMax(1, rowHeight(qMax(0, currentRow()))) - 1);
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (currentRow() >= 1 && currentRow() < rowCount()) {
-                m_row = currentRow();
-                m_col = m_keyColumn;
-                emit cellClickedAt(m_row, m_col);
-            }
-            break;
-        case Qt::Key_Up: keyboardRow(currentRow() - 1); break;
-        case Qt::Key_Down: keyboardRow(currentRow() < 1 ? 1 : currentRow() + 1); break;
-        case Qt::Key_PageUp: keyboardRow(currentRow() - page); break;
-        case Qt::Key_PageDown: keyboardRow(currentRow() + page); break;
-        case Qt::Key_Home: keyboardRow(1); break;
-        case Qt::Key_End: keyboardRow(rowCount() - 1); break;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            break;  // the row's action is the only cell to stand on
-        default:
-            QTableWidget::keyPressEvent(event);
-            return;
+    if (acted > 0) {
+        m_row = acted;
+        m_col = m_keyColumn;
+        emit cellClickedAt(m_row, m_col);
     }
-    event->accept();
 }

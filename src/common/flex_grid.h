@@ -86,8 +86,6 @@ protected:
 
 private:
     QTableWidgetItem* cell(int row, int col);
-    // Puts the current cell on row (within the data rows) in the keyboard column.
-    void keyboardRow(int row);
     void styleHeadingRow();
     // Copies row 0 (texts, colours, font, alignment) into the column header.
     void mirrorHeading(int firstCol, int lastCol);

@@ -62,8 +62,13 @@ bool splitNumber(const QString& text, NumberParts* parts) {
     if (!m.hasMatch()) return false;
     const QString sign = m.captured(QStringLiteral("sign"));
     parts->negative = sign == g.minus || sign == QLatin1String("-");
-    parts->digits = m.captured(QStringLiteral("int"));
-    parts->digits.remove(QRegularExpression(QStringLiteral("\\D")));
+    // The digits without their group separators; kept one by one rather than
+    // through a pattern, which would be compiled again for every number read.
+    const QString whole = m.captured(QStringLiteral("int"));
+    parts->digits.clear();
+    parts->digits.reserve(whole.size());
+    for (const QChar c : whole)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) parts->digits.append(c);
     parts->fraction = m.captured(QStringLiteral("frac"));
     parts->exponent = m.captured(QStringLiteral("exp"));
     return true;

@@ -1,6 +1,8 @@
 #include "grid_procedures.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QSet>
 #include <QStyle>
 #include <QVector>
 #include <algorithm>
@@ -8,6 +10,8 @@
 
 #include "flex_grid.h"
 #include "formats.h"
+#include "paged_grid.h"
+#include "row_pages.h"
 #include "twips.h"
 
 void GridProcedures::pvSetColors(FlexGrid* g, qint32 lColor1, qint32 lColor2) {
@@ -113,37 +117,24 @@ void shrinkTowards(QVector<int>& width, const QVector<int>& floor, int room) {
     }
 }
 
-}  // namespace
-
-void GridProcedures::spreadColumns(FlexGrid* grid, int extraTwips) {
-    const int last = grid->Cols() - 1;
-    if (last < 0) return;
-    grid->fitColumns(extraTwips);
-    // The last column's own need; any width beyond it was given by an
-    // earlier spread and goes back when other columns grow.
-    int lastNeed = 0;
-    for (int r = 0; r < grid->Rows(); ++r)
-        lastNeed = qMax(lastNeed, grid->textWidth(grid->TextMatrix(r, last)) + extraTwips);
-    int others = 0;
-    for (int c = 0; c < last; ++c) others += grid->columnWidth(c);
-    grid->setColumnWidth(last, qMax(Twips::toPixelsX(lastNeed, grid), columnRoom(grid) - others));
-}
-
-int GridProcedures::columnRoom(const FlexGrid* grid) {
+// The width the columns can use, in pixels; moreRows when rows are still to
+// be read below those the grid has.
+template <class Grid>
+int roomFor(const Grid* grid, bool moreRows) {
     int room = grid->contentsRect().width();
     int rowsHeight = 0;
     for (int r = 1; r < grid->Rows(); ++r) rowsHeight += grid->rowHeight(r);
     const int header = grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->height()
                                                              : grid->horizontalHeader()->sizeHint().height();
-    if (rowsHeight > grid->contentsRect().height() - header)
+    if (moreRows || rowsHeight > grid->contentsRect().height() - header)
         room -= grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
     return room;
 }
 
-void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int firstRow) {
+template <class Grid>
+void fitInFrame(Grid* grid, int room, int extraTwips, int firstRow) {
     grid->fitColumns(extraTwips, firstRow);
     const int cols = grid->Cols();
-    const int room = columnRoom(grid);
     QVector<int> width(cols);
     int total = 0;
     for (int c = 0; c < cols; ++c) total += width[c] = grid->columnWidth(c);
@@ -153,11 +144,19 @@ void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int first
     // and what its heading needs as the column header draws it (bold, with
     // its margins). The cells come first: a heading may be cut, a material not.
     const int margin = Twips::toPixelsX(120, grid);
+    const QFontMetrics metrics = grid->fontMetrics();
     QVector<int> cells(cols, 0), whole(cols, 0);
+    QSet<QString> measured;
     for (int c = 0; c < cols; ++c) {
+        // Each text of a column measured once, as when widening.
+        measured.clear();
         int widest = 0;
-        for (int r = 1; r < grid->Rows(); ++r)
-            widest = qMax(widest, grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)));
+        for (int r = 1; r < grid->Rows(); ++r) {
+            const QString text = grid->TextMatrix(r, c);
+            if (measured.contains(text)) continue;
+            measured.insert(text);
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        }
         cells[c] = qMin(width[c], widest + margin);
         whole[c] = qMin(width[c], qMax(cells[c], grid->horizontalHeader()->sectionSizeHint(c)));
     }
@@ -188,4 +187,47 @@ void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int first
     }
     for (int c = 0; c < cols; ++c)
         if (width[c] != grid->columnWidth(c)) grid->setColumnWidth(c, width[c]);
+}
+
+}  // namespace
+
+void GridProcedures::spreadColumns(FlexGrid* grid, int extraTwips) {
+    const int last = grid->Cols() - 1;
+    if (last < 0) return;
+    grid->fitColumns(extraTwips);
+    // The last column's own need; any width beyond it was given by an
+    // earlier spread and goes back when other columns grow.
+    int lastNeed = 0;
+    for (int r = 0; r < grid->Rows(); ++r)
+        lastNeed = qMax(lastNeed, grid->textWidth(grid->TextMatrix(r, last)) + extraTwips);
+    int others = 0;
+    for (int c = 0; c < last; ++c) others += grid->columnWidth(c);
+    grid->setColumnWidth(last, qMax(Twips::toPixelsX(lastNeed, grid), columnRoom(grid) - others));
+}
+
+int GridProcedures::columnRoom(const FlexGrid* grid) { return roomFor(grid, false); }
+
+void GridProcedures::fitColumnsInFrame(FlexGrid* grid, int extraTwips, int firstRow) {
+    fitInFrame(grid, columnRoom(grid), extraTwips, firstRow);
+}
+
+void GridProcedures::pvSetColors(PagedGrid* grid, qint32 lColor1, qint32 lColor2) {
+    grid->setBackColor(lColor1);
+    grid->setBandColor(lColor2);
+    // No column keeps a colour of its own, so that the bands show.
+    grid->pages()->clearColumnBackColors();
+}
+
+void GridProcedures::pvSetColorsColumns(PagedGrid* grid, int column, qint32 lColor) {
+    if (column >= 0 && column < grid->Cols()) grid->pages()->setColumnBackColor(column, lColor);
+}
+
+void GridProcedures::PaintText(PagedGrid* grid, int column, qint32 color, const QString& texto) {
+    if (column >= 0 && column < grid->Cols()) grid->pages()->setTextStyle(column, color, texto);
+}
+
+int GridProcedures::columnRoom(const PagedGrid* grid) { return roomFor(grid, !grid->pages()->complete()); }
+
+void GridProcedures::fitColumnsInFrame(PagedGrid* grid, int extraTwips, int firstRow) {
+    fitInFrame(grid, columnRoom(grid), extraTwips, firstRow);
 }

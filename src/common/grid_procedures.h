@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class FlexGrid;
+class PagedGrid;
 
 // The common look of the lists and the one computation on them. Each works on
 // the grid it is given; rows from 1 are data rows.
@@ -34,4 +35,14 @@ public:
     // The width the columns can use without a horizontal scroll bar, in
     // pixels: the frame's, less the vertical scroll bar when the rows need it.
     static int columnRoom(const FlexGrid* grid);
+
+    // The same on a grid read a page at a time: colours belong to its
+    // columns and action words, so the rows read later show them too.
+    static void pvSetColors(PagedGrid* grid, qint32 lColor1, qint32 lColor2);
+    static void pvSetColorsColumns(PagedGrid* grid, int column, qint32 lColor);
+    static void PaintText(PagedGrid* grid, int column, qint32 color, const QString& texto);
+    // Over the rows read so far; while more are to be read, the vertical
+    // scroll bar is counted in.
+    static void fitColumnsInFrame(PagedGrid* grid, int extraTwips = 400, int firstRow = 0);
+    static int columnRoom(const PagedGrid* grid);
 };

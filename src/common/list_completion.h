@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QCompleter>
-#include <QList>
 
+class PagedList;
 class QComboBox;
 
 // The completion of an editable search list: what is typed narrows a popup
@@ -13,11 +13,11 @@ class QComboBox;
 class ListCompletion : public QCompleter {
     Q_OBJECT
 public:
-    // Once per list; the popup follows the list's entries as it is refilled.
-    static void attach(QComboBox* list);
-    // The positions of the entries that hold text anywhere, compared as
-    // above; none for a blank text.
-    static QList<int> matches(const QComboBox* list, const QString& text);
+    // Once per list. Without source the popup offers the list's own entries
+    // as it is refilled. A long list kept in the database gives its source
+    // instead: the popup then offers the entries the source reads for what
+    // is typed, a page at a time, and none are loaded beforehand.
+    static void attach(QComboBox* list, PagedList* source = nullptr);
     // Drops the popup down with the entries that hold the list's text.
     static void offer(QComboBox* list);
 
@@ -26,5 +26,13 @@ protected:
     QString pathFromIndex(const QModelIndex& index) const override;
 
 private:
-    explicit ListCompletion(QComboBox* list);
+    ListCompletion(QComboBox* list, PagedList* source);
+    // An entry picked from the source: the list shows it, chosen when it is
+    // among the entries the list has read.
+    void picked(const QModelIndex& index);
+
+    QComboBox* m_list;
+    PagedList* m_source;
+    // Set while offer() asks for the entries holding the list's text.
+    bool m_offering = false;
 };

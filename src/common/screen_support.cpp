@@ -13,8 +13,10 @@
 
 #include "colors.h"
 #include "field_limits.h"
+#include "folded_text.h"
 #include "list_typing.h"
 #include "message_service.h"
+#include "paged_list.h"
 #include "twips.h"
 
 namespace {
@@ -100,14 +102,7 @@ void ScreenSupport::emptyList(QComboBox* list) {
     if (list->isEditable()) list->setEditText(QString());
 }
 
-QString ScreenSupport::foldedText(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing) out.append(c);
-    return out.toCaseFolded();
-}
+QString ScreenSupport::foldedText(const QString& text) { return FoldedText::of(text); }
 
 int ScreenSupport::listPosition(const QComboBox* list) {
     const QString text = list->currentText();
@@ -122,9 +117,21 @@ int ScreenSupport::listPosition(const QComboBox* list) {
 void ScreenSupport::settleList(QComboBox* list) {
     if (!list->isEditable()) return;
     const int pos = listPosition(list);
-    if (pos < 0 || list->currentText() == list->itemText(pos)) return;
+    if (pos < 0) {
+        // A long list read a page at a time: the entry may be one not read yet.
+        if (const auto* pages = qobject_cast<const PagedList*>(list->model())) {
+            const QString entry = pages->entryEqualTo(list->currentText());
+            if (!entry.isEmpty() && entry != list->currentText()) list->setEditText(entry);
+        }
+        return;
+    }
+    if (list->currentText() == list->itemText(pos)) return;
     list->setCurrentIndex(pos);
     list->setEditText(list->itemText(pos));
+}
+
+void ScreenSupport::showEntry(QComboBox* list, const QString& entry) {
+    if (!chooseText(list, entry)) list->setEditText(entry);
 }
 
 bool ScreenSupport::chooseText(QComboBox* list, const QString& text) {

@@ -52,8 +52,13 @@ public:
     // and accents ("tablero mdf" is "TABLERO MDF"); -1 when there is none.
     static int listPosition(const QComboBox* list);
     // An editable list whose typed text is an entry (as listPosition finds
-    // it) shows that entry exactly and has it chosen.
+    // it) shows that entry exactly and has it chosen. A list read a page at a
+    // time (PagedList) also finds the entry among those not read yet, and
+    // shows it.
     static void settleList(QComboBox* list);
+    // An editable list shows entry: chosen when it is among the list's
+    // entries, else as its text (an entry of a long list not read yet).
+    static void showEntry(QComboBox* list, const QString& entry);
     // The text without accents and letter case, for comparing typed texts.
     static QString foldedText(const QString& text);
     // Shows the first entry, from position 0, whose text equals text; false

@@ -101,6 +101,20 @@ qint64 C_General_Procedures::Recover_Id(const QString& op_Search, const QString&
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(), sql, binds, kNotFoundId);
 }
 
+RowTable C_General_Procedures::Recover_Holder(const QString& TABLA, const QString& Documents) {
+    if (!isKnownTable(TABLA)) {
+        reportBadStatement(TABLA);
+        return RowTable();
+    }
+    // The plain comparison (the column ignores letter case) lets the engine
+    // use its index; the binary one keeps the match exact.
+    const QString sql = QStringLiteral("SELECT %1.Name FROM %1 WHERE %1.Documents = ? AND %1.Documents = ? COLLATE "
+                                       "BINARY ORDER BY %1.Id LIMIT 1")
+                            .arg(TABLA);
+    return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, {Documents, Documents},
+                                kNotFoundLookup);
+}
+
 qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QString& DateSearch,
                                                const QString& IdInput) {
     if (!isKnownTable(TABLA)) {

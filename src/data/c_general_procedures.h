@@ -25,6 +25,10 @@ public:
     // nick ("User") equals DateSearch; with "project", of the invoice whose
     // number is DateSearch. 0 when there is none.
     static qint64 Recover_Id(const QString& op_Search, const QString& TABLA, const QString& DateSearch);
+    // The name (field 0) of the oldest record of a table whose document
+    // number is exactly Documents; an empty table, without any report, when
+    // no record has it.
+    static RowTable Recover_Holder(const QString& TABLA, const QString& Documents);
     // Identifier of the measure with that description of supply IdInput.
     static qint64 Recover_Id_Detail(const QString& TABLA, const QString& DateSearch, const QString& IdInput);
     // The start-up configuration: wallpaper path, head text, foot text.

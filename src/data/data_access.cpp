@@ -18,6 +18,15 @@ RowTable DataAccess::readTable(const QString& connectionString, const QString& s
     return table;
 }
 
+RowTable DataAccess::readRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                              const QString& notFoundText, ErrorReports::TimeoutHandling timeout) {
+    RowTable table;
+    DbError error;
+    if (Database::select(connectionString, sql, binds, &table, &error)) return table;
+    ErrorReports::readError(error, notFoundText, timeout);
+    return RowTable();
+}
+
 qint64 DataAccess::readNumber(const QString& connectionString, const QString& sql, const QVariantList& binds,
                               const QString& notFoundText, ErrorReports::TimeoutHandling timeout) {
     RowTable table;

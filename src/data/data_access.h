@@ -22,6 +22,13 @@ public:
                               ErrorReports::TimeoutHandling timeout = ErrorReports::ReportTimeout,
                               DbError::Kind* outcome = nullptr);
 
+    // Row-table read where no row is an answer, not a failure (the entries
+    // of a list holding a typed text): every row, none, or an empty table
+    // after the read report of the engine's failure.
+    static RowTable readRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                             const QString& notFoundText,
+                             ErrorReports::TimeoutHandling timeout = ErrorReports::ReportTimeout);
+
     // Count or identifier read: field 0 of the first row, or 0 after the read
     // report (no row is the not-found case).
     static qint64 readNumber(const QString& connectionString, const QString& sql,

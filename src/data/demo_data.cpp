@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <iterator>
 
+#include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
 
@@ -36,10 +37,11 @@ struct Party {
 bool insertParty(QSqlDatabase& db, const QString& table, const Party& p, const QString& today, QString* error) {
     return run(db,
                QStringLiteral("INSERT INTO %1 (Name, IdDocument, Documents, StreetAddress, Phone, Email, "
-                              "Observations, Id_user, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)")
+                              "Observations, Id_user, CreateDate, NameKey) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?)")
                    .arg(table),
                {QString::fromUtf8(p.name), p.kind, QString::fromUtf8(p.document), QString::fromUtf8(p.address),
-                QString::fromUtf8(p.phone), QString::fromUtf8(p.email), QString::fromUtf8(p.notes), today},
+                QString::fromUtf8(p.phone), QString::fromUtf8(p.email), QString::fromUtf8(p.notes), today,
+                FoldedText::of(QString::fromUtf8(p.name))},
                error);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
 
@@ -359,8 +360,8 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
 
     // Clients and providers, with explicit keys after any rows already there.
     const QString partySql = QStringLiteral(
-        "INSERT INTO %1 (Id, Name, IdDocument, Documents, StreetAddress, Phone, Email, Observations, %2, CreateDate) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO %1 (Id, Name, IdDocument, Documents, StreetAddress, Phone, Email, Observations, %2, CreateDate, "
+        "NameKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const qint64 firstClient = in.number(QStringLiteral("SELECT coalesce(max(Id), 0) + 1 FROM Client"));
     const qint64 firstProvider = in.number(QStringLiteral("SELECT coalesce(max(Id), 0) + 1 FROM Provider"));
     if (firstClient < 0 || firstProvider < 0) return false;
@@ -371,7 +372,8 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
     for (qint64 i = 0; i < v.clients; ++i) {
         const Party p = personOrCompany(r, i);
         if (!in.run(client, {firstClient + i, p.name, p.kind, p.document, p.address, p.phone, p.email, p.notes,
-                             users[size_t(r.below(qint64(users.size())))], dayText(i * days / v.clients)}))
+                             users[size_t(r.below(qint64(users.size())))], dayText(i * days / v.clients),
+                             FoldedText::of(p.name)}))
             return false;
     }
     // Provider names differ from each other: the price screens find a
@@ -390,7 +392,7 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
         if (!in.run(provider, {firstProvider + i, name, 1, document, addressOf(r),
                                QStringLiteral("60%1").arg(r.between(10000000, 89999999)),
                                r.chance(80) ? emailOf(name, r) : QString(), r.pick(kProviderNotes), users[0],
-                               dayText(i * days / v.providers / 2)}))
+                               dayText(i * days / v.providers / 2), FoldedText::of(name)}))
             return false;
     }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
 
@@ -196,7 +197,57 @@ const AddedColumn kAddedColumns[] = {
     {5, "LoginFailures", "NickKey"},
     {5, "LoginFailures", "Failures"},
     {5, "LoginFailures", "LastFailure"},
+    {6, "Client", "NameKey"},
+    {6, "Provider", "NameKey"},
 };
+
+// Documents of a type in a state, by number: the open invoices are read a
+// page at a time from any number on, without walking the closed ones.
+QString openInvoicesIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Project_Open ON Project (CampoType_Operator, State_Project, Id_Operator)")
+        .arg(ifNotExists);
+}
+
+// Version 6: clients and providers keep their name without accents and
+// letter case (FoldedText) in NameKey, which the search lists match what is
+// typed against in the database, so that the lists need not be read whole.
+// Added where missing; rows without a key (written by another program) get
+// theirs. The open invoices' index takes the place of the one by type and
+// state, which it begins with.
+bool addListKeys(QSqlDatabase& db, QString* error) {
+    if (!run(db, openInvoicesIndex(QStringLiteral("IF NOT EXISTS ")), {}, error) ||
+        !run(db, QStringLiteral("DROP INDEX IF EXISTS IX_Project_Type"), {}, error))
+        return false;
+    for (const QString& table : {QStringLiteral("Client"), QStringLiteral("Provider")}) {
+        bool present = false;
+        if (!hasColumn(db, table, QStringLiteral("NameKey"), &present, error)) return false;
+        if (!present && !run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN NameKey TEXT").arg(table), {}, error))
+            return false;
+        QSqlQuery names(db);
+        names.setForwardOnly(true);
+        if (!names.exec(QStringLiteral("SELECT Id, Name FROM %1 WHERE NameKey IS NULL").arg(table))) {
+            if (error) *error = names.lastError().text();
+            return false;
+        }
+        QList<QPair<qint64, QString>> keys;
+        while (names.next()) keys.append({names.value(0).toLongLong(), FoldedText::of(names.value(1).toString())});
+        names.finish();
+        QSqlQuery update(db);
+        if (!update.prepare(QStringLiteral("UPDATE %1 SET NameKey = ? WHERE Id = ?").arg(table))) {
+            if (error) *error = update.lastError().text();
+            return false;
+        }
+        for (const auto& k : keys) {
+            update.addBindValue(k.second);
+            update.addBindValue(k.first);
+            if (!update.exec()) {
+                if (error) *error = update.lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 bool stamp(QSqlDatabase& db, QString* error) {
     // Pragmas take no bound values; both numbers are the program's own.
@@ -323,11 +374,13 @@ QStringList Schema::tableStatements() {
         QStringLiteral("CREATE TABLE Client (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
                        "IdDocument INTEGER NOT NULL REFERENCES TC_Document(Id), Documents TEXT COLLATE NOCASE, "
                        "StreetAddress TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, Email TEXT COLLATE NOCASE, "
-                       "Observations TEXT COLLATE NOCASE, Id_user INTEGER REFERENCES Users(Id), CreateDate TEXT)"),
+                       "Observations TEXT COLLATE NOCASE, Id_user INTEGER REFERENCES Users(Id), CreateDate TEXT, "
+                       "NameKey TEXT)"),
         QStringLiteral("CREATE TABLE Provider (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT COLLATE NOCASE, "
                        "IdDocument INTEGER NOT NULL REFERENCES TC_Document(Id), Documents TEXT COLLATE NOCASE, "
                        "StreetAddress TEXT COLLATE NOCASE, Phone TEXT COLLATE NOCASE, Email TEXT COLLATE NOCASE, "
-                       "Observations TEXT COLLATE NOCASE, Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT)"),
+                       "Observations TEXT COLLATE NOCASE, Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT, "
+                       "NameKey TEXT)"),
         QStringLiteral("CREATE TABLE Suppliers_List_Prices (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "Id_TC_Inputs INTEGER NOT NULL REFERENCES TC_Inputs(Id), "
                        "Id_TC_Measure INTEGER NOT NULL REFERENCES TC_Measure(Id), "
@@ -363,7 +416,7 @@ QStringList Schema::tableStatements() {
                        "Id_TC_Measure)"),
         QStringLiteral("CREATE INDEX IX_Prices_Supply ON Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure)"),
         QStringLiteral("CREATE INDEX IX_Measure_Input ON TC_Measure (Id_TC_Inputs)"),
-        QStringLiteral("CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)"),
+        openInvoicesIndex(),
         QStringLiteral("CREATE INDEX IX_Project_Client ON Project (Id_Client)"),
         projectNumberIndex(),
         QStringLiteral("CREATE INDEX IX_Detail_Project ON Project_Detail (Id_Project)"),
@@ -399,6 +452,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 3) ok = addPriceKeys(db, error);
     if (ok && fromVersion < 4) ok = addRateStamps(db, error);
     if (ok && fromVersion < 5) ok = addLoginFailures(db, error);
+    if (ok && fromVersion < 6) ok = addListKeys(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

@@ -122,21 +122,11 @@ void MasterDataScreen::showFailure(const QString& text) { ScreenSupport::showFai
 void MasterDataScreen::showSuccess(const QString& text) { ScreenSupport::showSuccess(m_general, text); }
 
 bool MasterDataScreen::documentAlreadyStored(const QString& table, QString* holder) const {
-    const qint64 n = C_General_Procedures::Q_Combo(table);
-    if (n == 0) return false;
-    const RowTable rows = C_General_Procedures::Datos_Charge(table, QStringLiteral("Add_Doc"));
-    const QString typed = m_document->text();
-    for (qint64 r = 0; r < n && r < rows.rowCount(); ++r) {
-        if (rows.text(1, int(r)) != typed) continue;
-        if (holder) {
-            // Both lists come in key order; field 0 is the key.
-            const RowTable names = C_General_Procedures::Datos_Charge(table, QStringLiteral("Add_Name"));
-            for (int k = 0; k < names.rowCount(); ++k)
-                if (names.value(0, k) == rows.value(0, int(r))) *holder = names.text(1, k);
-        }
-        return true;
-    }
-    return false;
+    // One lookup of the number typed, not a reading of every record's number.
+    const RowTable found = C_General_Procedures::Recover_Holder(table, m_document->text());
+    if (found.isEmpty()) return false;
+    if (holder) *holder = found.text(0, 0);
+    return true;
 }
 
 qint64 MasterDataScreen::authorId() {

@@ -10,7 +10,9 @@
 #include "flex_grid.h"
 #include "list_completion.h"
 #include "message_service.h"
+#include "party_search_list.h"
 #include "screen_support.h"
+#include "twips.h"
 
 namespace {
 const int kDocumentListWidth = 2500;  // twips
@@ -39,8 +41,8 @@ void PartyCrud::Form_Load() {
 
     C_General_Procedures::FillList(m_typeDocument, QStringLiteral("TC_Document"), QStringLiteral("Charge"));
     ScreenSupport::resetList(m_typeDocument);
+    m_parties = new PartySearchList(m_search, m_setup.kind);
     ScreenSupport::resetList(m_search);
-    ListCompletion::attach(m_search);
 
     m_grid->setCols(m_setup.headings.size());
     for (int c = 0; c < m_setup.headings.size(); ++c) m_grid->setTextMatrix(0, c, m_setup.headings.at(c));
@@ -48,11 +50,14 @@ void PartyCrud::Form_Load() {
     C_General_Procedures::spreadColumns(m_grid);
 }
 
-void PartyCrud::firstOptionClicked() {
-    fillSearchList(kDocumentListWidth, m_setup.table, QStringLiteral("Add_Doc"));
-}
+void PartyCrud::firstOptionClicked() { showSearchList(kDocumentListWidth, false); }
 
-void PartyCrud::OpName_Click() { fillSearchList(kNameListWidth, m_setup.table, QStringLiteral("Add_Name")); }
+void PartyCrud::OpName_Click() { showSearchList(kNameListWidth, true); }
+
+void PartyCrud::showSearchList(int widthTwips, bool byName) {
+    m_search->setFixedWidth(Twips::toPixelsX(widthTwips, m_search));
+    m_parties->fill(byName);
+}
 
 QString PartyCrud::searchKind() const {
     return searchByName() ? QStringLiteral("Name") : QStringLiteral("Doc");
@@ -88,19 +93,19 @@ void PartyCrud::BtnSearch_Click() {
 bool PartyCrud::chooseByPartOfName() {
     if (!searchByName() || ScreenSupport::isNothingChosen(m_search)) return true;
     // An entry itself, however typed ("maria fernanda lopez").
-    if (ScreenSupport::listPosition(m_search) >= 0) {
-        ScreenSupport::settleList(m_search);
-        return true;
-    }
-    const QList<int> found = ListCompletion::matches(m_search, m_search->currentText());
+    ScreenSupport::settleList(m_search);
+    const QString typed = m_search->currentText();
+    if (m_parties->isEntry(typed)) return true;
+    const QString held = typed.trimmed();
+    const qint64 found = m_parties->countHolding(held);
     // None: the search itself says it is not there.
-    if (found.size() <= 1) {
-        if (found.size() == 1) m_search->setCurrentIndex(found.first());
+    if (found <= 1) {
+        if (found == 1) m_parties->choose(m_parties->firstHolding(held));
         return true;
     }
     showFailure(QStringLiteral("Hay %1 %2 cuyo nombre contiene \"%3\": escoja uno en la lista.")
-                    .arg(found.size())
-                    .arg(m_setup.pluralNoun, m_search->currentText().trimmed()));
+                    .arg(found)
+                    .arg(m_setup.pluralNoun, held));
     ListCompletion::offer(m_search);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "row_table.h"
 
 class FlexGrid;
+class PartySearchList;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -72,6 +73,8 @@ private:
     void writeGridRow(int row);
     void finishGrid();
     QString searchKind() const;
+    // The search list, sized, listing document numbers or names.
+    void showSearchList(int widthTwips, bool byName);
     // The id of the record the search list names; 0 after the not-found warning.
     qint64 chosenId() const;
     // A name typed in full or in part, whatever its letter case and accents:
@@ -90,6 +93,7 @@ private:
     QLabel* m_helpPhone = nullptr;
     QLabel* m_helpEmail = nullptr;
     FlexGrid* m_grid = nullptr;
+    PartySearchList* m_parties = nullptr;
     // Set by ValidateCampos: the e-mail was the only thing refused.
     bool m_onlyEmailRefused = false;
     // The keys of the records the grid lists, in its row order.

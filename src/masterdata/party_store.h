@@ -31,6 +31,18 @@ public:
     // Refused while other records (documents, prices) still name it.
     static QString remove(Kind kind, const QString& id);
 
+    // The search lists' entries, names (byName) or document numbers, with
+    // their keys (0 key, 1 text), in key order: at most limit after the key
+    // after, of the records whose name or number holds the text holding
+    // (letter case and accents aside; every record when it is empty). No
+    // record is an answer, not a failure.
+    static RowTable entries(Kind kind, bool byName, const QString& holding, qint64 after, int limit);
+    // How many records' names or numbers hold the text, as entries() reads them.
+    static qint64 countHolding(Kind kind, bool byName, const QString& holding);
+    // The name or number of the oldest record whose name or number is text,
+    // letter case and accents aside; empty when there is none.
+    static QString entryEqualTo(Kind kind, bool byName, const QString& text);
+
     // The key of the newest record; what an insert just made.
     static qint64 newestId(Kind kind);
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QSignalBlocker>
+#include <QVector>
 
 #include "c_general_procedures.h"
 #include "c_project.h"
@@ -11,6 +12,8 @@
 #include "data_access.h"
 #include "field_limits.h"
 #include "formats.h"
+#include "paged_grid.h"
+#include "row_pages.h"
 #include "screen_support.h"
 #include "ui_paymentscredits.h"
 
@@ -61,6 +64,20 @@ QString cellText(const QVariant& value) {
     }
 }
 
+// A page of open invoices as the invoice grid shows them; each row keeps the
+// number and key the next page is read after.
+QVector<RowPages::Row> invoicePage(const RowPages::Row* after, int limit) {
+    const QVariantList from = after ? after->key.toList() : QVariantList();
+    const RowTable invoices =
+        C_Project::Charge_GProject(from.value(0).toLongLong(), from.value(1).toLongLong(), limit);
+    QVector<RowPages::Row> rows;
+    rows.reserve(invoices.rowCount());
+    for (int r = 0; r < invoices.rowCount(); ++r)
+        rows.append({{cellText(invoices.value(0, r)), cellText(invoices.value(1, r)), cellText(invoices.value(2, r))},
+                     QVariantList{invoices.value(0, r), invoices.value(3, r)}});
+    return rows;
+}
+
 qint64 wholeAmount(const QVariant& value) {
     double v = 0;
     if (Formats::parseNumber(cellText(value), &v)) return Formats::roundHalfEven(v);
@@ -77,8 +94,11 @@ PaymentsCredits::PaymentsCredits(QWidget* parent) : QWidget(parent), ui(std::mak
         styleValueLabel(label);
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
 
-    connect(ui->GridList_Project, &FlexGrid::cellClickedAt, this,
+    connect(ui->GridList_Project, &PagedGrid::cellClickedAt, this,
             [this](int row, int) { chooseInvoice(row); });
+    // Invoices read as the grid is scrolled may need wider columns.
+    connect(ui->GridList_Project, &PagedGrid::rowsRead, this,
+            [this](int first) { C_General_Procedures::fitColumnsInFrame(ui->GridList_Project, 400, first); });
     connect(ui->GridList_Detail, &FlexGrid::cellClickedAt, this, [this](int row, int) { chooseLine(row); });
     // Provider invoice numbers carry letters too ("FE-1234" for electronic
     // invoices): the column is text.
@@ -115,8 +135,11 @@ void PaymentsCredits::load() {
     G_IdProject = 0;
     ui->FrmDescription->hide();
     ui->LblhelpGeneral->hide();
-    setHeadings(ui->GridList_Project, {QStringLiteral("N° de Factura"), QStringLiteral("Cliente"),
-                                       QStringLiteral("Valor Total"), QStringLiteral("Acción")});
+    RowPages* invoices = ui->GridList_Project->pages();
+    invoices->setHeadings({QStringLiteral("N° de Factura"), QStringLiteral("Cliente"), QStringLiteral("Valor Total"),
+                           QStringLiteral("Acción")});
+    invoices->setFixedText(3, kInvoiceAction);
+    invoices->setReader(invoicePage);
     setHeadings(ui->GridList_Detail,
                 {QStringLiteral("Material"), QStringLiteral("Medida"), QStringLiteral("Cantidad"),
                  QStringLiteral("Valor Unitario"), QStringLiteral("Valor Total"), QStringLiteral("Acción"),
@@ -126,16 +149,11 @@ void PaymentsCredits::load() {
 }
 
 void PaymentsCredits::loadInvoices() {
-    FlexGrid* grid = ui->GridList_Project;
-    const RowTable invoices = C_Project::Charge_GProject();
-    const int count = invoices.rowCount();
+    // The first page of open invoices; the grid reads on as it is scrolled,
+    // so opening the screen costs the same however many invoices are open.
+    PagedGrid* grid = ui->GridList_Project;
     grid->setRedraw(false);
-    grid->clearData();
-    grid->setRows(count + 1);
-    for (int r = 0; r < count; ++r) {
-        for (int f = 0; f < 3; ++f) grid->setTextMatrix(r + 1, f, cellText(invoices.value(f, r)));
-        grid->setTextMatrix(r + 1, 3, kInvoiceAction);
-    }
+    grid->pages()->reload();
     C_General_Procedures::fitColumnsInFrame(grid);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
     C_General_Procedures::pvSetColorsColumns(grid, 3, Palette::ButtonBack);
@@ -144,7 +162,7 @@ void PaymentsCredits::loadInvoices() {
 }
 
 void PaymentsCredits::chooseInvoice(int row) {
-    FlexGrid* grid = ui->GridList_Project;
+    const PagedGrid* grid = ui->GridList_Project;
     if (row < 1 || row >= grid->Rows()) return;
     const QString number = grid->TextMatrix(row, 0);
     ui->FrmDescription->show();
@@ -296,27 +314,13 @@ void PaymentsCredits::finishProject() {
 }
 
 void PaymentsCredits::removeInvoice(const QString& number) {
-    // Only the closed invoice leaves the list: reading and colouring thousands
-    // of open invoices again would make every closing wait on them.
-    FlexGrid* grid = ui->GridList_Project;
+    // Only the closed invoice leaves the list: its row goes and the rows below
+    // move up in the model, nothing of them rewritten; the bands, drawn from
+    // each row's position, and the "BUSCAR" column follow them.
+    PagedGrid* grid = ui->GridList_Project;
     int row = 1;
     while (row < grid->Rows() && grid->TextMatrix(row, 0) != number) ++row;
-    if (row >= grid->Rows()) return;
-    grid->setRedraw(false);
-    {
-        // The rows below move up one by taking the texts of the row under
-        // them, and the last row goes; bands and the "BUSCAR" column stay in
-        // place. Removing a row in the middle instead leaves every cell below
-        // it to be found by a search through all the grid's cells each time
-        // it changes, which made closing an invoice near the top of thousands
-        // take a tenth of a second and more. Texts are read when painting, so
-        // the model need not announce each cell; one repaint follows.
-        const QSignalBlocker quiet(grid->model());
-        for (int r = row; r + 1 < grid->Rows(); ++r)
-            for (int c = 0; c < 3; ++c) grid->setTextMatrix(r, c, grid->TextMatrix(r + 1, c));
-    }
-    grid->removeRow(grid->Rows() - 1);
-    grid->setRedraw(true);
+    grid->pages()->removeDataRow(row);
 }
 
 void PaymentsCredits::closeDetail() {

@@ -73,6 +73,13 @@ RowTable C_CostReport::Offers(const Filter& f) {
                 binds(f));
 }
 
-RowTable C_CostReport::Clients() {
-    return read(QStringLiteral("SELECT Client.Id, Client.Name FROM Client ORDER BY Client.Name"), {});
+RowTable C_CostReport::Clients(const QString& afterName, qint64 afterId, int limit) {
+    // On the names' index from the last name read: a page far down the list
+    // costs what the first one does.
+    if (afterId <= 0)
+        return read(QStringLiteral("SELECT Client.Id, Client.Name FROM Client ORDER BY Client.Name, Client.Id LIMIT ?"),
+                    {limit});
+    return read(QStringLiteral("SELECT Client.Id, Client.Name FROM Client WHERE Client.Name >= ? AND "
+                               "(Client.Name > ? OR Client.Id > ?) ORDER BY Client.Name, Client.Id LIMIT ?"),
+                {afterName, afterName, afterId, limit});
 }

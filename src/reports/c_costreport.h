@@ -29,6 +29,8 @@ public:
     // tables add these rows up (CostSheets).
     static RowTable Offers(const Filter& filter);
 
-    // The clients that can be chosen: 0 Id, 1 Name, by name.
-    static RowTable Clients();
+    // The clients that can be chosen, by name, a page at a time: at most
+    // limit after the one named afterName whose key is afterId (from the
+    // first when afterId is 0): 0 Id, 1 Name.
+    static RowTable Clients(const QString& afterName, qint64 afterId, int limit);
 };

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <algorithm>
 #include <numeric>
 
@@ -41,36 +42,33 @@ void fill(CostSheet* sheet, const RowTable& rows, int figuresAt, int leadingColu
     sheet->totals = totals + figureCells(total, withLines);
 }
 
-// A row of the per-material or per-provider table: the key its offers are
-// added up under and the texts it shows.
-struct Group {
-    QString key;
-    QStringList cells;
-};
-
-// Adds up the offers' rows (figures from field 6) per group; the largest
-// overrun first, then by the texts shown.
-template <class GroupOf>
-void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, GroupOf groupOf) {
-    QHash<QString, int> at;
+// Adds up the offers' rows (figures from field 6) per group: keyOf(r) is the
+// group's key (numbers, not texts: thousands of rows are read), cellsOf(r)
+// the texts it shows, made once per group. The largest overrun first, then
+// by the texts shown.
+template <class KeyOf, class CellsOf>
+void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, KeyOf keyOf, CellsOf cellsOf) {
+    QHash<QPair<qint64, qint64>, int> at;
     QVector<QStringList> cells;
     QVector<CostFigures> sums;
     for (int r = 0; r < offers.rowCount(); ++r) {
-        const Group g = groupOf(r);
-        auto found = at.constFind(g.key);
+        const QPair<qint64, qint64> key = keyOf(r);
+        auto found = at.constFind(key);
         const int i = found != at.constEnd() ? *found : int(sums.size());
         if (found == at.constEnd()) {
-            at.insert(g.key, i);
-            cells.append(g.cells);
+            at.insert(key, i);
+            cells.append(cellsOf(r));
             sums.append(CostFigures());
         }
         sums[i].add(CostSheets::figures(offers, 6, r));
     }
+    QVector<QString> shown(cells.size());
+    for (int i = 0; i < cells.size(); ++i) shown[i] = cells[i].join(QLatin1Char(' '));
     QVector<int> order(sums.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (sums[a].overrunCents() != sums[b].overrunCents()) return sums[a].overrunCents() > sums[b].overrunCents();
-        return QString::localeAwareCompare(cells[a].join(QLatin1Char(' ')), cells[b].join(QLatin1Char(' '))) < 0;
+        return QString::localeAwareCompare(shown[a], shown[b]) < 0;
     });
     CostFigures total;
     for (int i : order) {
@@ -84,6 +82,9 @@ void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, Gr
     for (int c = 1; c < leadingColumns; ++c) totals << QVariant();
     sheet->totals = totals + figureCells(total, true);
 }
+
+// The group of the offers of no known entry (nulls in the key fields).
+const QPair<qint64, qint64> kNoEntry(-1, -1);
 
 }  // namespace
 
@@ -115,10 +116,16 @@ CostSheet CostSheets::materials(const RowTable& offers) {
     s.name = QStringLiteral("Materiales");
     s.headings = QStringList{QStringLiteral("Insumo"), QStringLiteral("Medida")} + kFigureHeadings;
     s.kinds = QVector<CostSheet::Kind>{CostSheet::Text, CostSheet::Text} + kFigureKinds;
-    fillGroups(&s, offers, 2, [&offers](int r) {
-        if (offers.value(0, r).isNull()) return Group{QStringLiteral("~"), {noOffer(), QString()}};
-        return Group{offers.text(0, r) + QLatin1Char('/') + offers.text(2, r), {offers.text(1, r), offers.text(3, r)}};
-    });
+    fillGroups(
+        &s, offers, 2,
+        [&offers](int r) {
+            if (offers.value(0, r).isNull()) return kNoEntry;
+            return qMakePair(offers.value(0, r).toLongLong(), offers.value(2, r).toLongLong());
+        },
+        [&offers](int r) {
+            if (offers.value(0, r).isNull()) return QStringList{noOffer(), QString()};
+            return QStringList{offers.text(1, r), offers.text(3, r)};
+        });
     return s;
 }
 
@@ -127,10 +134,16 @@ CostSheet CostSheets::providers(const RowTable& offers) {
     s.name = QStringLiteral("Proveedores");
     s.headings = QStringList{QStringLiteral("Proveedor")} + kFigureHeadings;
     s.kinds = QVector<CostSheet::Kind>{CostSheet::Text} + kFigureKinds;
-    fillGroups(&s, offers, 1, [&offers](int r) {
-        if (offers.value(4, r).isNull()) return Group{QStringLiteral("~"), {noProvider()}};
-        return Group{offers.text(4, r), {offers.text(5, r)}};
-    });
+    fillGroups(
+        &s, offers, 1,
+        [&offers](int r) {
+            if (offers.value(4, r).isNull()) return kNoEntry;
+            return qMakePair(offers.value(4, r).toLongLong(), qint64(0));
+        },
+        [&offers](int r) {
+            if (offers.value(4, r).isNull()) return QStringList{noProvider()};
+            return QStringList{offers.text(5, r)};
+        });
     return s;
 }
 

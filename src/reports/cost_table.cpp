@@ -17,9 +17,10 @@ CostTable::CostTable(QWidget* parent) : QTableView(parent), m_model(new CostTabl
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setHighlightSections(false);
-    // Column widths from the first rows: a long year stays quick to show.
-    horizontalHeader()->setResizeContentsPrecision(200);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CostTable::headingClicked);
+    // Rows given as the view scrolls down may need wider columns.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { widenFor(first, last); });
 }
 
 QString CostTable::cellText(CostSheet::Kind kind, const QVariant& value) {
@@ -53,8 +54,18 @@ void CostTable::headingClicked(int column) {
 }
 
 void CostTable::fitColumns() {
-    // The last column stretches; the others take their contents' width.
+    // The last column stretches; the others take their contents' width, as
+    // far as the rows given to the view so far show them.
     for (int c = 0; c + 1 < m_model->columnCount(); ++c) resizeColumnToContents(c);
+}
+
+void CostTable::widenFor(int first, int last) {
+    for (int c = 0; c + 1 < m_model->columnCount(); ++c) {
+        int widest = columnWidth(c);
+        for (int r = first; r <= last; ++r)
+            widest = qMax(widest, sizeHintForIndex(m_model->index(r, c)).width());
+        if (widest > columnWidth(c)) setColumnWidth(c, widest);
+    }
 }
 
 int CostTable::rows() const { return m_model->rowCount(); }

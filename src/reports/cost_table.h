@@ -32,6 +32,8 @@ public:
 private:
     void headingClicked(int column);
     void fitColumns();
+    // Widens the columns, never narrowing them, for rows first to last.
+    void widenFor(int first, int last);
 
     CostTableModel* m_model = nullptr;
     int m_sortColumn = -1;

@@ -57,9 +57,12 @@ QString CostTableModel::cellText(CostSheet::Kind kind, const QVariant& value) {
     return value.toString();
 }
 
+void CostTableModel::showFirstPage() { m_shown = qMin(int(m_sheet.rows.size()), pageSize()); }
+
 void CostTableModel::setSheet(const CostSheet& sheet) {
     beginResetModel();
     m_sheet = sheet;
+    showFirstPage();
     endResetModel();
 }
 
@@ -71,11 +74,23 @@ void CostTableModel::sortRows(int column, Qt::SortOrder order) {
         return order == Qt::AscendingOrder ? less(kind, a.value(column), b.value(column))
                                            : less(kind, b.value(column), a.value(column));
     });
+    showFirstPage();
     endResetModel();
 }
 
-int CostTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_sheet.rows.size()) + 1;
+int CostTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown + 1; }
+
+bool CostTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_shown < m_sheet.rows.size();
+}
+
+void CostTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    const int more = qMin(int(m_sheet.rows.size()) - m_shown, pageSize());
+    // Before the totals row, which stays last.
+    beginInsertRows(QModelIndex(), m_shown, m_shown + more - 1);
+    m_shown += more;
+    endInsertRows();
 }
 
 int CostTableModel::columnCount(const QModelIndex& parent) const {
@@ -83,11 +98,11 @@ int CostTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 const QVariantList& CostTableModel::cells(int row) const {
-    return row < m_sheet.rows.size() ? m_sheet.rows[row] : m_sheet.totals;
+    return row < m_shown ? m_sheet.rows[row] : m_sheet.totals;
 }
 
 QVariant CostTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() > m_sheet.rows.size()) return QVariant();
+    if (!index.isValid() || index.row() > m_shown) return QVariant();
     const CostSheet::Kind kind = m_sheet.kinds.value(index.column(), CostSheet::Text);
     const QVariant value = cells(index.row()).value(index.column());
     switch (role) {
@@ -101,7 +116,7 @@ QVariant CostTableModel::data(const QModelIndex& index, int role) const {
                 return colorFromValue(Palette::NegativeText);
             return QVariant();
         case Qt::FontRole:
-            if (index.row() == m_sheet.rows.size()) {
+            if (index.row() == m_shown) {
                 QFont bold;
                 bold.setBold(true);
                 return bold;

@@ -14,6 +14,7 @@
 #include "cost_workbook.h"
 #include "formats.h"
 #include "open_folder_button.h"
+#include "paged_list.h"
 #include "screen_support.h"
 #include "ui_costreport.h"
 
@@ -43,13 +44,28 @@ QChart* newChart(const QString& title) {
 }
 
 // The value axis counts thousands, so its labels stay short.
-QValueAxis* thousandsAxis(qreal low, qreal high) {
+QValueAxis* thousandsAxis() {
     auto* axis = new QValueAxis();
-    axis->setRange(qMin<qreal>(0, low) / 1000, (high > 0 ? high : 1) / 1000);
-    axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setTitleText(QStringLiteral("miles"));
     return axis;
+}
+
+void setThousandsRange(QValueAxis* axis, qreal low, qreal high) {
+    axis->setRange(qMin<qreal>(0, low) / 1000, (high > 0 ? high : 1) / 1000);
+    axis->applyNiceNumbers();
+}
+
+QBarSet* coloredSet(const QString& name, const QColor& color) {
+    auto* set = new QBarSet(name);
+    set->setColor(color);
+    set->setBorderColor(color);
+    return set;
+}
+
+void refill(QBarSet* set, const QList<qreal>& values) {
+    set->remove(0, set->count());
+    set->append(values);
 }
 
 }  // namespace
@@ -63,6 +79,7 @@ CostReport::CostReport(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     const QRect line = ui->LblhelpGeneral->geometry();
     m_openFolder->setGeometry(line.right() + 8, line.y(), width() - line.right() - 18, line.height());
     for (QChartView* view : {ui->ChartMonths, ui->ChartMaterials}) view->setRenderHint(QPainter::Antialiasing);
+    makeCharts();
 
     // The last twelve months, today included.
     const QDate today = QDate::currentDate();
@@ -71,6 +88,7 @@ CostReport::CostReport(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->DtpTo->setDate(today);
     fillClients();
 
+    connect(ui->TabTables, &QTabWidget::currentChanged, this, [this] { fillTables(false); });
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &CostReport::Consult);
     connect(ui->BtnExport, &QAbstractButton::clicked, this, &CostReport::Export);
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
@@ -81,11 +99,20 @@ CostReport::CostReport(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
 CostReport::~CostReport() = default;
 
 void CostReport::fillClients() {
-    ui->CbnClient->clear();
-    ui->CbnClient->addItem(kAllClients, qint64(0));
-    const RowTable clients = C_CostReport::Clients();
-    for (int r = 0; r < clients.rowCount(); ++r)
-        ui->CbnClient->addItem(clients.text(1, r), clients.value(0, r).toLongLong());
+    // Thousands of clients: the list reads them a page at a time as it is
+    // scrolled, "Todos los clientes" (key 0) always first.
+    auto* clients = new PagedList(ui->CbnClient);
+    clients->setReader([](const QString&, const PagedList::Entry* after, int limit) {
+        const RowTable rows = C_CostReport::Clients(after ? after->text : QString(), after ? after->key : 0, limit);
+        QVector<PagedList::Entry> page;
+        page.reserve(rows.rowCount());
+        for (int r = 0; r < rows.rowCount(); ++r) page.append({rows.value(0, r).toLongLong(), rows.text(1, r)});
+        return page;
+    });
+    clients->setLeading({{0, kAllClients}});
+    clients->reload();
+    ui->CbnClient->setModel(clients);
+    ui->CbnClient->setCurrentIndex(0);
 }
 
 C_CostReport::Filter CostReport::filter() const {
@@ -106,14 +133,15 @@ bool CostReport::Consult() {
     }
     const C_CostReport::Filter f = filter();
     const RowTable jobs = C_CostReport::Jobs(f);
-    const RowTable offers = C_CostReport::Offers(f);
-    const CostSheet materials = CostSheets::materials(offers);
+    m_offers = C_CostReport::Offers(f);
+    m_materials = CostSheets::materials(m_offers);
     ui->GridList_Jobs->setSheet(CostSheets::jobs(jobs));
-    ui->GridList_Materials->setSheet(materials);
-    ui->GridList_Providers->setSheet(CostSheets::providers(offers));
+    // The tables under the other tabs are filled when they are shown (or exported).
+    m_materialsDue = m_providersDue = true;
+    fillTables(false);
     m_months = CostSheets::months(jobs);
     drawMonths();
-    drawMaterials(materials);
+    drawMaterials(m_materials);
 
     const QString period = QStringLiteral("del %1 al %2").arg(Formats::shortDate(ui->DtpFrom->date()),
                                                               Formats::shortDate(ui->DtpTo->date()));
@@ -130,41 +158,62 @@ bool CostReport::Consult() {
     return true;
 }
 
+void CostReport::makeCharts() {
+    // Made once; each consultation refills their bars and labels rather than
+    // building the charts again.
+    m_over = coloredSet(QStringLiteral("Sobrecosto"), kOverrun);
+    m_saved = coloredSet(QStringLiteral("Ahorro"), kSaving);
+    auto* monthly = new QStackedBarSeries();
+    monthly->append(m_over);
+    monthly->append(m_saved);
+    QChart* months = newChart(QStringLiteral("Diferencia mensual (facturado - comprado)"));
+    months->addSeries(monthly);
+    m_monthAxis = new QBarCategoryAxis();
+    m_monthAxis->setTruncateLabels(false);
+    months->addAxis(m_monthAxis, Qt::AlignBottom);
+    monthly->attachAxis(m_monthAxis);
+    m_monthAmounts = thousandsAxis();
+    months->addAxis(m_monthAmounts, Qt::AlignLeft);
+    monthly->attachAxis(m_monthAmounts);
+    ui->ChartMonths->setChart(months);
+
+    m_overruns = coloredSet(QStringLiteral("Sobrecosto"), kOverrun);
+    auto* overruns = new QHorizontalBarSeries();
+    overruns->append(m_overruns);
+    QChart* materials = newChart(QStringLiteral("Materiales con mayor sobrecosto"));
+    materials->legend()->hide();
+    materials->addSeries(overruns);
+    m_materialAxis = new QBarCategoryAxis();
+    m_materialAxis->setTruncateLabels(false);
+    QFont small = m_materialAxis->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_materialAxis->setLabelsFont(small);
+    materials->addAxis(m_materialAxis, Qt::AlignLeft);
+    overruns->attachAxis(m_materialAxis);
+    m_materialAmounts = thousandsAxis();
+    materials->addAxis(m_materialAmounts, Qt::AlignBottom);
+    overruns->attachAxis(m_materialAmounts);
+    ui->ChartMaterials->setChart(materials);
+}
+
 void CostReport::drawMonths() {
-    auto* over = new QBarSet(QStringLiteral("Sobrecosto"));
-    auto* saved = new QBarSet(QStringLiteral("Ahorro"));
-    over->setColor(kOverrun);
-    over->setBorderColor(kOverrun);
-    saved->setColor(kSaving);
-    saved->setBorderColor(kSaving);
+    QList<qreal> over, saved;
     QStringList labels;
     qint64 low = 0;
     qint64 high = 0;
     for (const CostSheets::Month& m : m_months) {
         // The difference as the payments screen gives it: below zero is an overrun.
         const qint64 difference = m.figures.difference();
-        *over << qreal(qMin<qint64>(difference, 0)) / 1000;
-        *saved << qreal(qMax<qint64>(difference, 0)) / 1000;
+        over << qreal(qMin<qint64>(difference, 0)) / 1000;
+        saved << qreal(qMax<qint64>(difference, 0)) / 1000;
         low = qMin(low, difference);
         high = qMax(high, difference);
         labels << monthLabel(m.month);
     }
-    auto* series = new QStackedBarSeries();
-    series->append(over);
-    series->append(saved);
-    QChart* chart = newChart(QStringLiteral("Diferencia mensual (facturado - comprado)"));
-    chart->addSeries(series);
-    auto* months = new QBarCategoryAxis();
-    months->setTruncateLabels(false);
-    months->append(labels);
-    chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    QValueAxis* amounts = thousandsAxis(qreal(low), qreal(high));
-    chart->addAxis(amounts, Qt::AlignLeft);
-    series->attachAxis(amounts);
-    QChart* old = ui->ChartMonths->chart();
-    ui->ChartMonths->setChart(chart);
-    delete old;
+    refill(m_over, over);
+    refill(m_saved, saved);
+    m_monthAxis->setCategories(labels);
+    setThousandsRange(m_monthAmounts, qreal(low), qreal(high));
 }
 
 void CostReport::drawMaterials(const CostSheet& materials) {
@@ -179,40 +228,35 @@ void CostReport::drawMaterials(const CostSheet& materials) {
                                         : row.value(0).toString() + QStringLiteral(" · ") + measure,
                       overrun});
     }
-    auto* set = new QBarSet(QStringLiteral("Sobrecosto"));
-    set->setColor(kOverrun);
-    set->setBorderColor(kOverrun);
+    QList<qreal> bars;
     QStringList labels;
     qint64 high = 0;
     // Bars are drawn from the bottom up: the largest goes last, on top.
     for (int i = m_top.size() - 1; i >= 0; --i) {
-        *set << qreal(m_top[i].second) / 1000;
+        bars << qreal(m_top[i].second) / 1000;
         labels << shortened(m_top[i].first, 32);
         high = qMax(high, m_top[i].second);
     }
-    auto* series = new QHorizontalBarSeries();
-    series->append(set);
-    QChart* chart = newChart(QStringLiteral("Materiales con mayor sobrecosto"));
-    chart->legend()->hide();
-    chart->addSeries(series);
-    auto* names = new QBarCategoryAxis();
-    names->setTruncateLabels(false);
-    QFont small = names->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    names->setLabelsFont(small);
-    names->append(labels);
-    chart->addAxis(names, Qt::AlignLeft);
-    series->attachAxis(names);
-    QValueAxis* amounts = thousandsAxis(0, qreal(high));
-    chart->addAxis(amounts, Qt::AlignBottom);
-    series->attachAxis(amounts);
-    QChart* old = ui->ChartMaterials->chart();
-    ui->ChartMaterials->setChart(chart);
-    delete old;
+    refill(m_overruns, bars);
+    m_materialAxis->setCategories(labels);
+    setThousandsRange(m_materialAmounts, 0, qreal(high));
+}
+
+void CostReport::fillTables(bool all) {
+    const QWidget* shown = ui->TabTables->currentWidget();
+    if (m_materialsDue && (all || shown == ui->TabMaterials)) {
+        ui->GridList_Materials->setSheet(m_materials);
+        m_materialsDue = false;
+    }
+    if (m_providersDue && (all || shown == ui->TabProviders)) {
+        ui->GridList_Providers->setSheet(CostSheets::providers(m_offers));
+        m_providersDue = false;
+    }
 }
 
 bool CostReport::Export() {
     m_openFolder->setFile(QString());
+    fillTables(true);
     const QVector<CostSheet> sheets = {ui->GridList_Jobs->sheet(), ui->GridList_Materials->sheet(),
                                        ui->GridList_Providers->sheet()};
     if (sheets.first().rows.isEmpty()) {

@@ -10,6 +10,9 @@
 #include "cost_sheets.h"
 
 class CostTable;
+class QBarCategoryAxis;
+class QBarSet;
+class QValueAxis;
 class OpenFolderButton;
 
 namespace Ui {
@@ -44,11 +47,27 @@ public:
 
 private:
     void fillClients();
+    // Fills the tables of the last consultation not filled yet: the one of
+    // the tab shown, or all of them.
+    void fillTables(bool all);
+    void makeCharts();
     void drawMonths();
     void drawMaterials(const CostSheet& materials);
 
     std::unique_ptr<Ui::CostReport> ui;
     OpenFolderButton* m_openFolder = nullptr;
+    RowTable m_offers;
+    CostSheet m_materials;
+    bool m_materialsDue = false;
+    bool m_providersDue = false;
     QVector<CostSheets::Month> m_months;
     QVector<QPair<QString, qint64>> m_top;
+    // The charts' parts each consultation refills.
+    QBarSet* m_over = nullptr;
+    QBarSet* m_saved = nullptr;
+    QBarCategoryAxis* m_monthAxis = nullptr;
+    QValueAxis* m_monthAmounts = nullptr;
+    QBarSet* m_overruns = nullptr;
+    QBarCategoryAxis* m_materialAxis = nullptr;
+    QValueAxis* m_materialAmounts = nullptr;
 };

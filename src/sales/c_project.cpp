@@ -118,6 +118,24 @@ RowTable C_Project::Charge_GProject() {
         {invoice(), stateFor(invoice())}, kNotFoundRows);
 }
 
+RowTable C_Project::Charge_GProject(qint64 afterNumber, qint64 afterId, int limit) {
+    // From the invoice after which the page starts, on the numbers' index:
+    // a page far down the list costs what the first one does.
+    QString sql = QStringLiteral("SELECT Project.Id_Operator, Client.Name, Project.VR_Total, Project.Id") +
+                  kOpenInvoices;
+    QVariantList binds = {invoice(), stateFor(invoice())};
+    if (afterId > 0) {
+        sql += QStringLiteral(" AND Project.Id_Operator >= ? AND (Project.Id_Operator > ? OR Project.Id > ?)");
+        binds << afterNumber << afterNumber << afterId;
+    }
+    sql += QStringLiteral(" ORDER BY Project.Id_Operator, Project.Id LIMIT ?");
+    binds << limit;
+    // No open invoice at all is told as the whole list tells it; the end of
+    // the list, further down, is no news.
+    if (afterId > 0) return DataAccess::readRows(C_Connections::StringConnect_Access(), sql, binds, kNotFoundRows);
+    return DataAccess::readTable(C_Connections::StringConnect_Access(), sql, binds, kNotFoundRows);
+}
+
 qint64 C_Project::Q_Charge_GProject() {
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
                                   QStringLiteral("SELECT count(Project.Id)") + kOpenInvoices,

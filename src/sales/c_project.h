@@ -76,6 +76,11 @@ public:
 
     // Open invoices: 0 Id_Operator, 1 client Name, 2 VR_Total, by number.
     static RowTable Charge_GProject();
+    // The same a page at a time: at most limit open invoices after the one
+    // numbered afterNumber whose key is afterId (from the first when afterId
+    // is 0), with their key as field 3. The first page, when there is no
+    // open invoice, shows the not-found message as the whole list does.
+    static RowTable Charge_GProject(qint64 afterNumber, qint64 afterId, int limit);
     static qint64 Q_Charge_GProject();
     // The invoice numbered Id_Number: 0 Description, 1 VR_Total, 2 VR_Saldo.
     static RowTable DateProjectDetail(const QString& Id_Number);

@@ -7,8 +7,8 @@
 
 #include "c_crud_client.h"
 #include "c_general_procedures.h"
-#include "list_completion.h"
 #include "message_service.h"
+#include "party_search_list.h"
 #include "screen_opening.h"
 #include "screen_support.h"
 #include "twips.h"
@@ -22,27 +22,23 @@ ClientSearch::ClientSearch(QComboBox* list, QAbstractButton* byDocument, QAbstra
     list->installEventFilter(this);
     // With thousands of clients, what is typed narrows a list of the entries
     // that hold it anywhere (a surname, part of a document number), whatever
-    // its letter case and accents.
-    ListCompletion::attach(list);
+    // its letter case and accents; the list itself is read as it is scrolled.
+    m_clients = new PartySearchList(list, PartyStore::Clients);
 }
 
 QString ClientSearch::kind() const {
     return m_byName->isChecked() ? QStringLiteral("Name") : QStringLiteral("Doc");
 }
 
-void ClientSearch::fill(int widthTwips, const QString& mode) {
+void ClientSearch::fill(int widthTwips, bool byName) {
     m_createClient = 0;
-    ScreenSupport::emptyList(m_list);
-    ScreenSupport::resetList(m_list);
     m_list->setFixedWidth(Twips::toPixelsX(widthTwips, m_list));
-    C_General_Procedures::FillList(m_list, QStringLiteral("Client"), mode);
-    // Adding the first entry chooses it; the list must still say nothing is chosen.
-    ScreenSupport::resetList(m_list);
+    m_clients->fill(byName);
 }
 
-void ClientSearch::Opdoc_Click() { fill(2500, QStringLiteral("Add_Doc")); }
+void ClientSearch::Opdoc_Click() { fill(2500, false); }
 
-void ClientSearch::OpName_Click() { fill(5865, QStringLiteral("Add_Name")); }
+void ClientSearch::OpName_Click() { fill(5865, true); }
 
 bool ClientSearch::eventFilter(QObject* watched, QEvent* event) {
     // Back from creating a client: the list is rebuilt so that it is listed too.

@@ -6,6 +6,7 @@
 
 #include "row_table.h"
 
+class PartySearchList;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -38,10 +39,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fill(int widthTwips, const QString& mode);
+    void fill(int widthTwips, bool byName);
     void BtnCreateClient_Click();
 
     QComboBox* m_list;
     QAbstractButton* m_byName;
+    PartySearchList* m_clients;
     int m_createClient = 0;
 };

@@ -29,6 +29,7 @@
 #include "database.h"
 #include "database_setup.h"
 #include "flex_grid.h"
+#include "paged_grid.h"
 #include "formats.h"
 #include "frmlogin.h"
 #include "menubrasko.h"
@@ -115,10 +116,10 @@ void fillSalesExample(QWidget* screen) {
 // entered (one bought for less, one for more, one as invoiced); nothing is
 // written. Without an open invoice the list alone is shown.
 void fillPaymentsExample(QWidget* screen) {
-    auto* invoices = control<FlexGrid>(screen, "GridList_Project");
+    auto* invoices = control<PagedGrid>(screen, "GridList_Project");
     auto* detail = control<FlexGrid>(screen, "GridList_Detail");
     if (!invoices || !detail || invoices->Rows() < 2) return;
-    emit invoices->cellClicked(1, 3);
+    emit invoices->clicked(invoices->model()->index(1, 3));
     const QList<double> share = {0.8, 1.1, 1.0};
     for (int r = 1; r < detail->Rows() && r <= share.size(); ++r) {
         emit detail->cellClicked(r, 5);

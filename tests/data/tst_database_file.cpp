@@ -19,6 +19,7 @@
 #include "database.h"
 #include "database_file.h"
 #include "database_setup.h"
+#include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
 #include "recording_exit.h"
@@ -342,6 +343,46 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM LoginFailures").toInt(), present ? 1 : 0);
         Database::closeAll();
         QCOMPARE(everyRow(db.path()), before);
+    }
+
+    // A file of version 4 (or 5): clients and providers gain the key their
+    // names are searched by, folded by the program (accents and letter case
+    // aside), also where the column is there but a row has no key yet; the
+    // open invoices' index takes the place of the one by type and state; every
+    // row of every table stays as it was.
+    void fileOfVersionFourGainsNameKeys_data() {
+        QTest::addColumn<bool>("columnsPresent");
+        QTest::newRow("tables of version 4") << false;
+        QTest::newRow("keys missing from some rows") << true;
+    }
+    void fileOfVersionFourGainsNameKeys() {
+        QFETCH(bool, columnsPresent);
+        TestDatabase db(true);
+        db.exec("INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES ('Ñandú Peña Güiza', 0, '77', 1)");
+        Database::closeAll();
+        QStringList steps = {"PRAGMA user_version = 4", "DROP INDEX IX_Project_Open",
+                             "CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)"};
+        if (columnsPresent) steps << "UPDATE Client SET NameKey = NULL WHERE Id > 2";
+        else steps << "ALTER TABLE Client DROP COLUMN NameKey" << "ALTER TABLE Provider DROP COLUMN NameKey";
+        runOn(db.path(), steps);
+        const QStringList before = everyRow(db.path(), {QStringLiteral("NameKey")});
+
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        for (const char* table : {"Client", "Provider"}) {
+            const RowTable keys = db.query(QStringLiteral("SELECT Name, NameKey FROM %1").arg(table));
+            QVERIFY(keys.rowCount() > 0);
+            for (int r = 0; r < keys.rowCount(); ++r) QCOMPARE(keys.text(1, r), FoldedText::of(keys.text(0, r)));
+        }
+        QCOMPARE(db.scalar("SELECT NameKey FROM Client WHERE Documents = '77'").toString(),
+                 QStringLiteral("nandu pena guiza"));
+        QCOMPARE(db.scalar("SELECT group_concat(name) FROM sqlite_master WHERE name IN ('IX_Project_Open', "
+                           "'IX_Project_Type')")
+                     .toString(),
+                 QStringLiteral("IX_Project_Open"));
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path(), {QStringLiteral("NameKey")}), before);
     }
 
     void nickKeys_data() {

@@ -237,6 +237,37 @@ private slots:
         QVERIFY(f->messages.last().text.contains(found));
     }
 
+    // With more clients than the list reads at once, part of a name is
+    // looked for among all of them: the line counts every client holding it,
+    // the pop-up offers them, and the one picked (never read into the list)
+    // is the one found and the one a deletion names.
+    void partOfANameAmongManyClients() {
+        f->db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                   "INSERT INTO Client (Name, IdDocument, Documents, Phone, Id_user, CreateDate, NameKey) "
+                   "SELECT 'CLIENTE ' || printf('%03d', i), 0, 70000000 + i, '6010000000', 1, '2026-12-13', "
+                   "'cliente ' || printf('%03d', i) FROM n");
+        Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
+        click(s, "OpName");
+        QComboBox* search = list(s, "CbnSearch");
+        QVERIFY(search->count() < 250);
+        chooseSearch(s, QStringLiteral("Cliente 2"));
+        click(s, "BtnSearch");
+        QCOMPARE(general(s), QStringLiteral("Hay 51 clientes cuyo nombre contiene \"Cliente 2\": escoja uno en la lista."));
+        QAbstractItemView* popup = search->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->model()->rowCount(), 51);
+        QCOMPARE(popup->model()->index(50, 0).data().toString(), QStringLiteral("CLIENTE 250"));
+        popup->setCurrentIndex(popup->model()->index(50, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        click(s, "BtnSearch");
+        QCOMPARE(text(s, "TxtName"), QStringLiteral("CLIENTE 250"));
+        QCOMPARE(text(s, "TxtDocument"), QStringLiteral("70000250"));
+        f->messages.answers = {MessageService::No};
+        click(s, "BtnCreate");
+        QCOMPARE(f->messages.count(), 1);
+        QVERIFY(f->messages.last().text.contains(QStringLiteral("CLIENTE 250 (documento 70000250)")));
+    }
+
     void searchWithoutMatchOrValue() {
         Client_Crud* s = f->open(QStringLiteral("ClientChange"));
         click(s, "BtnSearch");

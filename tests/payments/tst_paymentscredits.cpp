@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "c_project.h"
+#include "paged_grid.h"
+#include "row_pages.h"
 #include "paymentscredits.h"
 #include "screen_test.h"
 
@@ -40,8 +43,28 @@ struct Fixture : ScreenFixture<PaymentsCredits> {
         return store(C_Project::invoice(), number, lines);
     }
     PaymentsCredits* openScreen() { return open(QStringLiteral("EndProyect")); }
+    // Open invoices numbered 1 to count, stored from the highest number down,
+    // each with one line of 1000.
+    void manyInvoices(int count) {
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
+                "CreateDate, VR_Total, VR_Saldo, Id_User) SELECT 'Factura', 'inicial', ? + 1 - i, 1, "
+                "'OBRA ' || i, '2026-12-13', 1000, 1000, 1 FROM n",
+                {count, count});
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total) SELECT Id, 'Factura', 'LINEA ' || Id_Operator, 'UNIDAD', 1, 1000, 1000 FROM Project");
+    }
+    // The user scrolls the invoice grid down to its end.
+    void scrollToTheEnd() {
+        PagedGrid* grid = invoices();
+        for (int i = 0; i < 20 && !grid->pages()->complete(); ++i) {
+            grid->scrollToBottom();
+            QApplication::processEvents();
+        }
+        QVERIFY(grid->pages()->complete());
+    }
 
-    FlexGrid* invoices() const { return child<FlexGrid>(QStringLiteral("GridList_Project")); }
+    PagedGrid* invoices() const { return child<PagedGrid>(QStringLiteral("GridList_Project")); }
     FlexGrid* detail() const { return child<FlexGrid>(QStringLiteral("GridList_Detail")); }
     QString caption(const QString& name) const { return label(name)->text(); }
     QString text(const QString& name) const { return box(name)->text(); }
@@ -52,6 +75,11 @@ struct Fixture : ScreenFixture<PaymentsCredits> {
         QVERIFY2(item, "no such cell");
         grid->scrollToItem(item);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    }
+    void clickCell(PagedGrid* grid, int row, int col) {
+        QVERIFY2(row >= 1 && row < grid->Rows() && col >= 0 && col < grid->Cols(), "no such cell");
+        grid->scrollTo(grid->model()->index(row, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
     }
     // The invoice of that number, through its "BUSCAR" cell.
     void chooseInvoice(const QString& number) {
@@ -356,6 +384,54 @@ private slots:
         // Opened again, the screen lists none of them.
         f.openScreen();
         QCOMPARE(f.invoices()->Rows(), 1);
+    }
+
+    // More open invoices than the grid reads at once: it shows the first
+    // page and reads on as it is scrolled, in number order. An invoice far
+    // down is chosen and closed: only its row leaves, the rows below move up
+    // with their bands, and the invoice is closed in the database.
+    void manyOpenInvoices() {
+        Fixture f;
+        f.manyInvoices(250);
+        f.openScreen();
+        PagedGrid* grid = f.invoices();
+        QCOMPARE(grid->Rows(), grid->pages()->pageSize() + 1);
+        QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("1"));
+        f.scrollToTheEnd();
+        QStringList numbers;
+        for (int n = 1; n <= 250; ++n) numbers << QString::number(n);
+        QCOMPARE(f.listedNumbers(), numbers);
+        QCOMPARE(grid->TextMatrix(250, 3), QStringLiteral("BUSCAR"));
+        QCOMPARE(grid->cellForeColor(250, 3), Palette::ButtonText);
+
+        f.chooseInvoice(QStringLiteral("230"));
+        QCOMPARE(f.caption("LblNumberFact"), QStringLiteral("230"));
+        f.enter(1, "9", "900");
+        f.click("BtnCreate");
+        QCOMPARE(f.general(), kSuccess);
+        numbers.removeOne(QStringLiteral("230"));
+        QCOMPARE(f.listedNumbers(), numbers);
+        QCOMPARE(grid->cellBackColor(229, 0), Palette::BandStripe);
+        QCOMPARE(grid->cellBackColor(230, 0), -1);
+        QCOMPARE(grid->cellBackColor(230, 3), Palette::ButtonBack);
+        QCOMPARE(f.db.scalar("SELECT State_Project FROM Project WHERE Id_Operator = 230").toString(),
+                 QStringLiteral("Cancelado"));
+        QCOMPARE(f.stored(f.db.scalar("SELECT Id FROM Project WHERE Id_Operator = 230").toLongLong()),
+                 QStringList{"9|900|100"});
+
+        // The invoice next to it is still chosen and closed as it should.
+        f.chooseInvoice(QStringLiteral("231"));
+        f.enter(1, "10", "1000");
+        f.click("BtnCreate");
+        QCOMPARE(f.general(), kSuccess);
+        QCOMPARE(C_Project::Q_Charge_GProject(), 248);
+        QCOMPARE(f.messages.count(), 0);
+
+        // Opened again: the first page of what is still open.
+        f.openScreen();
+        QCOMPARE(f.invoices()->Rows(), f.invoices()->pages()->pageSize() + 1);
+        f.scrollToTheEnd();
+        QCOMPARE(f.invoices()->Rows(), 249);
     }
 
     // A fraction of a unit shows as it was quoted; the real cost is typed the

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include "database.h"
 #include "database_setup.h"
 #include "cost_table.h"
+#include "cost_table_model.h"
 #include "cost_workbook.h"
 #include "formats.h"
 #include "costreport.h"
@@ -263,6 +265,90 @@ private slots:
         QVERIFY(general(s).contains(QStringLiteral("posterior")));
         QCOMPARE(shown(f.table("GridList_Jobs")).size(), 2);
         QCOMPARE(f.messages.count(), 0);
+    }
+
+    // A period of many jobs: a table is given a page of them at first, with
+    // the totals row of all of them last; scrolling down gives the others,
+    // before the totals row; a sort orders every job, not the page shown,
+    // and the totals row stays last.
+    void manyJobsKeepTheTotalsLast() {
+        Fixture f;
+        // Jobs 101 to 220, one line each: invoiced 1000, bought 900 + the
+        // number, so the overrun grows with the number; clients 1 and 2 in turn.
+        f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+                  "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
+                  "SELECT 'Factura', 'Cancelado', 100 + i, 1 + i % 2, date('2025-01-01', '+' || i || ' days') FROM n");
+        f.db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                  "VR_Total, Vr_FactProvider) SELECT Id, 'Factura', 'X', 'Y', 1, 1000, 1000, 900 + Id_Operator "
+                  "FROM Project WHERE Id_Operator > 100");
+        CostReport* s = f.consult(QDate(2025, 1, 1), QDate(2025, 12, 31));
+        s->show();
+        CostTable* t = f.table("GridList_Jobs");
+        const QString totals = QStringLiteral("TOTAL|||%1|%2|%3|%4")
+                                   .arg(money(120000), money(127260), money(-7260), percent(-7260.0 / 120000 * 100));
+        auto scrollToTheEnd = [t] {
+            for (int i = 0; i < 20 && t->model()->canFetchMore(QModelIndex()); ++i) {
+                t->scrollToBottom();
+                QApplication::processEvents();
+            }
+        };
+        auto numbers = [t] {
+            QStringList out;
+            for (int r = 0; r + 1 < t->rows(); ++r) out << t->text(r, 0);
+            return out;
+        };
+        auto from = [](int first, int step) {
+            QStringList out;
+            for (int n = first; n >= 101 && n <= 220; n += step) out << QString::number(n);
+            return out;
+        };
+
+        QCOMPARE(t->rows(), CostTableModel::pageSize() + 1);
+        QCOMPARE(shown(t).last(), totals);
+        QCOMPARE(numbers(), from(220, -1).mid(0, CostTableModel::pageSize()));
+        scrollToTheEnd();
+        QCOMPARE(numbers(), from(220, -1));
+        QCOMPARE(shown(t).last(), totals);
+
+        t->sortBy(0, Qt::AscendingOrder);
+        QCOMPARE(t->rows(), CostTableModel::pageSize() + 1);
+        QCOMPARE(t->text(0, 0), QStringLiteral("101"));
+        QCOMPARE(shown(t).last(), totals);
+        scrollToTheEnd();
+        QCOMPARE(numbers(), from(101, 1));
+        QCOMPARE(shown(t).last(), totals);
+
+        // By client from the heading: every job of the first client comes first.
+        QHeaderView* header = t->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+        scrollToTheEnd();
+        QCOMPARE(t->rows(), 121);
+        QVERIFY(t->text(59, 2).startsWith(QStringLiteral("CARLOS")));
+        QVERIFY(t->text(60, 2).startsWith(QStringLiteral("MARÍA")));
+        QCOMPARE(shown(t).last(), totals);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // Thousands of clients: the list reads them by name a page at a time, as
+    // it is scrolled, after "Todos los clientes"; the one chosen far down is
+    // the one the report is narrowed to.
+    void clientsReadAsTheListScrolls() {
+        Fixture f;
+        f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                  "INSERT INTO Client (Name, IdDocument, Documents, Id_user) "
+                  "SELECT 'ZZ CLIENTE ' || printf('%03d', i), 0, 70000000 + i, 1 FROM n");
+        CostReport* s = f.make();
+        QComboBox* clients = f.list("CbnClient");
+        QVERIFY(clients->count() < 250);
+        QCOMPARE(clients->itemText(0), QStringLiteral("Todos los clientes"));
+        QCOMPARE(clients->itemText(1), QStringLiteral("CARLOS ALBERTO RUIZ"));
+        while (clients->model()->canFetchMore(QModelIndex())) clients->model()->fetchMore(QModelIndex());
+        QCOMPARE(clients->count(), 1 + 5 + 250);
+        QCOMPARE(clients->itemText(clients->count() - 1), QStringLiteral("ZZ CLIENTE 250"));
+        clients->setCurrentIndex(clients->count() - 1);
+        QCOMPARE(s->filter().client,
+                 f.db.scalar("SELECT Id FROM Client WHERE Name = 'ZZ CLIENTE 250'").toLongLong());
     }
 
     // The demo year: the report has jobs, overruns and savings to show, and

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "c_crud_client.h"
 #include "c_project.h"
 #include "formats.h"
+#include "party_search_list.h"
 #include "sale_easy.h"
 #include "screen_test.h"
 
@@ -34,6 +36,28 @@ struct Fixture : ScreenFixture<Sale_Easy> {
             if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
         return QString();
     }
+    // More clients than the list reads at once: 250 "CLIENTE nnn" (numbers
+    // 70000001 on), then the client of the far end, stored as the client
+    // screen stores it; the list then shows names.
+    void manyClients() {
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                "INSERT INTO Client (Name, IdDocument, Documents, Id_user, CreateDate, NameKey) "
+                "SELECT 'CLIENTE ' || printf('%03d', i), 0, 70000000 + i, 1, '2026-12-13', "
+                "'cliente ' || printf('%03d', i) FROM n");
+        QCOMPARE(C_CRUD_client::Add_Client(kFarClient, QStringLiteral("1"), QStringLiteral("900900900"),
+                                           QStringLiteral("CALLE 1"), QStringLiteral("6010000000"), QString(),
+                                           QString(), 1),
+                 QStringLiteral("OK"));
+        click("OpName");
+    }
+    // What the completion offers for the list's text, in its order.
+    QStringList offered() const {
+        QCompleter* completer = list("CbnSearch")->completer();
+        QStringList shown;
+        for (int i = 0; completer->setCurrentRow(i); ++i) shown << completer->currentCompletion();
+        return shown;
+    }
+    static inline const QString kFarClient = QStringLiteral("CARPINTERÍA ROBLEDO Y CÍA");
 };
 
 }  // namespace
@@ -66,6 +90,61 @@ private slots:
         shown.sort();
         QCOMPARE(shown, listed);
         QCOMPARE(completer->completionMode(), QCompleter::PopupCompletion);
+    }
+
+    // Hundreds of clients: the list reads a page of them, and what is typed
+    // is looked for among all of them in the database, as the demo's few
+    // clients are: anywhere in the name, letter case and accents aside, the
+    // wildcards of the database's own matching taken as plain characters.
+    void typingFindsClientsNotReadYet_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("part of two names") << "robl"
+                                           << QStringList{"CONSTRUCTORA EL ROBLE S.A.S.", Fixture::kFarClient};
+        QTest::newRow("without accents") << "robledo y cia" << QStringList{Fixture::kFarClient};
+        QTest::newRow("many, in the list's order") << "cliente 24"
+                                                   << QStringList{"CLIENTE 240", "CLIENTE 241",
+                                                                  "CLIENTE 242", "CLIENTE 243", "CLIENTE 244",
+                                                                  "CLIENTE 245", "CLIENTE 246", "CLIENTE 247",
+                                                                  "CLIENTE 248", "CLIENTE 249"};
+        QTest::newRow("percent sign") << "%" << QStringList{};
+        QTest::newRow("underscore") << "cliente 2_0" << QStringList{};
+    }
+    void typingFindsClientsNotReadYet() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        Fixture f;
+        f.manyClients();
+        QComboBox* list = f.list("CbnSearch");
+        QCOMPARE(list->count(), PartySearchList::pageSize());
+        QCOMPARE(list->findText(Fixture::kFarClient), -1);
+        QTest::keyClicks(list->lineEdit(), typed);
+        QCOMPARE(f.offered(), listed);
+    }
+
+    // The client picked in the pop-up, one the list has not read, is the one
+    // searched; typed whole without its accents it is found as well.
+    void pickingAClientNotReadYet() {
+        Fixture f;
+        f.manyClients();
+        f.activate();
+        QComboBox* list = f.list("CbnSearch");
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("robl"));
+        QAbstractItemView* popup = list->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        popup->setCurrentIndex(popup->model()->index(1, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(list->currentText(), Fixture::kFarClient);
+        f.click("BtnSearch");
+        QCOMPARE(f.label("LbltittleInfo")->text(), QStringLiteral("CLIENTE: ") + Fixture::kFarClient);
+
+        list->setEditText(QStringLiteral("carpinteria robledo y cia"));
+        focusOut(list);
+        QCOMPARE(list->currentText(), Fixture::kFarClient);
+        f.click("BtnSearch");
+        QCOMPARE(f.label("LbltittleInfo")->text(), QStringLiteral("CLIENTE: ") + Fixture::kFarClient);
+        QCOMPARE(f.messages.count(), 0);
     }
 
     // After typing, the completion pop-up is open: one click on "BUSCAR"
