@@ -55,12 +55,35 @@ void FlexGrid::mirrorHeading(int firstCol, int lastCol) {
     }
 }
 
+namespace {
+
+// A cell that answers the grid's defaults itself (left aligned, the data
+// rows' tip) instead of having them set on it: setting a value on a cell
+// announces a change, which costs more than the value over hundreds of rows.
+class FlexItem : public QTableWidgetItem {
+public:
+    explicit FlexItem(bool heading) : m_heading(heading) {}
+    QVariant data(int role) const override {
+        const QVariant own = QTableWidgetItem::data(role);
+        if (own.isValid()) return own;
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role == Qt::ToolTipRole && !m_heading)
+            if (const auto* grid = qobject_cast<const FlexGrid*>(tableWidget()))
+                if (!grid->dataToolTip().isEmpty()) return grid->dataToolTip();
+        return own;
+    }
+
+private:
+    bool m_heading;
+};
+
+}  // namespace
+
 QTableWidgetItem* FlexGrid::cell(int row, int col) {
     if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount()) return nullptr;
     QTableWidgetItem* it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem;
-        it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        it = new FlexItem(row == 0);
         if (row == 0) {
             QFont f = font();
             f.setBold(true);

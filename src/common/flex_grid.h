@@ -68,6 +68,12 @@ public:
     // Back to the heading row only, keeping the headings and columns.
     void clearData() { setRows(1); }
 
+    // The tip every data cell without one of its own shows (empty for none):
+    // one text held by the grid rather than a copy set on each of hundreds
+    // of cells.
+    QString dataToolTip() const { return m_dataToolTip; }
+    void setDataToolTip(const QString& tip) { m_dataToolTip = tip; }
+
     // Makes the grid a stop of the screen's Tab order for the column of its
     // action words ("INGRESAR", "ELIMINAR"): the current cell stays in that
     // column, Up/Down/PgUp/PgDn/Home/End choose the row, and Enter or Space
@@ -97,4 +103,5 @@ private:
     BandDelegate* m_bands = nullptr;
     bool m_redraw = true;
     int m_keyColumn = -1;
+    QString m_dataToolTip;
 };

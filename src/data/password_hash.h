@@ -4,9 +4,11 @@
 #include <cstddef>
 
 // Passwords are kept as salted Argon2id hashes (libsodium), never as typed.
-// New hashes use 19 MiB of memory, two passes and one lane, the smaller of
-// the usual recommended settings: strong enough for a desktop login and
-// quick enough that the login stays prompt.
+// New hashes use 7 MiB of memory, five passes and one lane: one of the
+// settings commonly recommended as equally strong (19 MiB with two passes is
+// another). The smaller memory matters on an old or busy computer: every new
+// page of memory costs the login time, and 7 MiB stays closer to the cache.
+// Hashes made with other settings are renewed at the next login.
 class PasswordHash {
 public:
     // The hash to store; empty if hashing failed (out of memory).
@@ -21,6 +23,6 @@ public:
     // A random password of letters and digits, for a first user with no setting.
     static QString randomPassword(int length = 12);
 
-    static quint64 passes() { return 2; }
-    static size_t memoryBytes() { return size_t(19) * 1024 * 1024; }
+    static quint64 passes() { return 5; }
+    static size_t memoryBytes() { return size_t(7) * 1024 * 1024; }
 };

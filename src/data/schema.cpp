@@ -249,6 +249,22 @@ bool addListKeys(QSqlDatabase& db, QString* error) {
     return true;
 }
 
+// The offers of a supply and measure, in the order they were entered, with
+// what the sales screens show of them: read from the index alone, a few
+// neighbouring pages, rather than one page of the table per offer.
+QString offersIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Prices_Offer ON Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id, "
+                          "Id_Provider, Price, Description)")
+        .arg(ifNotExists);
+}
+
+// Version 7: the offers' index takes the place of the one by supply and
+// measure, which it begins with.
+bool addOffersIndex(QSqlDatabase& db, QString* error) {
+    return run(db, offersIndex(QStringLiteral("IF NOT EXISTS ")), {}, error) &&
+           run(db, QStringLiteral("DROP INDEX IF EXISTS IX_Prices_Supply"), {}, error);
+}
+
 bool stamp(QSqlDatabase& db, QString* error) {
     // Pragmas take no bound values; both numbers are the program's own.
     return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
@@ -414,7 +430,7 @@ QStringList Schema::tableStatements() {
         QStringLiteral("CREATE INDEX IX_Users_Documents ON Users (Documents)"),
         QStringLiteral("CREATE INDEX IX_Prices_Entry ON Suppliers_List_Prices (Id_Provider, Id_TC_Inputs, "
                        "Id_TC_Measure)"),
-        QStringLiteral("CREATE INDEX IX_Prices_Supply ON Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure)"),
+        offersIndex(),
         QStringLiteral("CREATE INDEX IX_Measure_Input ON TC_Measure (Id_TC_Inputs)"),
         openInvoicesIndex(),
         QStringLiteral("CREATE INDEX IX_Project_Client ON Project (Id_Client)"),
@@ -453,6 +469,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 4) ok = addRateStamps(db, error);
     if (ok && fromVersion < 5) ok = addLoginFailures(db, error);
     if (ok && fromVersion < 6) ok = addListKeys(db, error);
+    if (ok && fromVersion < 7) ok = addOffersIndex(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

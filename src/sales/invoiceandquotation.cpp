@@ -251,10 +251,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     m_offerHistory.lines = history.value(0, 0).toLongLong();
     m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
     m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
-    const QString tip = m_offerHistory.historyText();
-    for (int r = 1; r < grid->Rows(); ++r)
-        for (int c = 0; c < grid->Cols(); ++c)
-            if (QTableWidgetItem* item = grid->item(r, c)) item->setToolTip(tip);
+    grid->setDataToolTip(m_offerHistory.historyText());
     grid->setRedraw(true);
     m_offersFor = chosenMaterial();
 }
@@ -273,6 +270,7 @@ QString InvoiceAndQuotation::chosenMaterial() const {
 
 void InvoiceAndQuotation::clearOffers() {
     ui->GridList_Input->clearData();
+    ui->GridList_Input->setDataToolTip(QString());
     m_offerPrices.clear();
     m_offerHistory = CostFigures();
     m_offersFor.clear();

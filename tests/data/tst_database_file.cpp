@@ -348,8 +348,8 @@ private slots:
     // A file of version 4 (or 5): clients and providers gain the key their
     // names are searched by, folded by the program (accents and letter case
     // aside), also where the column is there but a row has no key yet; the
-    // open invoices' index takes the place of the one by type and state; every
-    // row of every table stays as it was.
+    // open invoices' and the offers' indexes take the place of the ones they
+    // begin with; every row of every table stays as it was.
     void fileOfVersionFourGainsNameKeys_data() {
         QTest::addColumn<bool>("columnsPresent");
         QTest::newRow("tables of version 4") << false;
@@ -361,7 +361,9 @@ private slots:
         db.exec("INSERT INTO Client (Name, IdDocument, Documents, Id_user) VALUES ('Ñandú Peña Güiza', 0, '77', 1)");
         Database::closeAll();
         QStringList steps = {"PRAGMA user_version = 4", "DROP INDEX IX_Project_Open",
-                             "CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)"};
+                             "CREATE INDEX IX_Project_Type ON Project (CampoType_Operator, State_Project)",
+                             "DROP INDEX IX_Prices_Offer",
+                             "CREATE INDEX IX_Prices_Supply ON Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure)"};
         if (columnsPresent) steps << "UPDATE Client SET NameKey = NULL WHERE Id > 2";
         else steps << "ALTER TABLE Client DROP COLUMN NameKey" << "ALTER TABLE Provider DROP COLUMN NameKey";
         runOn(db.path(), steps);
@@ -377,10 +379,10 @@ private slots:
         }
         QCOMPARE(db.scalar("SELECT NameKey FROM Client WHERE Documents = '77'").toString(),
                  QStringLiteral("nandu pena guiza"));
-        QCOMPARE(db.scalar("SELECT group_concat(name) FROM sqlite_master WHERE name IN ('IX_Project_Open', "
-                           "'IX_Project_Type')")
+        QCOMPARE(db.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE name IN "
+                           "('IX_Project_Open', 'IX_Project_Type', 'IX_Prices_Offer', 'IX_Prices_Supply') ORDER BY name)")
                      .toString(),
-                 QStringLiteral("IX_Project_Open"));
+                 QStringLiteral("IX_Prices_Offer,IX_Project_Open"));
         Database::closeAll();
         QCOMPARE(everyRow(db.path(), {QStringLiteral("NameKey")}), before);
     }
@@ -437,7 +439,7 @@ private slots:
             hashes.insert(users.text(0, r));
             QVERIFY(PasswordHash::verify(users.text(0, r), TestDatabase::adminPassword()));
             QVERIFY(!PasswordHash::needsRehash(users.text(0, r)));
-            QVERIFY(users.text(0, r).startsWith("$argon2id$v=19$m=19456,t=2,p=1$"));
+            QVERIFY(users.text(0, r).startsWith("$argon2id$v=19$m=7168,t=5,p=1$"));
         }
         QCOMPARE(hashes.size(), 4);
     }

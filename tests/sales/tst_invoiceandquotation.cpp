@@ -697,6 +697,7 @@ private slots:
         const QString history = QStringLiteral("Costo real histórico: +12 % en 2 líneas");
         QCOMPARE(f.offers()->item(1, 0)->toolTip(), history);
         QCOMPARE(f.offers()->item(2, 3)->toolTip(), history);
+        QCOMPARE(f.offers()->item(0, 0)->toolTip(), QString());  // the heading row has none
         QCOMPARE(f.offers()->Cols(), 6);
         f.add("1", 1);  // 98,000 that may really cost 12 % more
         QCOMPARE(f.caption("LblValue_RealCost"), Formats::money(109760));

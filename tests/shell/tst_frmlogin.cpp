@@ -302,7 +302,7 @@ private slots:
         QVERIFY(!attempt(QStringLiteral("Otra-Clave")));
         QCOMPARE(stored(), interactive);
         QVERIFY(attempt(TestDatabase::adminPassword()));
-        QVERIFY(stored().startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")));
+        QVERIFY(stored().startsWith(QStringLiteral("$argon2id$v=19$m=7168,t=5,p=1$")));
         QVERIFY(!PasswordHash::needsRehash(stored()));
         QVERIFY(attempt(TestDatabase::adminPassword()));
         QCOMPARE(messages.texts(), QStringList{kBadPassword});
