@@ -68,8 +68,10 @@ public:
         if (own.isValid()) return own;
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
         if (role == Qt::ToolTipRole && !m_heading)
-            if (const auto* grid = qobject_cast<const FlexGrid*>(tableWidget()))
-                if (!grid->dataToolTip().isEmpty()) return grid->dataToolTip();
+            if (const auto* grid = qobject_cast<const FlexGrid*>(tableWidget())) {
+                const QString tip = grid->dataToolTip();
+                if (!tip.isEmpty()) return tip;
+            }
         return own;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <functional>
 
 class BandDelegate;
 
@@ -69,10 +70,10 @@ public:
     void clearData() { setRows(1); }
 
     // The tip every data cell without one of its own shows (empty for none):
-    // one text held by the grid rather than a copy set on each of hundreds
-    // of cells.
-    QString dataToolTip() const { return m_dataToolTip; }
-    void setDataToolTip(const QString& tip) { m_dataToolTip = tip; }
+    // one source held by the grid, asked when a tip is shown, rather than a
+    // copy set on each of hundreds of cells.
+    QString dataToolTip() const { return m_dataToolTip ? m_dataToolTip() : QString(); }
+    void setDataToolTip(std::function<QString()> source) { m_dataToolTip = std::move(source); }
 
     // Makes the grid a stop of the screen's Tab order for the column of its
     // action words ("INGRESAR", "ELIMINAR"): the current cell stays in that
@@ -103,5 +104,5 @@ private:
     BandDelegate* m_bands = nullptr;
     bool m_redraw = true;
     int m_keyColumn = -1;
-    QString m_dataToolTip;
+    std::function<QString()> m_dataToolTip;
 };

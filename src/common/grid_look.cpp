@@ -2,14 +2,46 @@
 
 #include <QBrush>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
 #include <QTableView>
+#include <array>
+#include <cmath>
 
 #include "band_delegate.h"
 #include "colors.h"
 #include "twips.h"
+
+namespace {
+
+// The widths of a column's texts for widening it. A Latin text is measured as
+// the sum of its characters' advances, each character measured once: shaping
+// every distinct text (hundreds of descriptions and names) costs more than
+// filling the grid. Kerning only narrows a Latin text, so the sum is never
+// short of the drawn width; any other text is measured whole.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : m_metrics(font), m_whole(font) { m_advance.fill(-1); }
+    int of(const QString& text) {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= m_advance.size() || ch.isMark()) return m_whole.horizontalAdvance(text);
+            if (m_advance[u] < 0) m_advance[u] = m_metrics.horizontalAdvance(ch);
+            sum += m_advance[u];
+        }
+        return int(std::ceil(sum));
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    QFontMetrics m_whole;
+    std::array<qreal, 0x250> m_advance;  // Latin letters, digits and signs
+};
+
+}  // namespace
 
 BandDelegate* GridLook::prepare(QTableView* view) {
     view->verticalHeader()->hide();
@@ -58,7 +90,7 @@ void GridLook::fitColumns(QTableView* view, int extraTwips, int firstRow) {
     // Columns repeat their texts (a supply, a measure, the action word over
     // hundreds of rows): each text of a column is measured once.
     const QAbstractItemModel* model = view->model();
-    const QFontMetrics metrics = view->fontMetrics();
+    TextWidths widths(view->font());
     QSet<QString> measured;
     for (int c = 0; c < model->columnCount(); ++c) {
         measured.clear();
@@ -67,7 +99,7 @@ void GridLook::fitColumns(QTableView* view, int extraTwips, int firstRow) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
             if (measured.contains(text)) continue;
             measured.insert(text);
-            widestPixels = qMax(widestPixels, metrics.horizontalAdvance(text));
+            widestPixels = qMax(widestPixels, widths.of(text));
         }
         if (widestPixels < 0) continue;
         const int widest = Twips::fromPixelsX(widestPixels, view) + extraTwips;

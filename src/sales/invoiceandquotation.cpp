@@ -245,15 +245,26 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     C_General_Procedures::fitColumnsInFrame(grid);
     styleGrid(grid, kAdd);
 
-    // Every offer is of this supply and measure: one history for all of them.
-    const RowTable history = C_Project::Cost_History(supply, measure);
+    // Every offer is of this supply and measure: one history for all of them,
+    // read when first needed.
     m_offerHistory = CostFigures();
-    m_offerHistory.lines = history.value(0, 0).toLongLong();
-    m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
-    m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
-    grid->setDataToolTip(m_offerHistory.historyText());
+    m_offerHistoryRead = false;
+    m_offerSupply = supply;
+    m_offerMeasure = measure;
+    grid->setDataToolTip([this] { return offerHistory().historyText(); });
     grid->setRedraw(true);
     m_offersFor = chosenMaterial();
+}
+
+const CostFigures& InvoiceAndQuotation::offerHistory() {
+    if (!m_offerHistoryRead) {
+        m_offerHistoryRead = true;
+        const RowTable history = C_Project::Cost_History(m_offerSupply, m_offerMeasure);
+        m_offerHistory.lines = history.value(0, 0).toLongLong();
+        m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
+        m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
+    }
+    return m_offerHistory;
 }
 
 void InvoiceAndQuotation::followListChoices() {
@@ -270,9 +281,10 @@ QString InvoiceAndQuotation::chosenMaterial() const {
 
 void InvoiceAndQuotation::clearOffers() {
     ui->GridList_Input->clearData();
-    ui->GridList_Input->setDataToolTip(QString());
+    ui->GridList_Input->setDataToolTip(nullptr);
     m_offerPrices.clear();
     m_offerHistory = CostFigures();
+    m_offerHistoryRead = true;
     m_offersFor.clear();
 }
 
@@ -337,7 +349,7 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
     m_linePrices[r] = m_offerPrices.value(row);
     if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
-    m_lineHistory[r] = m_offerHistory;
+    m_lineHistory[r] = offerHistory();
     ++m_nextRow;
     // Only the new row can widen a column: the others were measured before.
     C_General_Procedures::fitColumnsInFrame(lines, 400, r);

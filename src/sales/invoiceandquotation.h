@@ -146,8 +146,13 @@ private:
     // The price entry behind each offer row and each line row, by grid row.
     QVector<qint64> m_offerPrices;
     QVector<qint64> m_linePrices;
-    // The cost history of the offers shown and of each line's offer.
+    // The cost history of the offers shown, read when first asked for (a
+    // line added, a tip shown), and of each line's offer.
+    const CostFigures& offerHistory();
     CostFigures m_offerHistory;
+    bool m_offerHistoryRead = true;  // nothing listed yet
+    int m_offerSupply = -1;
+    qint64 m_offerMeasure = -1;
     QVector<CostFigures> m_lineHistory;
     int m_measuresOf = -1;   // the supply whose measures the measure list holds
     QString m_offersFor;     // chosenMaterial() when the offer grid was filled
