@@ -170,7 +170,12 @@ bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbEr
         return false;
     }
     QSqlQuery q(db);
-    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    // The file is read through a memory map: a page already in the system's
+    // cache costs no copy and no call, which is what a freshly started
+    // program pays most of its first reads for. Writes still go through the
+    // journal as before.
+    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                               "PRAGMA mmap_size=268435456"}) {
         if (!q.exec(QLatin1String(pragma))) {
             if (error) *error = openFailure(q.lastError(), path);
             db.close();
