@@ -332,15 +332,14 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     FlexGrid* lines = ui->GridList_Operative;
     const int r = int(m_nextRow);
     lines->setRedraw(false);
-    lines->setRows(qMax(lines->Rows(), r + 1));
-    const QStringList cells = {description, measure, Formats::number(price), Formats::number(quantity),
-                               QString::number(total), kDelete};
-    for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
-    if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
-    m_linePrices[r] = m_offerPrices.value(row);
-    if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
-    m_lineHistory[r] = m_offerHistory;
-    ++m_nextRow;
+    C_Project::Line line;
+    line.Description = description;
+    line.Measure = measure;
+    line.VR_Unit = price;
+    line.Quantity = quantity;
+    line.VR_Total = total;
+    line.Id_Price = m_offerPrices.value(row);
+    appendLine(line, m_offerHistory);
     // Only the new row can widen a column: the others were measured before.
     C_General_Procedures::fitColumnsInFrame(lines, 400, r);
     styleGrid(lines, kDelete);
@@ -350,6 +349,102 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
     ui->FrmOperative->show();
     ui->BtnCreate->show();
+}
+
+void InvoiceAndQuotation::appendLine(const C_Project::Line& line, const CostFigures& history) {
+    FlexGrid* lines = ui->GridList_Operative;
+    const int r = int(m_nextRow);
+    lines->setRows(qMax(lines->Rows(), r + 1));
+    const QStringList cells = {line.Description, line.Measure, Formats::number(line.VR_Unit),
+                               Formats::number(line.Quantity), QString::number(line.VR_Total), kDelete};
+    for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
+    if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
+    m_linePrices[r] = line.Id_Price;
+    if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
+    m_lineHistory[r] = history;
+    ++m_nextRow;
+}
+
+qint32 InvoiceAndQuotation::goneOfferColor() { return RGB(176, 72, 0); }
+
+bool InvoiceAndQuotation::takeQuotation(const CopiedQuotation& q) {
+    if (hasUnsavedWork() &&
+        MessageService::show(QStringLiteral("La pantalla tiene insumos sin guardar. ¿Desea reemplazarlos por los "
+                                            "de la cotización N° %1?")
+                                 .arg(q.number),
+                             QStringLiteral("Confirmacion"), MessageService::Question,
+                             MessageService::YesNoDefaultNo) != MessageService::Yes)
+        return false;
+    setGType_operation(C_Project::invoice());
+    // The client as "BUSCAR" finds it by document number; the document keeps
+    // the quotation's own client.
+    if (!ui->Opdoc->isChecked()) ui->Opdoc->click();
+    ScreenSupport::showEntry(ui->CbnSearch, q.clientDocument);
+    m_clientId = 0;
+    BtnSearch_Click();
+    if (m_clientId <= 0) return false;
+    m_clientId = q.Id_Client;
+
+    // The screen's lines give way to the quotation's.
+    FlexGrid* lines = ui->GridList_Operative;
+    lines->setRedraw(false);
+    lines->clearData();
+    m_nextRow = 1;
+    m_linePrices.clear();
+    m_lineHistory.clear();
+    m_storedLines.clear();
+    ui->TxtDescripProject->setPlainText(q.Description);
+    ui->TxtDaysEnd->setText(QString::number(q.TimeOfManufacture));
+    ui->TxtCast->clear();
+    (q.withIva ? ui->OpYes : ui->OpNot)->setChecked(true);
+
+    // One cost history per supply and measure, however many lines share it.
+    QHash<QPair<int, qint64>, CostFigures> histories;
+    qint64 materials = 0;
+    bool fits = true;
+    lines->setRows(int(q.lines.size()) + 1);
+    for (const CopiedLine& copied : q.lines) {
+        CostFigures history;
+        if (!copied.offerGone && copied.supply >= 0) {
+            const QPair<int, qint64> key(copied.supply, copied.measure);
+            auto found = histories.constFind(key);
+            if (found == histories.constEnd()) {
+                const RowTable h = C_Project::Cost_History(copied.supply, copied.measure);
+                CostFigures read;
+                read.lines = h.value(0, 0).toLongLong();
+                read.invoicedCents = h.value(1, 0).toLongLong();
+                read.boughtCents = h.value(2, 0).toLongLong();
+                found = histories.insert(key, read);
+            }
+            history = *found;
+        }
+        const int r = int(m_nextRow);
+        appendLine(copied.line, history);
+        if (copied.offerGone) {
+            for (int c = 0; c <= 4; ++c) {
+                lines->setCellForeColor(r, c, goneOfferColor());
+                if (QTableWidgetItem* item = lines->item(r, c))
+                    item->setToolTip(QStringLiteral("La oferta de esta línea ya no está en la lista de precios: "
+                                                    "conserva el precio cotizado."));
+            }
+        }
+        fits = fits && !__builtin_add_overflow(materials, copied.line.VR_Total, &materials);
+    }
+    C_General_Procedures::fitColumnsInFrame(lines);
+    styleGrid(lines, kDelete);
+    lines->setRedraw(true);
+    if (!fits) warn(kTooLarge);
+    else showTotals(materials);
+    ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
+    ui->FrmOperative->show();
+    ui->BtnCreate->show();
+    m_quotationKey = q.Id_Quotation;
+    documentChanged();
+    ScreenSupport::showSuccess(ui->LblhelpGeneral,
+                               QStringLiteral("Factura de la cotización N° %1: revise los insumos, escriba el abono y "
+                                              "pulse FACTURAR.")
+                                   .arg(q.number));
+    return true;
 }
 
 void InvoiceAndQuotation::GridList_Operative_Click(int row) {
@@ -497,6 +592,7 @@ C_Project::Document InvoiceAndQuotation::document() const {
     d.VR_Iva = m_totals.iva;
     d.VR_Total = m_totals.total;
     if (m_typeOperation == C_Project::invoice()) {
+        d.Id_Quotation = m_quotationKey;
         ProjectTotals::wholeFromText(ui->TxtCast->text(), &d.VR_Abono);
         ProjectTotals::fromCaption(ui->LblValue_Sald->text(), &d.VR_Saldo);
     }
@@ -571,6 +667,9 @@ bool InvoiceAndQuotation::storeDocument() {
     ui->LblNumber->setText(QString::number(number));
     setSaved(true);
     m_storedLines = linesText();
+    // Only this invoice comes from the quotation; another saved from the
+    // same screen is a document of its own.
+    m_quotationKey = 0;
     return true;
 }
 
@@ -579,6 +678,8 @@ bool InvoiceAndQuotation::storeDocument() {
 void InvoiceAndQuotation::setGType_operation(const QString& type) {
     // The same lines as another document type are another document.
     if (type != m_typeOperation) documentChanged();
+    // Only an invoice is made from a quotation.
+    if (type != C_Project::invoice()) m_quotationKey = 0;
     m_typeOperation = type;
 }
 
