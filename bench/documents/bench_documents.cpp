@@ -219,10 +219,11 @@ int main(int argc, char* argv[]) {
             return invoice.get();
         });
         auto* button = control<QPushButton>(&screen, "BtnInvoiceQuote");
-        std::vector<double> ms, cpu;
+        std::vector<double> ms, cpu, historyMs, historyCpu;
         for (int i = 0; i < runs; ++i) {
             screen.showDocument(quotationKey);
             invoice.reset();
+            QApplication::processEvents();
             BenchMeasure t;
             t.start();
             button->click();
@@ -232,9 +233,17 @@ int main(int argc, char* argv[]) {
                 std::fprintf(stderr, "invoice not filled: %s\n", qPrintable(messages.last));
                 return 1;
             }
+            // What follows at once: the lines' cost histories and "Costo esperado".
+            BenchMeasure h;
+            h.start();
+            QApplication::processEvents();
+            historyMs.push_back(h.wallMs());
+            historyCpu.push_back(h.cpuMs());
         }
         BenchReport::times(QStringLiteral("documents: a quotation of 200 lines into a filled invoice screen"), ms,
                            100, cpu);
+        BenchReport::times(QStringLiteral("documents: then its lines' cost history read (\"Costo esperado\")"),
+                           historyMs, 0, historyCpu);
         invoice.reset();
         ScreenOpening::setHandler(nullptr);
     }

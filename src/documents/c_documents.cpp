@@ -37,11 +37,14 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
         // A number that is none finds no document.
         where << QStringLiteral("0 = 1");
     } else if (!type.isEmpty()) {
-        where << QStringLiteral("Project.CampoType_Operator = ?");
+        // Read along the dates' index (the expression keeps the type's
+        // indexes out): a page of the newest documents of a type is found
+        // without sorting every document of it.
+        where << QStringLiteral("Project.CampoType_Operator || '' = ?");
         *binds << type;
     }
     if (!f.state.trimmed().isEmpty()) {
-        where << QStringLiteral("Project.State_Project = ?");
+        where << QStringLiteral("Project.State_Project || '' = ?");
         *binds << f.state.trimmed();
     }
     if (!f.from.isEmpty()) {
@@ -55,11 +58,13 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
     }
     const QString client = f.client.trimmed();
     if (!client.isEmpty()) {
-        // The clients are few beside their documents: those whose name or
-        // number holds the text are found first, their documents then.
+        // The clients whose name or number holds the text are gathered once;
+        // the documents are then read along the dates' index and kept when
+        // their client is one of them, so that a text most clients hold
+        // does not sort all of their documents.
         const QString byName = PartyStore::holdingCondition(PartyStore::Clients, true, client, binds);
         const QString byNumber = PartyStore::holdingCondition(PartyStore::Clients, false, client, binds);
-        where << QStringLiteral("Project.Id_Client IN (SELECT Client.Id FROM Client WHERE %1 OR %2)")
+        where << QStringLiteral("Project.Id_Client + 0 IN (SELECT Client.Id FROM Client WHERE %1 OR %2)")
                      .arg(byName, byNumber);
     }
     return where.join(QStringLiteral(" AND "));

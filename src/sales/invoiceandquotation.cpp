@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "client_search.h"
 #include "c_general_procedures.h"
@@ -39,6 +40,16 @@ const QString kNoLines =
     QStringLiteral("El documento no tiene insumos: agregue al menos uno antes de guardarlo. No se guardó nada.");
 
 void warn(const QString& text) { MessageService::show(text, kInformation, MessageService::Exclamation); }
+
+// What the lines of a supply and measure were invoiced at and really cost.
+CostFigures costHistory(int supply, qint64 measure) {
+    const RowTable history = C_Project::Cost_History(supply, measure);
+    CostFigures figures;
+    figures.lines = history.value(0, 0).toLongLong();
+    figures.invoicedCents = history.value(1, 0).toLongLong();
+    figures.boughtCents = history.value(2, 0).toLongLong();
+    return figures;
+}
 
 }  // namespace
 
@@ -246,11 +257,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
     styleGrid(grid, kAdd);
 
     // Every offer is of this supply and measure: one history for all of them.
-    const RowTable history = C_Project::Cost_History(supply, measure);
-    m_offerHistory = CostFigures();
-    m_offerHistory.lines = history.value(0, 0).toLongLong();
-    m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
-    m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
+    m_offerHistory = costHistory(supply, measure);
     const QString tip = m_offerHistory.historyText();
     for (int r = 1; r < grid->Rows(); ++r)
         for (int c = 0; c < grid->Cols(); ++c)
@@ -398,28 +405,15 @@ bool InvoiceAndQuotation::takeQuotation(const CopiedQuotation& q) {
     ui->TxtCast->clear();
     (q.withIva ? ui->OpYes : ui->OpNot)->setChecked(true);
 
-    // One cost history per supply and measure, however many lines share it.
-    QHash<QPair<int, qint64>, CostFigures> histories;
     qint64 materials = 0;
     bool fits = true;
     lines->setRows(int(q.lines.size()) + 1);
+    QVector<QPair<int, qint64>> materialOf;  // each copied line's supply and measure; -1 for none
+    materialOf.reserve(q.lines.size());
     for (const CopiedLine& copied : q.lines) {
-        CostFigures history;
-        if (!copied.offerGone && copied.supply >= 0) {
-            const QPair<int, qint64> key(copied.supply, copied.measure);
-            auto found = histories.constFind(key);
-            if (found == histories.constEnd()) {
-                const RowTable h = C_Project::Cost_History(copied.supply, copied.measure);
-                CostFigures read;
-                read.lines = h.value(0, 0).toLongLong();
-                read.invoicedCents = h.value(1, 0).toLongLong();
-                read.boughtCents = h.value(2, 0).toLongLong();
-                found = histories.insert(key, read);
-            }
-            history = *found;
-        }
         const int r = int(m_nextRow);
-        appendLine(copied.line, history);
+        appendLine(copied.line, CostFigures());
+        materialOf.append(copied.offerGone ? qMakePair(-1, qint64(-1)) : qMakePair(copied.supply, copied.measure));
         if (copied.offerGone) {
             for (int c = 0; c <= 4; ++c) {
                 lines->setCellForeColor(r, c, goneOfferColor());
@@ -430,6 +424,23 @@ bool InvoiceAndQuotation::takeQuotation(const CopiedQuotation& q) {
         }
         fits = fits && !__builtin_add_overflow(materials, copied.line.VR_Total, &materials);
     }
+    // The lines' cost histories (one per supply and measure) take a while
+    // over years of reconciled lines: they are read once the screen shows the
+    // lines and totals, and "Costo esperado" follows.
+    const int copy = ++m_copies;
+    QTimer::singleShot(0, this, [this, copy, materialOf] {
+        if (copy != m_copies) return;
+        QHash<QPair<int, qint64>, CostFigures> histories;
+        for (int i = 0; i < materialOf.size(); ++i) {
+            const QPair<int, qint64> key = materialOf.at(i);
+            if (key.first < 0) continue;
+            auto found = histories.constFind(key);
+            if (found == histories.constEnd()) found = histories.insert(key, costHistory(key.first, key.second));
+            // Rows 1 on are the copied lines; a later line has its own history.
+            if (m_lineHistory.size() > i + 1) m_lineHistory[i + 1] = *found;
+        }
+        ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
+    });
     C_General_Procedures::fitColumnsInFrame(lines);
     styleGrid(lines, kDelete);
     lines->setRedraw(true);

@@ -190,4 +190,5 @@ private:
     QString m_offersFor;     // chosenMaterial() when the offer grid was filled
     QString m_storedLines;   // linesText() at the last successful save
     qint64 m_quotationKey = 0;  // the stored quotation the lines were taken from
+    int m_copies = 0;           // quotations taken, so that a late history finds its own lines
 };
