@@ -1,6 +1,7 @@
 #include "document_view.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 
 #include "c_general_procedures.h"
 #include "colors.h"
@@ -121,11 +122,10 @@ void DocumentView::fillLines() {
     const C_Documents::StoredDocument& s = m_document;
     bool costs = false;
     for (const C_Documents::LineCost& c : s.costs) costs = costs || !c.Vr_FactProvider.isNull();
-    QStringList headings = {QStringLiteral("Descripción"), QStringLiteral("Medida"), QStringLiteral("Cantidad"),
-                            QStringLiteral("Valor Unitario"), QStringLiteral("Valor Total")};
-    if (costs)
-        headings << QStringLiteral("N° Fac. Proveedor") << QStringLiteral("Costo Real")
-                 << QStringLiteral("Diferencia");
+    // Short headings: with the real costs, eight columns share the grid.
+    QStringList headings = {QStringLiteral("Descripción"), QStringLiteral("Medida"), QStringLiteral("Cant."),
+                            QStringLiteral("V. Unidad"), QStringLiteral("V. Total")};
+    if (costs) headings << QStringLiteral("Fac. Prov.") << QStringLiteral("Costo Real") << QStringLiteral("Diferencia");
     FlexGrid* grid = ui->GridLines;
     grid->setRedraw(false);
     grid->setCols(int(headings.size()));
@@ -159,5 +159,21 @@ void DocumentView::fillLines() {
         C_General_Procedures::pvSetColorsColumns(grid, ColDifference, Palette::Difference);
     }
     C_General_Procedures::fitColumnsInFrame(grid);
+    // The figures keep their whole heading and text; the description and
+    // the measure share what is left, so that no column runs out of view.
+    const QFontMetrics bold(grid->horizontalHeader()->font());
+    int figures = 0;
+    for (int c = ColQuantity; c < grid->Cols(); ++c) {
+        const int heading = bold.horizontalAdvance(grid->TextMatrix(0, c)) + 16;
+        if (grid->columnWidth(c) < heading) grid->setColumnWidth(c, heading);
+        figures += grid->columnWidth(c);
+    }
+    const int room = C_General_Procedures::columnRoom(grid) - figures;
+    const int texts = grid->columnWidth(ColDescription) + grid->columnWidth(ColMeasure);
+    if (room > 0 && texts > room) {
+        const int description = qMax(room * 3 / 5, room - grid->columnWidth(ColMeasure));
+        grid->setColumnWidth(ColDescription, description);
+        grid->setColumnWidth(ColMeasure, room - description);
+    }
     grid->setRedraw(true);
 }
