@@ -39,6 +39,8 @@ const QHash<QString, FieldLimits::Limit>& table() {
         {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 20, false, FieldLimits::Number::Whole}},
         {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20, false, FieldLimits::Number::Fraction}},
         {QStringLiteral("TxtFactPro"), {QStringLiteral("Factura del proveedor"), 20}},
+        // Why a document was annulled: a sentence or two.
+        {QStringLiteral("TxtReason"), {QStringLiteral("Motivo"), 500, true}},
         {QStringLiteral("TxtIva"), {QStringLiteral("IVA"), 12}},
         {QStringLiteral("TxtLaborFactor"), {QStringLiteral("Mano de obra"), 12}},
         {QStringLiteral("TxtProfitFactor"), {QStringLiteral("Utilidad"), 12}},

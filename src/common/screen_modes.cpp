@@ -89,6 +89,7 @@ QList<ScreenMode> build() {
           caption("BtnCreate", "FACTURAR")}},
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Tornavel", {showScreen()}},
         {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
+        {"Documents", "Documents", "Documentos", {showScreen()}},
         {"OperatingRates", "OperatingRates", "Parámetros de operación", {showScreen()}},
         {"CreateUsers", "Admin_Users", "Nuevo Usuario",
          {hide("FrmUser"), caption("BtnCreate", "CREAR USUARIO"), showScreen()}},

@@ -27,3 +27,18 @@ qint64 CurrentUser::id() {
     const qint64 key = rows.value(0, 0).toLongLong(&ok);
     return ok && key > 0 ? key : -1;
 }
+
+QString CurrentUser::roleAlias() {
+    if (g_nick.trimmed().isEmpty()) return QString();
+    const QString sql = QStringLiteral("SELECT TC_Rolls.Alias FROM Users INNER JOIN TC_Rolls ON TC_Rolls.Id = "
+                                       "Users.Id_TC_Rolls WHERE %1 ORDER BY Users.Id")
+                            .arg(DataAccess::equalsIgnoringCase(QStringLiteral("Users.Nick")));
+    RowTable rows;
+    DbError error;
+    if (!Database::select(C_Connections::StringConnect_Access_consult(), sql, DataAccess::caseVariants(g_nick),
+                          &rows, &error)) {
+        ErrorReports::readError(error, notFoundText());
+        return QString();
+    }
+    return rows.isEmpty() ? QString() : rows.text(0, 0);
+}

@@ -14,6 +14,9 @@ public:
     // caller refuses the operation with notFoundText()). Other read failures
     // go to the read error report and give -1 too.
     static qint64 id();
+    // The signed-in user's role alias ("ADM", "OPE", "CON" ...), read from
+    // the database; empty when no user has that nick.
+    static QString roleAlias();
     static QString notFoundText() {
         return QStringLiteral("El usuario de la sesión no existe en la base de datos. No se guardó nada.");
     }

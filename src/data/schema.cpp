@@ -199,6 +199,10 @@ const AddedColumn kAddedColumns[] = {
     {5, "LoginFailures", "LastFailure"},
     {6, "Client", "NameKey"},
     {6, "Provider", "NameKey"},
+    {8, "Project", "Id_Quotation"},
+    {8, "Project", "Annul_User"},
+    {8, "Project", "Annul_Date"},
+    {8, "Project", "Annul_Reason"},
 };
 
 // Documents of a type in a state, by number: the open invoices are read a
@@ -263,6 +267,36 @@ QString offersIndex(const QString& ifNotExists = QString()) {
 bool addOffersIndex(QSqlDatabase& db, QString* error) {
     return run(db, offersIndex(QStringLiteral("IF NOT EXISTS ")), {}, error) &&
            run(db, QStringLiteral("DROP INDEX IF EXISTS IX_Prices_Supply"), {}, error);
+}
+
+// Stored documents newest first, read a page at a time from any date on.
+QString documentDateIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Project_Date ON Project (CreateDate)").arg(ifNotExists);
+}
+
+// The invoices made from a quotation, for the quotation's view.
+QString quotationKeyIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Project_Quotation ON Project (Id_Quotation)").arg(ifNotExists);
+}
+
+// Version 8: an invoice made from a quotation keeps the quotation's key, and
+// an annulled invoice or quick sale keeps who annulled it, when and why. All
+// NULL on the rows stored before; nothing is ever deleted. Added where
+// missing, as the earlier steps.
+bool addDocumentKeys(QSqlDatabase& db, QString* error) {
+    const QList<QPair<QString, QString>> columns = {
+        {QStringLiteral("Id_Quotation"), QStringLiteral("Id_Quotation INTEGER REFERENCES Project(Id)")},
+        {QStringLiteral("Annul_User"), QStringLiteral("Annul_User INTEGER REFERENCES Users(Id)")},
+        {QStringLiteral("Annul_Date"), QStringLiteral("Annul_Date TEXT")},
+        {QStringLiteral("Annul_Reason"), QStringLiteral("Annul_Reason TEXT")}};
+    for (const auto& c : columns) {
+        bool present = false;
+        if (!hasColumn(db, QStringLiteral("Project"), c.first, &present, error)) return false;
+        if (!present && !run(db, QStringLiteral("ALTER TABLE Project ADD COLUMN ") + c.second, {}, error))
+            return false;
+    }
+    const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
+    return run(db, documentDateIndex(ifNotExists), {}, error) && run(db, quotationKeyIndex(ifNotExists), {}, error);
 }
 
 bool stamp(QSqlDatabase& db, QString* error) {
@@ -407,7 +441,9 @@ QStringList Schema::tableStatements() {
                        "Id_Operator INTEGER, Id_Client INTEGER NOT NULL REFERENCES Client(Id), Description TEXT, "
                        "CreateDate TEXT, TimeOfManufacture INTEGER, VR_Inputs INTEGER, VR_Labor INTEGER, "
                        "VR_Winner INTEGER, VR_Subtotal INTEGER, VR_Iva INTEGER, VR_Total INTEGER, "
-                       "VR_Abono INTEGER, VR_Saldo INTEGER, Id_User INTEGER REFERENCES Users(Id))"),
+                       "VR_Abono INTEGER, VR_Saldo INTEGER, Id_User INTEGER REFERENCES Users(Id), "
+                       "Id_Quotation INTEGER REFERENCES Project(Id), Annul_User INTEGER REFERENCES Users(Id), "
+                       "Annul_Date TEXT, Annul_Reason TEXT)"),
         QStringLiteral("CREATE TABLE Project_Detail (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "Id_Project INTEGER NOT NULL REFERENCES Project(Id), CampoType TEXT COLLATE NOCASE, "
                        "Description TEXT COLLATE NOCASE, Measure TEXT COLLATE NOCASE, Quantity REAL, VR_Unit REAL, "
@@ -439,6 +475,8 @@ QStringList Schema::tableStatements() {
         QStringLiteral("CREATE INDEX IX_Prices_Provider ON Suppliers_List_Prices (Id_Provider)"),
         priceKeyIndex(),
         closedInvoicesIndex(),
+        documentDateIndex(),
+        quotationKeyIndex(),
     };
 }
 
@@ -470,6 +508,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 5) ok = addLoginFailures(db, error);
     if (ok && fromVersion < 6) ok = addListKeys(db, error);
     if (ok && fromVersion < 7) ok = addOffersIndex(db, error);
+    if (ok && fromVersion < 8) ok = addDocumentKeys(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

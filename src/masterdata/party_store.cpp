@@ -37,7 +37,7 @@ QString holdingPattern(const QString& text) {
 // Names are matched on the key the program folds (NameKey); a row written
 // by another program without a key is matched on its name as stored.
 // Numbers are stored upper-cased.
-QString holdingCondition(const QString& table, bool byName, const QString& holding, QVariantList* binds) {
+QString holdingIn(const QString& table, bool byName, const QString& holding, QVariantList* binds) {
     const QString folded = FoldedText::of(holding);
     if (!byName) {
         *binds << holdingPattern(folded.toUpper());
@@ -50,11 +50,15 @@ QString holdingCondition(const QString& table, bool byName, const QString& holdi
 
 }  // namespace
 
+QString PartyStore::holdingCondition(Kind kind, bool byName, const QString& holding, QVariantList* binds) {
+    return holdingIn(table(kind), byName, holding, binds);
+}
+
 RowTable PartyStore::entries(Kind kind, bool byName, const QString& holding, qint64 after, int limit) {
     const QString t = table(kind);
     QVariantList binds = {after};
     QString where = QStringLiteral("%1.Id > ?").arg(t);
-    if (!holding.isEmpty()) where += QStringLiteral(" AND ") + holdingCondition(t, byName, holding, &binds);
+    if (!holding.isEmpty()) where += QStringLiteral(" AND ") + holdingIn(t, byName, holding, &binds);
     binds << limit;
     // In key order from a key, not skipping rows: a page far down the list
     // is read by the key's index as fast as the first.
@@ -68,7 +72,7 @@ qint64 PartyStore::countHolding(Kind kind, bool byName, const QString& holding) 
     const QString t = table(kind);
     QVariantList binds;
     const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                            .arg(t, holdingCondition(t, byName, holding, &binds));
+                            .arg(t, holdingIn(t, byName, holding, &binds));
     return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, binds, searchNotFoundText())
         .value(0, 0)
         .toLongLong();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include "row_table.h"
@@ -42,6 +43,12 @@ public:
     // The name or number of the oldest record whose name or number is text,
     // letter case and accents aside; empty when there is none.
     static QString entryEqualTo(Kind kind, bool byName, const QString& text);
+
+    // The condition (on the table's own name) that a record's name (byName)
+    // or document number holds the text, as entries() matches it, with its
+    // bound values appended to binds; for other data classes that narrow
+    // their rows to such records.
+    static QString holdingCondition(Kind kind, bool byName, const QString& holding, QVariantList* binds);
 
     // The key of the newest record; what an insert just made.
     static qint64 newestId(Kind kind);

@@ -27,6 +27,12 @@ const QString kInsertProject = QStringLiteral(
     "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, CreateDate, "
     "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
     "Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertDocument = QStringLiteral(
+    "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, CreateDate, "
+    "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
+    "Id_User, Id_Quotation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kNoLongerOpen = QStringLiteral(
+    "La factura ya no está abierta: fue anulada o conciliada desde otra pantalla. No se guardó nada.");
 
 }  // namespace
 
@@ -78,11 +84,13 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
                                                            "WHERE CampoType_Operator = ?"),
                                             {d.CampoType_Operator}, kNotFoundCount);
         if (stored <= 0) return false;
-        key = DataAccess::insert(connection, kInsertProject,
+        key = DataAccess::insert(connection, kInsertDocument,
                                  {d.CampoType_Operator, stateFor(d.CampoType_Operator), stored, d.Id_Client,
                                   d.Description, d.CreateDate, d.TimeOfManufacture, d.VR_Inputs, d.VR_Labor,
                                   d.VR_Winner, d.VR_Subtotal, d.VR_Iva, d.VR_Total, d.VR_Abono, d.VR_Saldo,
-                                  d.Id_User},
+                                  d.Id_User,
+                                  d.Id_Quotation > 0 ? QVariant(d.Id_Quotation)
+                                                     : QVariant(QMetaType::fromType<qint64>())},
                                  userNotFound());
         if (key <= 0) return false;
         for (const Line& line : d.lines)
@@ -198,7 +206,11 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
             if (Update_DatailProject(line.id, line.NumberProviderFact, line.Vr_FactProvider, line.Winner_Loser) !=
                 DataAccess::ok())
                 return false;
-        return Update_Project(Id_Project) == DataAccess::ok();
+        return DataAccess::write(C_Connections::StringConnect_Access(),
+                                 QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ? "
+                                                "AND Project.State_Project = ?"),
+                                 {closed(), Id_Project, stateFor(invoice())}, kNoLongerOpen,
+                                 DataAccess::AtLeastOneRow) == DataAccess::ok();
     });
 }
 
@@ -207,7 +219,9 @@ RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
     // covering index. A real cost is written only by the payments screen, to
     // invoice lines, as the invoice closes; the invoices still open (few) are
     // left out by key rather than each line's invoice being looked up, so
-    // that lines an earlier program reconciled without closing do not count.
+    // that lines an earlier program reconciled without closing do not count;
+    // nor do the lines of an annulled invoice or quick sale (no quick sale
+    // is ever open).
     return DataAccess::readTable(
         C_Connections::StringConnect_Access_consult(),
         QStringLiteral("SELECT count(*), SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
@@ -216,9 +230,9 @@ RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
                        "Suppliers_List_Prices.Id "
                        "WHERE Suppliers_List_Prices.Id_TC_Inputs = ? AND Suppliers_List_Prices.Id_TC_Measure = ? "
                        "AND Project_Detail.Vr_FactProvider IS NOT NULL AND Project_Detail.Id_Project NOT IN "
-                       "(SELECT Project.Id FROM Project WHERE Project.CampoType_Operator = ? "
-                       "AND Project.State_Project = ?)"),
-        {IndexInputs, IndexMeasure, invoice(), stateFor(invoice())}, kNotFoundRows);
+                       "(SELECT Project.Id FROM Project WHERE Project.CampoType_Operator IN (?, ?) "
+                       "AND Project.State_Project IN (?, ?))"),
+        {IndexInputs, IndexMeasure, invoice(), sale(), stateFor(invoice()), annulled()}, kNotFoundRows);
 }
 
 C_Project::Document C_Project::Sale_Document(qint64 number, qint64 client, const QString& description,

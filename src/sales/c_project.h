@@ -19,6 +19,10 @@ public:
     // The state a new project of that type gets: "inicial" for an invoice,
     // "N/A" for a quotation, "Cancelado" for a quick sale, empty otherwise.
     static QString stateFor(const QString& CampoType_Operator);
+    // The state of an annulled invoice or quick sale.
+    static QString annulled() { return QStringLiteral("Anulada"); }
+    // The state of a reconciled invoice (and of every quick sale).
+    static QString closed() { return QStringLiteral("Cancelado"); }
 
     // One Project row; the state follows from the type. "OK" or empty.
     static QString Add_Project(const QString& CampoType_Operator, qint64 Id_Operator, qint64 Id_Client,
@@ -57,6 +61,7 @@ public:
         qint64 VR_Abono = 0;
         qint64 VR_Saldo = 0;
         qint64 Id_User = 0;
+        qint64 Id_Quotation = 0;  // an invoice made from a stored quotation: its key; 0 for none
         QList<Line> lines;
     };
     // A quick sale: its amount as the total and one placeholder line ("N/A").
@@ -101,7 +106,7 @@ public:
 
     // What the lines chosen from offers of a supply and measure were invoiced
     // at and really cost, over the lines reconciled (those of invoices still
-    // open left out): 0 lines, 1 invoiced and 2 bought, both in hundredths
+    // open or annulled left out): 0 lines, 1 invoiced and 2 bought, both in hundredths
     // (exact 64-bit sums). One row, also when nothing was reconciled (0
     // lines, empty sums).
     static RowTable Cost_History(qint64 IndexInputs, qint64 IndexMeasure);
@@ -115,6 +120,7 @@ public:
     };
     // Writes every line's reconciliation and closes invoice Id_Project as one
     // unit: "OK" when all of it is stored, otherwise empty and nothing stored
-    // (the failed write has shown its report).
+    // (the failed write has shown its report). An invoice no longer open
+    // (annulled since the list was read) is not closed.
     static QString Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines);
 };

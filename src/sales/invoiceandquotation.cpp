@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "client_search.h"
 #include "c_general_procedures.h"
@@ -39,6 +40,16 @@ const QString kNoLines =
     QStringLiteral("El documento no tiene insumos: agregue al menos uno antes de guardarlo. No se guardó nada.");
 
 void warn(const QString& text) { MessageService::show(text, kInformation, MessageService::Exclamation); }
+
+// What the lines of a supply and measure were invoiced at and really cost.
+CostFigures costHistory(int supply, qint64 measure) {
+    const RowTable history = C_Project::Cost_History(supply, measure);
+    CostFigures figures;
+    figures.lines = history.value(0, 0).toLongLong();
+    figures.invoicedCents = history.value(1, 0).toLongLong();
+    figures.boughtCents = history.value(2, 0).toLongLong();
+    return figures;
+}
 
 }  // namespace
 
@@ -259,10 +270,7 @@ void InvoiceAndQuotation::CbnMeasure_LostFocus() {
 const CostFigures& InvoiceAndQuotation::offerHistory() {
     if (!m_offerHistoryRead) {
         m_offerHistoryRead = true;
-        const RowTable history = C_Project::Cost_History(m_offerSupply, m_offerMeasure);
-        m_offerHistory.lines = history.value(0, 0).toLongLong();
-        m_offerHistory.invoicedCents = history.value(1, 0).toLongLong();
-        m_offerHistory.boughtCents = history.value(2, 0).toLongLong();
+        m_offerHistory = costHistory(m_offerSupply, m_offerMeasure);
     }
     return m_offerHistory;
 }
@@ -342,15 +350,14 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     FlexGrid* lines = ui->GridList_Operative;
     const int r = int(m_nextRow);
     lines->setRedraw(false);
-    lines->setRows(qMax(lines->Rows(), r + 1));
-    const QStringList cells = {description, measure, Formats::number(price), Formats::number(quantity),
-                               QString::number(total), kDelete};
-    for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
-    if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
-    m_linePrices[r] = m_offerPrices.value(row);
-    if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
-    m_lineHistory[r] = offerHistory();
-    ++m_nextRow;
+    C_Project::Line line;
+    line.Description = description;
+    line.Measure = measure;
+    line.VR_Unit = price;
+    line.Quantity = quantity;
+    line.VR_Total = total;
+    line.Id_Price = m_offerPrices.value(row);
+    appendLine(line, offerHistory());
     // Only the new row can widen a column: the others were measured before.
     C_General_Procedures::fitColumnsInFrame(lines, 400, r);
     styleGrid(lines, kDelete);
@@ -360,6 +367,106 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
     ui->FrmOperative->show();
     ui->BtnCreate->show();
+}
+
+void InvoiceAndQuotation::appendLine(const C_Project::Line& line, const CostFigures& history) {
+    FlexGrid* lines = ui->GridList_Operative;
+    const int r = int(m_nextRow);
+    lines->setRows(qMax(lines->Rows(), r + 1));
+    const QStringList cells = {line.Description, line.Measure, Formats::number(line.VR_Unit),
+                               Formats::number(line.Quantity), QString::number(line.VR_Total), kDelete};
+    for (int c = 0; c < cells.size(); ++c) lines->setTextMatrix(r, c, cells[c]);
+    if (m_linePrices.size() <= r) m_linePrices.resize(r + 1);
+    m_linePrices[r] = line.Id_Price;
+    if (m_lineHistory.size() <= r) m_lineHistory.resize(r + 1);
+    m_lineHistory[r] = history;
+    ++m_nextRow;
+}
+
+qint32 InvoiceAndQuotation::goneOfferColor() { return RGB(176, 72, 0); }
+
+bool InvoiceAndQuotation::takeQuotation(const CopiedQuotation& q) {
+    if (hasUnsavedWork() &&
+        MessageService::show(QStringLiteral("La pantalla tiene insumos sin guardar. ¿Desea reemplazarlos por los "
+                                            "de la cotización N° %1?")
+                                 .arg(q.number),
+                             QStringLiteral("Confirmacion"), MessageService::Question,
+                             MessageService::YesNoDefaultNo) != MessageService::Yes)
+        return false;
+    setGType_operation(C_Project::invoice());
+    // The client as "BUSCAR" finds it by document number; the document keeps
+    // the quotation's own client.
+    if (!ui->Opdoc->isChecked()) ui->Opdoc->click();
+    ScreenSupport::showEntry(ui->CbnSearch, q.clientDocument);
+    m_clientId = 0;
+    BtnSearch_Click();
+    if (m_clientId <= 0) return false;
+    m_clientId = q.Id_Client;
+
+    // The screen's lines give way to the quotation's.
+    FlexGrid* lines = ui->GridList_Operative;
+    lines->setRedraw(false);
+    lines->clearData();
+    m_nextRow = 1;
+    m_linePrices.clear();
+    m_lineHistory.clear();
+    m_storedLines.clear();
+    ui->TxtDescripProject->setPlainText(q.Description);
+    ui->TxtDaysEnd->setText(QString::number(q.TimeOfManufacture));
+    ui->TxtCast->clear();
+    (q.withIva ? ui->OpYes : ui->OpNot)->setChecked(true);
+
+    qint64 materials = 0;
+    bool fits = true;
+    lines->setRows(int(q.lines.size()) + 1);
+    QVector<QPair<int, qint64>> materialOf;  // each copied line's supply and measure; -1 for none
+    materialOf.reserve(q.lines.size());
+    for (const CopiedLine& copied : q.lines) {
+        const int r = int(m_nextRow);
+        appendLine(copied.line, CostFigures());
+        materialOf.append(copied.offerGone ? qMakePair(-1, qint64(-1)) : qMakePair(copied.supply, copied.measure));
+        if (copied.offerGone) {
+            for (int c = 0; c <= 4; ++c) {
+                lines->setCellForeColor(r, c, goneOfferColor());
+                if (QTableWidgetItem* item = lines->item(r, c))
+                    item->setToolTip(QStringLiteral("La oferta de esta línea ya no está en la lista de precios: "
+                                                    "conserva el precio cotizado."));
+            }
+        }
+        fits = fits && !__builtin_add_overflow(materials, copied.line.VR_Total, &materials);
+    }
+    // The lines' cost histories (one per supply and measure) take a while
+    // over years of reconciled lines: they are read once the screen shows the
+    // lines and totals, and "Costo esperado" follows.
+    const int copy = ++m_copies;
+    QTimer::singleShot(0, this, [this, copy, materialOf] {
+        if (copy != m_copies) return;
+        QHash<QPair<int, qint64>, CostFigures> histories;
+        for (int i = 0; i < materialOf.size(); ++i) {
+            const QPair<int, qint64> key = materialOf.at(i);
+            if (key.first < 0) continue;
+            auto found = histories.constFind(key);
+            if (found == histories.constEnd()) found = histories.insert(key, costHistory(key.first, key.second));
+            // Rows 1 on are the copied lines; a later line has its own history.
+            if (m_lineHistory.size() > i + 1) m_lineHistory[i + 1] = *found;
+        }
+        ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
+    });
+    C_General_Procedures::fitColumnsInFrame(lines);
+    styleGrid(lines, kDelete);
+    lines->setRedraw(true);
+    if (!fits) warn(kTooLarge);
+    else showTotals(materials);
+    ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
+    ui->FrmOperative->show();
+    ui->BtnCreate->show();
+    m_quotationKey = q.Id_Quotation;
+    documentChanged();
+    ScreenSupport::showSuccess(ui->LblhelpGeneral,
+                               QStringLiteral("Factura de la cotización N° %1: revise los insumos, escriba el abono y "
+                                              "pulse FACTURAR.")
+                                   .arg(q.number));
+    return true;
 }
 
 void InvoiceAndQuotation::GridList_Operative_Click(int row) {
@@ -507,6 +614,7 @@ C_Project::Document InvoiceAndQuotation::document() const {
     d.VR_Iva = m_totals.iva;
     d.VR_Total = m_totals.total;
     if (m_typeOperation == C_Project::invoice()) {
+        d.Id_Quotation = m_quotationKey;
         ProjectTotals::wholeFromText(ui->TxtCast->text(), &d.VR_Abono);
         ProjectTotals::fromCaption(ui->LblValue_Sald->text(), &d.VR_Saldo);
     }
@@ -581,6 +689,9 @@ bool InvoiceAndQuotation::storeDocument() {
     ui->LblNumber->setText(QString::number(number));
     setSaved(true);
     m_storedLines = linesText();
+    // Only this invoice comes from the quotation; another saved from the
+    // same screen is a document of its own.
+    m_quotationKey = 0;
     return true;
 }
 
@@ -589,6 +700,8 @@ bool InvoiceAndQuotation::storeDocument() {
 void InvoiceAndQuotation::setGType_operation(const QString& type) {
     // The same lines as another document type are another document.
     if (type != m_typeOperation) documentChanged();
+    // Only an invoice is made from a quotation.
+    if (type != C_Project::invoice()) m_quotationKey = 0;
     m_typeOperation = type;
 }
 

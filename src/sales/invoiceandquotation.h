@@ -74,6 +74,39 @@ public:
     // disabled, so one document is never stored twice by a second press.
     bool isSaved() const { return m_saved; }
 
+    // A stored quotation to be invoiced, as the documents screen hands it
+    // over: its client, description, days, VAT answer and lines, each line at
+    // the price chosen for it; offerGone marks a line whose offer has left
+    // the price list (it keeps its quoted price). supply and measure are
+    // those of the line's offer, for its cost history (-1 when gone).
+    struct CopiedLine {
+        C_Project::Line line;
+        int supply = -1;
+        qint64 measure = -1;
+        bool offerGone = false;
+    };
+    struct CopiedQuotation {
+        qint64 Id_Quotation = 0;
+        qint64 number = 0;
+        qint64 Id_Client = 0;
+        QString clientDocument;
+        QString Description;
+        qint64 TimeOfManufacture = 0;
+        bool withIva = false;
+        QList<CopiedLine> lines;
+    };
+    // Fills the screen, in invoice mode, with the quotation: the client as
+    // "BUSCAR" finds it, the description, days and VAT answer, and its lines
+    // in place of any shown (lines not yet stored are replaced only when the
+    // user says so). The invoice, once saved, keeps the quotation's key.
+    // False, with nothing taken, when the user keeps the lines shown or the
+    // client cannot be found.
+    bool takeQuotation(const CopiedQuotation& quotation);
+    // The quotation the document on screen was made from; 0 for none.
+    qint64 quotationKey() const { return m_quotationKey; }
+    // The text colour of the lines whose offer has left the price list.
+    static qint32 goneOfferColor();
+
     // Store the document (with its lines, in one transaction) and write its
     // workbooks; the outcome goes to the general line.
     void G_Cotizacion();
@@ -110,6 +143,10 @@ private:
     void setSaved(bool saved);
     void documentChanged() { setSaved(false); }
     void showBalance();
+    // One material line into the lines grid at row m_nextRow, with the
+    // offer it came from and that offer's cost history; the caller widens,
+    // colours and totals.
+    void appendLine(const C_Project::Line& line, const CostFigures& history);
     // Banded rows and the dark action column with its white word.
     void styleGrid(FlexGrid* grid, const QString& action);
 
@@ -157,4 +194,6 @@ private:
     int m_measuresOf = -1;   // the supply whose measures the measure list holds
     QString m_offersFor;     // chosenMaterial() when the offer grid was filled
     QString m_storedLines;   // linesText() at the last successful save
+    qint64 m_quotationKey = 0;  // the stored quotation the lines were taken from
+    int m_copies = 0;           // quotations taken, so that a late history finds its own lines
 };

@@ -6,6 +6,7 @@
 #include "admin_users.h"
 #include "client_crud.h"
 #include "costreport.h"
+#include "documents.h"
 #include "invoiceandquotation.h"
 #include "list_price.h"
 #include "list_priceedit.h"
@@ -34,6 +35,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
         {QStringLiteral("CostReport"), make<CostReport>},
         {QStringLiteral("OperatingRates"), make<OperatingRates>},
+        {QStringLiteral("Documents"), make<Documents>},
     };
     return table;
 }

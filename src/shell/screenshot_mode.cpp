@@ -130,6 +130,22 @@ void fillPaymentsExample(QWidget* screen) {
     }
 }
 
+// The documents list with a reconciled invoice on view (its lines' real
+// costs shown), or else the newest document.
+void fillDocumentsExample(QWidget* screen) {
+    auto* documents = control<PagedGrid>(screen, "GridDocuments");
+    if (!documents || documents->Rows() < 2) return;
+    int row = 1;
+    for (int r = 1; r < documents->Rows(); ++r) {
+        if (documents->TextMatrix(r, 0) == QLatin1String("Factura") &&
+            documents->TextMatrix(r, 7) == QLatin1String("Cancelado")) {
+            row = r;
+            break;
+        }
+    }
+    emit documents->clicked(documents->model()->index(row, documents->Cols() - 1));
+}
+
 // The quick sale for the first client, stored with "VENTA" (on the copy the
 // pictures work on), so that its outcome line is in view.
 void fillQuickSaleExample(QWidget* screen) {
@@ -276,6 +292,7 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("PaymentsCredits")) fillPaymentsExample(screen);
         if (mode.screen == QLatin1String("Sale_Easy")) fillQuickSaleExample(screen);
         if (mode.screen == QLatin1String("OperatingRates")) fillRatesExample(screen);
+        if (mode.screen == QLatin1String("Documents")) fillDocumentsExample(screen);
         pictures.save(main, mode.command);
     }
     discardScreens(main);

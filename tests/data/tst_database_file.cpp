@@ -387,6 +387,50 @@ private slots:
         QCOMPARE(everyRow(db.path(), {QStringLiteral("NameKey")}), before);
     }
 
+    // A file of version 6: Project gains the quotation's key and the
+    // annulment's who, when and why, all empty, and the indexes the
+    // documents' list reads by; every row of every table stays as it was.
+    void fileOfVersionSixGainsDocumentColumns() {
+        TestDatabase db(true);
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
+                "CreateDate, TimeOfManufacture, VR_Total, VR_Abono, VR_Saldo, Id_User) VALUES "
+                "('Factura', 'inicial', 1, 2, 'COCINA', '2026-03-04', 12, 1190, 500, 690, 1), "
+                "('Cotización', 'N/A', 1, 3, 'CLOSET', '2026-03-05', 8, 2380, 0, 0, 1)");
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, Id_Price) VALUES (1, 'Factura', 'MDF', 'UNIDAD', 2, 500, 1000, 1)");
+        Database::closeAll();
+        // The table as version 6 made it, its rows kept.
+        runOn(db.path(),
+              {"PRAGMA user_version = 6",
+               "CREATE TABLE Project6 (Id INTEGER PRIMARY KEY AUTOINCREMENT, CampoType_Operator TEXT COLLATE NOCASE, "
+               "State_Project TEXT COLLATE NOCASE, Id_Operator INTEGER, Id_Client INTEGER NOT NULL REFERENCES "
+               "Client(Id), Description TEXT, CreateDate TEXT, TimeOfManufacture INTEGER, VR_Inputs INTEGER, "
+               "VR_Labor INTEGER, VR_Winner INTEGER, VR_Subtotal INTEGER, VR_Iva INTEGER, VR_Total INTEGER, "
+               "VR_Abono INTEGER, VR_Saldo INTEGER, Id_User INTEGER REFERENCES Users(Id))",
+               "INSERT INTO Project6 SELECT Id, CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+               "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, "
+               "VR_Total, VR_Abono, VR_Saldo, Id_User FROM Project",
+               "DROP TABLE Project", "ALTER TABLE Project6 RENAME TO Project",
+               "CREATE UNIQUE INDEX UX_Project_Number ON Project (CampoType_Operator, Id_Operator)"});
+        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason"};
+        const QStringList before = everyRow(db.path(), added);
+        QVERIFY(before.size() > 2);
+
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Project WHERE Id_Quotation IS NULL AND Annul_User IS NULL AND "
+                           "Annul_Date IS NULL AND Annul_Reason IS NULL")
+                     .toInt(),
+                 2);
+        QCOMPARE(db.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE name IN "
+                           "('IX_Project_Date', 'IX_Project_Quotation') ORDER BY name)")
+                     .toString(),
+                 QStringLiteral("IX_Project_Date,IX_Project_Quotation"));
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path(), added), before);
+    }
+
     void nickKeys_data() {
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("key");

@@ -29,7 +29,7 @@ const QString kBadPassword = QStringLiteral("La contraseña no es válida. Vuelv
 const QString kNoUser = QStringLiteral("El Usuario NO existe!!!");
 const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider"),
                             QStringLiteral("ListPrices"), QStringLiteral("Module_sale"),
-                            QStringLiteral("Reports"), QStringLiteral("Rates"),
+                            QStringLiteral("Module_documents"), QStringLiteral("Reports"), QStringLiteral("Rates"),
                             QStringLiteral("AdminUsers")};
 
 QComboBox* nickList(frmLogin& login) {
@@ -221,9 +221,11 @@ private slots:
         QTest::addColumn<QStringList>("visible");
         const QStringList all = kMenus;
         QTest::newRow("ADM") << "ADM"
-                             << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Reports", "Rates"};
-        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale"};
-        QTest::newRow("CON") << "CON" << QStringList{"Module_sale"};
+                             << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Module_documents",
+                                            "Reports", "Rates"};
+        // Every role finds the stored documents.
+        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale", "Module_documents"};
+        QTest::newRow("CON") << "CON" << QStringList{"Module_sale", "Module_documents"};
         QTest::newRow("other alias") << "GER" << all;
         QTest::newRow("adm in lower case") << "adm" << all;
         QTest::newRow("Ope in mixed case") << "Ope" << all;

@@ -145,11 +145,12 @@ private slots:
             {"&Modulo de Venta",
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},
+            {"&Documentos", {"Documents &Buscar documentos"}},
             {"&Informes", {"RealCosts &Costos reales"}},
             {"&Tarifas", {"OperatingRates &Parámetros de operación"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
-        const QStringList names = {"Client",  "provider", "ListPrices", "Module_sale",
+        const QStringList names = {"Client",  "provider", "ListPrices", "Module_sale", "Module_documents",
                                    "Reports", "Rates",    "AdminUsers"};
         QList<QPair<QString, QStringList>> actual;
         QStringList menuNames;
