@@ -40,6 +40,11 @@ const QHash<QString, FieldLimits::Limit>& table() {
         {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20, false, FieldLimits::Number::Fraction}},
         {QStringLiteral("TxtFactPro"), {QStringLiteral("Factura del proveedor"), 20}},
         {QStringLiteral("TxtIva"), {QStringLiteral("IVA"), 12}},
+        // The workshop's data on printed documents.
+        {QStringLiteral("TxtNit"), {QStringLiteral("NIT"), 20}},
+        {QStringLiteral("TxtCity"), {QStringLiteral("Ciudad"), 60}},
+        {QStringLiteral("TxtLogo"), {QStringLiteral("Logo"), 500}},
+        {QStringLiteral("TxtFoot"), {QStringLiteral("Pie de página"), 300}},
         {QStringLiteral("TxtLaborFactor"), {QStringLiteral("Mano de obra"), 12}},
         {QStringLiteral("TxtProfitFactor"), {QStringLiteral("Utilidad"), 12}},
     };

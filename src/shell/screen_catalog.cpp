@@ -13,6 +13,7 @@
 #include "paymentscredits.h"
 #include "provider_crud.h"
 #include "sale_easy.h"
+#include "workshopdata.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
         {QStringLiteral("CostReport"), make<CostReport>},
         {QStringLiteral("OperatingRates"), make<OperatingRates>},
+        {QStringLiteral("WorkshopData"), make<WorkshopData>},
     };
     return table;
 }
