@@ -146,7 +146,7 @@ private slots:
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},
             {"&Informes", {"RealCosts &Costos reales"}},
-            {"&Tarifas", {"OperatingRates &Parámetros de operación"}},
+            {"&Tarifas", {"OperatingRates &Parámetros de operación", "WorkshopData &Datos del taller"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
         const QStringList names = {"Client",  "provider", "ListPrices", "Module_sale",
