@@ -12,6 +12,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   libzip-dev libpugixml-dev
   python3-openpyxl
+  poppler-utils
   sqlite3 xvfb xauth fonts-dejavu-core
   x11vnc openbox
 )

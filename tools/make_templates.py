@@ -182,6 +182,10 @@ def invoice(path):
         field(ws, f"N{row}", fmt=AMOUNT, align=RIGHT, font=font)
     ws["L25"].font = TOTAL
     ws["L28"].font = TOTAL
+    # The total in words, written by the program beside its label.
+    put(ws, "B29", "LA SUMA DE:", LABEL)
+    field(ws, "C29", "C29:N29", align=WRAP)
+    ws.row_dimensions[29].height = 30
 
     put(ws, "B31", None)
     for row in ws["B31:F31"]:
@@ -213,6 +217,8 @@ def collection_bill(path):
     put(ws, "B14", WORKSHOP, VALUE)
     ws.merge_cells("B14:H14")
     put(ws, "A16", "LA SUMA DE:", LABEL)
+    ws.row_dimensions[16].height = 30
+    field(ws, "B16", "B16:H16", align=WRAP)
     label(ws, "F18", "VALOR $")
     field(ws, "G18", "G18:H18", fmt=AMOUNT, align=RIGHT, font=TOTAL)
 

@@ -13,7 +13,6 @@
 
 #include "bench_measure.h"
 #include "bench_report.h"
-#include "c_connections.h"
 #include "document_workbooks.h"
 #include "formats.h"
 
@@ -24,11 +23,10 @@ int main(int argc, char* argv[]) {
     // The templates built beside the program, used from a scratch program folder.
     const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QTemporaryDir dir;
-    C_Connections::setProgramFolder(dir.path());
     for (const auto d : {DocumentWorkbooks::Invoice, DocumentWorkbooks::CollectionBill,
                          DocumentWorkbooks::Quotation}) {
         if (!QFile::copy(built + u'/' + DocumentWorkbooks::templateName(d),
-                         DocumentWorkbooks::templatePath(d))) {
+                         DocumentWorkbooks::templatePath(d, dir.path()))) {
             std::fprintf(stderr, "template %s not found in %s\n",
                          qPrintable(DocumentWorkbooks::templateName(d)), qPrintable(built));
             return 1;
@@ -45,7 +43,7 @@ int main(int argc, char* argv[]) {
     sheet.description =
         QStringLiteral("Cocina integral en roble con mesón en granito, 3 m lineales");
     sheet.manufactureDays = QStringLiteral("15");
-    sheet.deposit = QStringLiteral("128549");
+    sheet.deposit = 128549;
     sheet.subtotal = Formats::money(216049);
     sheet.vat = Formats::money(41049);
     sheet.total = Formats::money(257098);
@@ -64,7 +62,7 @@ int main(int argc, char* argv[]) {
             sheet.number = QString::number(1000 + i);  // a fresh file each run
             BenchMeasure t;
             t.start();
-            const ExportResult r = DocumentWorkbooks::write(d.document, sheet);
+            const ExportResult r = DocumentWorkbooks::write(d.document, sheet, dir.path());
             ms.push_back(t.wallMs());
             cpu.push_back(t.cpuMs());
             if (!r.ok || r.renamed) {
@@ -74,6 +72,5 @@ int main(int argc, char* argv[]) {
         }
         BenchReport::times(QLatin1String(d.name), ms, 10, cpu);
     }
-    C_Connections::setProgramFolder(QString());
     return 0;
 }

@@ -42,6 +42,11 @@ const QHash<QString, FieldLimits::Limit>& table() {
         // Why a document was annulled: a sentence or two.
         {QStringLiteral("TxtReason"), {QStringLiteral("Motivo"), 500, true}},
         {QStringLiteral("TxtIva"), {QStringLiteral("IVA"), 12}},
+        // The workshop's data on printed documents.
+        {QStringLiteral("TxtNit"), {QStringLiteral("NIT"), 20}},
+        {QStringLiteral("TxtCity"), {QStringLiteral("Ciudad"), 60}},
+        {QStringLiteral("TxtLogo"), {QStringLiteral("Logo"), 500}},
+        {QStringLiteral("TxtFoot"), {QStringLiteral("Pie de página"), 300}},
         {QStringLiteral("TxtLaborFactor"), {QStringLiteral("Mano de obra"), 12}},
         {QStringLiteral("TxtProfitFactor"), {QStringLiteral("Utilidad"), 12}},
     };

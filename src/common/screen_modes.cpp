@@ -91,6 +91,7 @@ QList<ScreenMode> build() {
         {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
         {"Documents", "Documents", "Documentos", {showScreen()}},
         {"OperatingRates", "OperatingRates", "Parámetros de operación", {showScreen()}},
+        {"WorkshopData", "WorkshopData", "Datos del taller", {showScreen()}},
         {"CreateUsers", "Admin_Users", "Nuevo Usuario",
          {hide("FrmUser"), caption("BtnCreate", "CREAR USUARIO"), showScreen()}},
         {"UpdateUsers", "Admin_Users", "Modificar Usuario",

@@ -146,7 +146,15 @@ bool DemoData::insert(QSqlDatabase& db, const QString& password, QString* error)
                  {o.supply, m.value(0), o.provider, QString::fromUtf8(o.description), o.price, today}, error))
             return false;
     }
-    return true;
+    // The heading and foot the printed documents carry.
+    return run(db,
+               QStringLiteral("UPDATE Workshop SET Name = ?, Nit = ?, StreetAddress = ?, Phone = ?, Email = ?, "
+                              "City = ?, Foot = ? WHERE Id = 1"),
+               {QStringLiteral("CARPINTERÍA Y EBANISTERÍA VELMORA"), QStringLiteral("900.482.317-5"),
+                QStringLiteral("CL 68 SUR # 24-37, BARRIO VENECIA"), QStringLiteral("(601) 714 2290 - 310 552 8814"),
+                QStringLiteral("ventas@velmora.com.co"), QStringLiteral("Bogotá D.C."),
+                QStringLiteral("Gracias por su confianza. Garantía de un año en herrajes y ensambles.")},
+               error);
 }
 
 namespace {

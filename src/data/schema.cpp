@@ -203,7 +203,40 @@ const AddedColumn kAddedColumns[] = {
     {8, "Project", "Annul_User"},
     {8, "Project", "Annul_Date"},
     {8, "Project", "Annul_Reason"},
+    {9, "Workshop", "Id"},
+    {9, "Workshop", "Name"},
+    {9, "Workshop", "Nit"},
+    {9, "Workshop", "StreetAddress"},
+    {9, "Workshop", "Phone"},
+    {9, "Workshop", "Email"},
+    {9, "Workshop", "City"},
+    {9, "Workshop", "Logo"},
+    {9, "Workshop", "Foot"},
+    {9, "Workshop", "ShowMaterials"},
+    {9, "Workshop", "Id_User"},
+    {9, "Workshop", "CreateDate"},
 };
+
+// The workshop's heading and foot on printed documents, and whether the
+// client sees the material lines. One row, identifier 1.
+QString workshopTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1Workshop (Id INTEGER PRIMARY KEY, Name TEXT, Nit TEXT, StreetAddress TEXT, "
+                          "Phone TEXT, Email TEXT, City TEXT, Logo TEXT, Foot TEXT, "
+                          "ShowMaterials INTEGER NOT NULL DEFAULT 1, Id_User INTEGER REFERENCES Users(Id), "
+                          "CreateDate TEXT)")
+        .arg(ifNotExists);
+}
+
+// Version 9: the workshop's row, made where missing from the configuration's
+// head (its name) and foot, which printed documents now carry.
+bool addWorkshop(QSqlDatabase& db, QString* error) {
+    return run(db, workshopTable(QStringLiteral("IF NOT EXISTS ")), {}, error) &&
+           run(db,
+               QStringLiteral("INSERT INTO Workshop (Id, Name, Foot, ShowMaterials) SELECT 1, "
+                              "(SELECT Head FROM Config WHERE Id = 1), (SELECT Foot FROM Config WHERE Id = 1), 1 "
+                              "WHERE NOT EXISTS (SELECT 1 FROM Workshop WHERE Id = 1)"),
+               {}, error);
+}
 
 // Documents of a type in a state, by number: the open invoices are read a
 // page at a time from any number on, without walking the closed ones.
@@ -455,6 +488,7 @@ QStringList Schema::tableStatements() {
                        "CreateDate TEXT)"),
         ratesHistoryTable(),
         loginFailuresTable(),
+        workshopTable(),
         // Searches and the checks that run on every entry stay fast at workshop scale.
         QStringLiteral("CREATE INDEX IX_Client_Documents ON Client (Documents)"),
         QStringLiteral("CREATE INDEX IX_Client_Name ON Client (Name)"),
@@ -509,6 +543,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 6) ok = addListKeys(db, error);
     if (ok && fromVersion < 7) ok = addOffersIndex(db, error);
     if (ok && fromVersion < 8) ok = addDocumentKeys(db, error);
+    if (ok && fromVersion < 9) ok = addWorkshop(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();
@@ -549,6 +584,12 @@ bool Schema::insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath, c
 
     if (!run(db, QStringLiteral("INSERT INTO Config (Id, WallPaper, Head, Foot) VALUES (1, ?, ?, ?)"),
              {wallpaperPath, QStringLiteral("CARPINTERÍA Y EBANISTERÍA VELMORA"),
+              QStringLiteral("Gracias por su confianza")},
+             error))
+        return false;
+    if (!run(db,
+             QStringLiteral("INSERT INTO Workshop (Id, Name, City, Foot, ShowMaterials) VALUES (1, ?, ?, ?, 1)"),
+             {QStringLiteral("CARPINTERÍA Y EBANISTERÍA VELMORA"), QStringLiteral("Bogotá D.C."),
               QStringLiteral("Gracias por su confianza")},
              error))
         return false;

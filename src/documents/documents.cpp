@@ -8,7 +8,10 @@
 #include <QPushButton>
 
 #include "annul_dialog.h"
+#include "c_connections.h"
 #include "c_general_procedures.h"
+#include "c_workshop.h"
+#include "document_print.h"
 #include "colors.h"
 #include "current_user.h"
 #include "data_access.h"
@@ -74,6 +77,8 @@ Documents::Documents(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(ui->BtnAnnul, &QPushButton::clicked, this, &Documents::annulDocument);
     connect(ui->BtnPrint, &QPushButton::clicked, this, &Documents::printRequested);
     connect(ui->BtnPdf, &QPushButton::clicked, this, &Documents::pdfRequested);
+    connect(this, &Documents::printRequested, this, &Documents::printShown);
+    connect(this, &Documents::pdfRequested, this, &Documents::writeShownPdf);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
     ScreenSupport::prepareButtons(this);
 
@@ -174,6 +179,33 @@ void Documents::updateActions() {
     // Printing answers through the signals; the buttons wait for whoever does.
     ui->BtnPrint->setEnabled(d.found() && isSignalConnected(QMetaMethod::fromSignal(&Documents::printRequested)));
     ui->BtnPdf->setEnabled(d.found() && isSignalConnected(QMetaMethod::fromSignal(&Documents::pdfRequested)));
+}
+
+PrintedDocument Documents::printedDocument() const {
+    const C_Documents::StoredDocument& d = shownDocument();
+    PrintedDocument p;
+    p.document = d.document;
+    p.clientName = d.clientName;
+    p.clientDocument = d.clientDocument;
+    p.clientAddress = d.clientAddress;
+    p.clientPhone = d.clientPhone;
+    p.authorName = d.authorNick.isEmpty() ? d.authorName : d.authorNick;
+    const QDate delivery = d.deliveryDate();
+    if (delivery.isValid() && !d.isAnnulled()) p.deliveryDate = Formats::shortDate(delivery);
+    p.annulled = d.isAnnulled();
+    p.workshop = C_Workshop::Heading();
+    return p;
+}
+
+void Documents::printShown() {
+    if (shownDocument().found()) DocumentPrint::preview(printedDocument(), this);
+}
+
+void Documents::writeShownPdf() {
+    if (!shownDocument().found()) return;
+    const ExportResult result = DocumentPrint::writePdf(printedDocument(), C_Connections::programFolder());
+    if (result.ok) ScreenSupport::showSuccess(ui->LblhelpGeneral, result.message);
+    else ScreenSupport::showFailure(ui->LblhelpGeneral, result.message);
 }
 
 void Documents::refuse(const QString& text) {

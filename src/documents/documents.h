@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printed_document.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -57,6 +59,10 @@ private:
     void annulDocument();
     void annulWith(const QString& reason);
     void refuse(const QString& text);
+    // The document on view as it is printed, with the workshop's heading.
+    PrintedDocument printedDocument() const;
+    void printShown();
+    void writeShownPdf();
 
     std::unique_ptr<Ui::Documents> ui;
     QString m_role;                // the signed-in user's role alias

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 // What the three document workbooks show, as the quotation and invoice
 // screen holds it once the document is stored: texts as the screen shows
@@ -17,7 +18,7 @@ struct DocumentSheet {
     QString clientPhone;      // TxtPhone
     QString description;      // TxtDescripProject
     QString manufactureDays;  // TxtDaysEnd
-    QString deposit;          // TxtCast, as typed
+    qint64 deposit = 0;       // the deposit stored (TxtCast read as a whole amount)
     QString subtotal;         // LblValue_Subtotal
     QString vat;              // LblValue_Iva
     QString total;            // LblValue_Total

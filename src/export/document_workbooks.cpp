@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "c_connections.h"
+#include "amount_words.h"
 #include "formats.h"
 #include "xlsx_sheet.h"
 #include "numbered_save.h"
@@ -99,14 +99,12 @@ QString DocumentWorkbooks::numberedFileName(Document document, const QString& nu
     return stem + QStringLiteral(".XLSX");
 }
 
-QString DocumentWorkbooks::templatePath(Document document) {
-    return QDir::toNativeSeparators(C_Connections::programFolder()) + QDir::separator() +
-           templateName(document);
+QString DocumentWorkbooks::templatePath(Document document, const QString& baseFolder) {
+    return QDir::toNativeSeparators(baseFolder) + QDir::separator() + templateName(document);
 }
 
-QString DocumentWorkbooks::folderPath(Document document) {
-    return QDir::toNativeSeparators(C_Connections::programFolder()) + QDir::separator() +
-           folderName(document);
+QString DocumentWorkbooks::folderPath(Document document, const QString& baseFolder) {
+    return QDir::toNativeSeparators(baseFolder) + QDir::separator() + folderName(document);
 }
 
 qint64 DocumentWorkbooks::plainAmount(const QString& label) {
@@ -134,8 +132,10 @@ QVector<WorkbookCell> DocumentWorkbooks::cells(Document document, const Document
                 amountCell(QStringLiteral("N22"), s.subtotal),
                 amountCell(QStringLiteral("N24"), s.vat),
                 amountCell(QStringLiteral("N25"), s.total),
-                typedCell(QStringLiteral("N27"), s.deposit),
+                // The deposit as stored, the one the balance was computed from.
+                WorkbookCell::ofNumber(QStringLiteral("N27"), double(s.deposit)),
                 amountCell(QStringLiteral("N28"), s.balance),
+                text(QStringLiteral("C29"), AmountWords::son(plainAmount(s.total))),
             };
         case CollectionBill:
             return {
@@ -144,6 +144,7 @@ QVector<WorkbookCell> DocumentWorkbooks::cells(Document document, const Document
                 text(QStringLiteral("A10"), s.clientName),
                 text(QStringLiteral("A11"), s.clientDocument),
                 text(QStringLiteral("A12"), s.clientPhone),
+                text(QStringLiteral("B16"), AmountWords::son(plainAmount(s.total))),
                 amountCell(QStringLiteral("G18"), s.total),
                 text(QStringLiteral("A21"), s.description),
             };
@@ -166,10 +167,10 @@ QVector<WorkbookCell> DocumentWorkbooks::cells(Document document, const Document
     };
 }
 
-ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s) {
+ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s, const QString& baseFolder) {
     ExportResult result;
     const QString wanted = fileName(document, s.number);
-    const QString templateFile = templatePath(document);
+    const QString templateFile = templatePath(document, baseFolder);
 
     XlsxWorkbook workbook;
     if (!workbook.open(templateFile)) {
@@ -199,7 +200,7 @@ ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s)
     }
 
     // An existing workbook is kept: the new one takes the first free numbered name.
-    result = NumberedSave::save(workbook, folderPath(document), wanted,
+    result = NumberedSave::save(workbook, folderPath(document, baseFolder), wanted,
                                 [&](int n) { return numberedFileName(document, s.number, n); });
     if (result.ok)
         result.message = result.renamed

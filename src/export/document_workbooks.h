@@ -8,9 +8,9 @@
 #include "workbook_cell.h"
 
 // The invoice, collection-bill and quotation workbooks: a copy of the
-// document's template beside the program, with the cells of its sheet
-// "Hoja1" filled from the document, saved under the document's number in
-// the document's own folder beside the program.
+// document's template in the base folder it is handed (the program's
+// folder), with the cells of its sheet "Hoja1" filled from the document,
+// saved under the document's number in the document's own folder there.
 class DocumentWorkbooks {
 public:
     enum Document { Invoice, CollectionBill, Quotation };
@@ -23,8 +23,8 @@ public:
     // The same name with a numbered suffix, for n >= 2: "FACTURA_7 (2).XLSX".
     static QString numberedFileName(Document document, const QString& number, int n);
 
-    static QString templatePath(Document document);
-    static QString folderPath(Document document);
+    static QString templatePath(Document document, const QString& baseFolder);
+    static QString folderPath(Document document, const QString& baseFolder);
 
     // The cells of the document's sheet, in the order they are written.
     static QVector<WorkbookCell> cells(Document document, const DocumentSheet& sheet);
@@ -32,7 +32,7 @@ public:
     // Writes the workbook. An existing file is never replaced: the first free
     // numbered name is taken and the message says so. On failure no file is
     // left behind and the message names the file concerned.
-    static ExportResult write(Document document, const DocumentSheet& sheet);
+    static ExportResult write(Document document, const DocumentSheet& sheet, const QString& baseFolder);
 
     // An amount label's text read back as a whole number; 0 for an empty or
     // unreadable text.

@@ -55,6 +55,18 @@ QString NumberedSave::failure(const QString& file, const QString& why) {
 
 ExportResult NumberedSave::save(XlsxWorkbook& workbook, const QString& folder, const QString& wanted,
                                 const std::function<QString(int n)>& nameOf) {
+    return save(
+        [&workbook](const QString& path, QString* why) {
+            if (workbook.saveAs(path)) return NewFile::Outcome::Written;
+            if (workbook.error() == XlsxWorkbook::Error::TargetExists) return NewFile::Outcome::Exists;
+            *why = workbook.errorDetail();
+            return NewFile::Outcome::Failed;
+        },
+        folder, wanted, nameOf);
+}
+
+ExportResult NumberedSave::save(const Writer& writeTo, const QString& folder, const QString& wanted,
+                                const std::function<QString(int n)>& nameOf) {
     ExportResult result;
     if (QFileInfo(folder).isSymLink()) {
         result.message = failure(wanted, QStringLiteral("la carpeta %1 es un enlace simbólico; cámbiela por una carpeta "
@@ -69,15 +81,16 @@ ExportResult NumberedSave::save(XlsxWorkbook& workbook, const QString& folder, c
     for (int n = 1; n < 1000; ++n) {
         const QString path = folder + QDir::separator() + nameOf(n);
         if (QFileInfo::exists(path)) continue;
-        if (workbook.saveAs(path)) {
+        QString why;
+        const NewFile::Outcome outcome = writeTo(path, &why);
+        if (outcome == NewFile::Outcome::Written) {
             result.ok = true;
             result.path = path;
             result.renamed = n > 1;
             return result;
         }
         // Another file took the name between the look and the write.
-        if (workbook.error() == XlsxWorkbook::Error::TargetExists) continue;
-        const QString why = workbook.errorDetail();
+        if (outcome == NewFile::Outcome::Exists) continue;
         result.message = QStringLiteral("No se pudo guardar %1").arg(path) +
                          (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
         return result;

@@ -2,15 +2,14 @@
 
 #include <zip.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
 #include <pugixml.hpp>
 #include <vector>
 
+#include "new_file.h"
 #include "xlsx_sheet.h"
 #include "xlsx_xml.h"
 
@@ -368,31 +367,14 @@ bool XlsxWorkbook::saveAs(const QString& path) {
 
     // Then written under a hidden name beside the target and renamed into
     // place, which never replaces a file that appeared meanwhile.
-    const QFileInfo target(path);
-    QFile temp;
-    for (int attempt = 0; attempt < 100 && !temp.isOpen(); ++attempt) {
-        // The process number lets a later save remove what a killed one left.
-        temp.setFileName(target.absolutePath() + QLatin1String("/.") + target.fileName() +
-                         QStringLiteral(".%1-%2.tmp")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        // Workbooks carry clients' names and addresses: the user's alone.
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-            !temp.exists())
-            return d->fail(Error::SaveFailed, temp.errorString());
-    }
-    if (!temp.isOpen()) return d->fail(Error::SaveFailed, temp.errorString());
-    const bool written = temp.write(package) == package.size() && temp.flush();
-    const QString why = temp.errorString();
-    temp.close();
-    if (!written) {
-        temp.remove();
-        return d->fail(Error::SaveFailed, why);
-    }
-    if (!temp.rename(path)) {
-        temp.remove();
-        return QFileInfo::exists(path) ? d->fail(Error::TargetExists)
-                                       : d->fail(Error::SaveFailed, temp.errorString());
+    QString why;
+    switch (NewFile::write(path, package, &why)) {
+        case NewFile::Outcome::Exists:
+            return d->fail(Error::TargetExists);
+        case NewFile::Outcome::Failed:
+            return d->fail(Error::SaveFailed, why);
+        case NewFile::Outcome::Written:
+            break;
     }
     d->error = Error::None;
     d->detail.clear();

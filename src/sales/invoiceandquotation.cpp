@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "c_connections.h"
 #include "client_search.h"
 #include "c_general_procedures.h"
 #include "c_list_price.h"
@@ -21,6 +22,7 @@
 #include "list_cascade.h"
 #include "open_folder_button.h"
 #include "price_list_form.h"
+#include "sale_printing.h"
 #include "screen_opening.h"
 #include "screen_support.h"
 #include "supply_measure_lists.h"
@@ -73,6 +75,8 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     group(ui->OpYes, ui->OpNot);
 
     m_clients = new ClientSearch(ui->CbnSearch, ui->Opdoc, ui->OpName, ui->BtnCreateClient, this);
+    m_printing = new SalePrinting(ui->BtnPrint, ui->BtnPdf, ui->LblhelpGeneral, this);
+    connect(m_printing, &SalePrinting::pdfWritten, m_openFolder, &OpenFolderButton::setFile);
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnSearch_Click);
     connect(ui->BtnCreate, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnCreate_Click);
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
@@ -644,7 +648,9 @@ DocumentSheet InvoiceAndQuotation::sheet() const {
     s.clientPhone = ui->TxtPhone->text();
     s.description = ui->TxtDescripProject->toPlainText();
     s.manufactureDays = ui->TxtDaysEnd->text();
-    s.deposit = ui->TxtCast->text();
+    // The deposit the balance was computed from and stored, not the text typed.
+    if (m_saved) s.deposit = m_stored.VR_Abono;
+    else ProjectTotals::wholeFromText(ui->TxtCast->text(), &s.deposit);
     s.subtotal = ui->LblValue_Subtotal->text();
     s.vat = ui->LblValue_Iva->text();
     s.total = ui->LblValue_Total->text();
@@ -687,7 +693,11 @@ bool InvoiceAndQuotation::storeDocument() {
     }
     // The workbooks carry the number the document was stored under.
     ui->LblNumber->setText(QString::number(number));
+    m_stored = d;
+    m_stored.Id_Operator = number;
     setSaved(true);
+    m_printing->setSaved(m_stored, m_name, ui->TxtDocument->text(), ui->TxtAddress->text(), ui->TxtPhone->text(),
+                         Formats::shortDate(ui->DPSale->selectedDate()));
     m_storedLines = linesText();
     // Only this invoice comes from the quotation; another saved from the
     // same screen is a document of its own.
@@ -719,6 +729,7 @@ void InvoiceAndQuotation::watchChanges() {
 void InvoiceAndQuotation::setSaved(bool saved) {
     m_saved = saved;
     ui->BtnCreate->setEnabled(!saved);
+    if (!saved && m_printing) m_printing->clear();
 }
 
 void InvoiceAndQuotation::G_Cotizacion() {
@@ -740,17 +751,17 @@ void InvoiceAndQuotation::G_Factura() {
 }
 
 void InvoiceAndQuotation::export_cotizacion() {
-    m_results = {DocumentWorkbooks::write(DocumentWorkbooks::Quotation, sheet())};
+    m_results = {DocumentWorkbooks::write(DocumentWorkbooks::Quotation, sheet(), C_Connections::programFolder())};
     ExportLine::showOutcome(ui->LblhelpGeneral, m_typeOperation, m_results);
     if (m_results.first().ok) m_openFolder->setFile(m_results.first().path);
 }
 
 void InvoiceAndQuotation::export_factura() {
     ExportLine::showProgress(ui->LblhelpGeneral, ExportLine::invoiceProgress());
-    m_results << DocumentWorkbooks::write(DocumentWorkbooks::Invoice, sheet());
+    m_results << DocumentWorkbooks::write(DocumentWorkbooks::Invoice, sheet(), C_Connections::programFolder());
 }
 
 void InvoiceAndQuotation::export_CCobro() {
     ExportLine::showProgress(ui->LblhelpGeneral, ExportLine::collectionBillProgress());
-    m_results << DocumentWorkbooks::write(DocumentWorkbooks::CollectionBill, sheet());
+    m_results << DocumentWorkbooks::write(DocumentWorkbooks::CollectionBill, sheet(), C_Connections::programFolder());
 }

@@ -16,6 +16,7 @@
 class FlexGrid;
 class OpenFolderButton;
 class ClientSearch;
+class SalePrinting;
 
 namespace Ui {
 class InvoiceAndQuotation;
@@ -65,7 +66,8 @@ public:
     // total scaled by what its supply and measure really cost before.
     qint64 expectedRealCost() const;
 
-    // What the workbooks show, gathered from the screen.
+    // What the workbooks show, gathered from the screen; once saved, the
+    // deposit is the one stored.
     DocumentSheet sheet() const;
 
     // True from a successful save until the document changes (a line added
@@ -172,6 +174,8 @@ private:
     QString m_typeOperation;
     bool m_saved = false;
     ClientSearch* m_clients = nullptr;  // the list, its kinds and Crear_client
+    SalePrinting* m_printing = nullptr; // BtnPrint and BtnPdf, for the document last saved
+    C_Project::Document m_stored;       // the document last saved, as stored
     qint64 m_nextRow = 1;     // Count_GOperative
     QString m_name;           // GName
     ProjectTotals m_totals;   // GValueNeto ... GVAbono

@@ -10,6 +10,7 @@
 #include "current_user.h"
 #include "formats.h"
 #include "project_totals.h"
+#include "sale_printing.h"
 #include "screen_support.h"
 #include "ui_sale_easy.h"
 
@@ -30,6 +31,7 @@ Sale_Easy::Sale_Easy(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     options->addButton(ui->Opdoc);
     options->addButton(ui->OpName);
     m_clients = new ClientSearch(ui->CbnSearch, ui->Opdoc, ui->OpName, ui->BtnCreateClient, this);
+    m_printing = new SalePrinting(ui->BtnPrint, ui->BtnPdf, ui->LblhelpGeneral, this);
 
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &Sale_Easy::BtnSearch_Click);
     connect(ui->BtnCreate, &QAbstractButton::clicked, this, &Sale_Easy::BtnCreate_Click);
@@ -78,6 +80,7 @@ void Sale_Easy::BtnSearch_Click() {
     const RowTable client = m_clients->find(ui->LblhelpGeneral, QStringLiteral("Venta"), &id);
     if (client.isEmpty()) return;
     m_clientId = id;
+    m_client = {client.text(0, 0), client.text(2, 0), client.text(3, 0), client.text(4, 0)};
     ui->LbltittleInfo->setText(QStringLiteral("CLIENTE: ") + client.text(0, 0));
     const qint64 stored = C_Project::Q_Project(m_typeOperation);
     ui->LblNumber->setText(QString::number(stored <= 0 ? 1 : stored + 1));
@@ -135,10 +138,13 @@ void Sale_Easy::G_Venta() {
     ui->LblNumber->setText(QString::number(number));
     setSaved(true);
     m_storedSale = saleText();
+    d.Id_Operator = number;
+    m_printing->setSaved(d, m_client.value(0), m_client.value(1), m_client.value(2), m_client.value(3));
     ScreenSupport::showSuccess(ui->LblhelpGeneral, m_typeOperation + QStringLiteral(" realizada con exito!"));
 }
 
 void Sale_Easy::setSaved(bool saved) {
     m_saved = saved;
     ui->BtnCreate->setEnabled(!saved);
+    if (!saved && m_printing) m_printing->clear();
 }

@@ -2,11 +2,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
 #include <memory>
 
 class ClientSearch;
+class SalePrinting;
 
 namespace Ui {
 class Sale_Easy;
@@ -27,7 +29,8 @@ public:
     // 1 when the client, the description or the amount is missing (painted
     // dark red), else 0. Check 1: a client chosen.
     int ValidateCampos(int verificar);
-    // Stores the sale; the outcome goes to the general line.
+    // Stores the sale; the outcome goes to the general line. Its receipt can
+    // then be printed or written as a PDF.
     void G_Venta();
     // True from a stored sale until its amount or description changes or a
     // client is searched again: meanwhile "VENTA" is disabled, so a second
@@ -52,6 +55,8 @@ private:
 
     std::unique_ptr<Ui::Sale_Easy> ui;
     ClientSearch* m_clients = nullptr;
+    SalePrinting* m_printing = nullptr;  // BtnPrint and BtnPdf, for the sale last stored
+    QStringList m_client;                // name, document, address, phone of the client found
     QString m_typeOperation;
     qint64 m_clientId = 0;  // the client the last "BUSCAR" loaded
     qint64 m_amount = 0;    // TxtValue as a whole number

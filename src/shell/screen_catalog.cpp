@@ -14,6 +14,7 @@
 #include "paymentscredits.h"
 #include "provider_crud.h"
 #include "sale_easy.h"
+#include "workshopdata.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("CostReport"), make<CostReport>},
         {QStringLiteral("OperatingRates"), make<OperatingRates>},
         {QStringLiteral("Documents"), make<Documents>},
+        {QStringLiteral("WorkshopData"), make<WorkshopData>},
     };
     return table;
 }

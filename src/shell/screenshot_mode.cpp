@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -48,6 +50,24 @@ void settle() {
 class PictureWriter {
 public:
     explicit PictureWriter(const QString& folder) : m_dir(folder) {}
+    // The first page of a PDF file drawn by pdftoppm (poppler-utils) at 60
+    // dots per inch, as name.png.
+    void savePage(const QString& pdf, const QString& name) {
+        const QString path = m_dir.filePath(name + QStringLiteral(".png"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                                  m_dir.filePath(name)});
+        if (!pdf.isEmpty() && render.waitForFinished(60000) && render.exitStatus() == QProcess::NormalExit &&
+            render.exitCode() == 0 && QFileInfo::exists(path)) {
+            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+            return;
+        }
+        std::fprintf(stderr, "No se pudo dibujar la página del PDF %s en %s (¿está instalado poppler-utils?)\n",
+                     qPrintable(QDir::toNativeSeparators(pdf)), qPrintable(QDir::toNativeSeparators(path)));
+        m_failed = true;
+    }
     void save(QWidget* widget, const QString& name) {
         settle();
         save(widget->grab(), name);
@@ -168,6 +188,19 @@ void fillRatesExample(QWidget* screen) {
     if (!labour || !Formats::parseNumber(labour->text(), &factor)) return;
     labour->setText(Formats::number(factor + 0.05));
     control<QAbstractButton>(screen, "BtnCreate")->click();
+}
+
+// The sales example stored as an invoice (on the copy the pictures work on)
+// and written as a PDF with "PDF": the file written, or an empty text.
+QString invoicePdf(QWidget* screen) {
+    fillSalesExample(screen);
+    control<QAbstractButton>(screen, "BtnCreate")->click();
+    auto* pdf = control<QAbstractButton>(screen, "BtnPdf");
+    if (!pdf || !pdf->isEnabled()) return QString();
+    pdf->click();
+    const QDir folder(C_Connections::programFolder() + QStringLiteral("/PDF"));
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("FACTURA_*.PDF")}, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
 
 // The pictures work on a copy of the database: screens go without asking
@@ -295,6 +328,11 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("Documents")) fillDocumentsExample(screen);
         pictures.save(main, mode.command);
     }
+    discardScreens(main);
+
+    // A printed invoice: the first page of its PDF.
+    if (QWidget* screen = main->openScreen(QStringLiteral("invoice")))
+        pictures.savePage(invoicePdf(screen), QStringLiteral("invoice_pdf"));
     discardScreens(main);
     return pictures.failed() ? 1 : 0;
 }

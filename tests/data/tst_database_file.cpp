@@ -227,6 +227,22 @@ private slots:
                  index);
     }
 
+    // A file of version 6 gains the workshop's row: named by the
+    // configuration's head, signed by its foot, its material lines shown.
+    void workshopOnAnOlderFile() {
+        TestDatabase db(true);
+        Database::closeAll();
+        runOn(db.path(), {"DROP TABLE Workshop", "PRAGMA user_version = 6",
+                          "UPDATE Config SET Head = 'TALLER VIEJO', Foot = 'Hasta pronto' WHERE Id = 1"});
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) || '/' || Name || '/' || Foot || '/' || ShowMaterials || '/' || "
+                           "coalesce(Nit, '-') FROM Workshop WHERE Id = 1")
+                     .toString(),
+                 QStringLiteral("1/TALLER VIEJO/Hasta pronto/1/-"));
+    }
+
     // A file of the version before: its lines gain the price-entry key (NULL
     // for all of them) and every row of every table stays as it was.
     void fileOfTheVersionBeforeKeepsEveryRow() {

@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(names, (QStringList{"Client", "Config", "LoginFailures", "OperatingValues_History", "Project",
                                      "Project_Detail", "Provider", "Suppliers_List_Prices", "TC_Document", "TC_Inputs",
                                      "TC_Measure",
-                                     "TC_OperatingValues", "TC_Rolls", "Users"}));
+                                     "TC_OperatingValues", "TC_Rolls", "Users", "Workshop"}));
         // List positions are the keys of the lookup tables: 0, 1, 2 ... without gaps.
         for (const char* lookup : {"TC_Document", "TC_Rolls", "TC_Inputs"}) {
             const QString t = QString::fromLatin1(lookup);
@@ -47,6 +47,9 @@ private slots:
         QCOMPARE(aliases.size(), 4);
         QCOMPARE(db.scalar("SELECT IVA || '/' || Winner || '/' || Labor FROM TC_OperatingValues WHERE Id = 1").toString(),
                  QStringLiteral("19.0/0.5/0.25"));
+        // The workshop's one row heads the printed documents, materials shown.
+        QCOMPARE(db.scalar("SELECT count(*) || '/' || Name || '/' || City || '/' || ShowMaterials FROM Workshop").toString(),
+                 QStringLiteral("1/CARPINTERÍA Y EBANISTERÍA VELMORA/Bogotá D.C./1"));
         // The first user sees every menu: its role's alias is none of the three.
         QCOMPARE(db.scalar("SELECT Alias FROM TC_Rolls JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls WHERE Users.Id = 1")
                      .toString(),

@@ -1,19 +1,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
 #include "annul_dialog.h"
+#include "c_connections.h"
 #include "c_costreport.h"
 #include "c_documents.h"
 #include "c_project.h"
+#include "document_print.h"
 #include "document_view.h"
 #include "documents.h"
 #include "invoiceandquotation.h"
 #include "paged_grid.h"
+#include "pdf_text.h"
 #include "paymentscredits.h"
 #include "row_pages.h"
 #include "screen_opening.h"
@@ -506,6 +510,17 @@ private slots:
         // Still found, by its state too.
         f.chooseFrom(f.combo("CbnState"), "Anulada");
         QCOMPARE(f.listed(), QStringList{type + " 2"});
+
+        // Its printout, from the view, says so over its figures.
+        f.show(type + " 2");
+        QVERIFY(f.button("BtnPdf")->isEnabled());
+        f.click("BtnPdf");
+        const QDir pdfs(DocumentPrint::folderPath(C_Connections::programFolder()));
+        const QStringList written = pdfs.entryList({QStringLiteral("*.PDF")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QString text = PdfText::all(pdfs.filePath(written.first()));
+        QVERIFY2(text.contains("ANULADA") && text.contains("TABLERO") && text.contains("10.000"), qPrintable(text));
+        QVERIFY(f.general().contains(written.first()));
 
         // Annulled once only.
         f.show(type + " 2");

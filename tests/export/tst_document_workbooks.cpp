@@ -38,7 +38,7 @@ DocumentSheet invoiceSeven(bool vat) {
     s.clientPhone = QStringLiteral("3001234567");
     s.description = QStringLiteral("Cocina integral en roble, 3 m");
     s.manufactureDays = QStringLiteral("15");
-    s.deposit = QStringLiteral("100000");
+    s.deposit = 100000;
     s.subtotal = Formats::money(216049);
     s.vatChosen = vat;
     s.vat = vat ? Formats::money(41049) : QStringLiteral("0");
@@ -67,7 +67,11 @@ class TestDocumentWorkbooks : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_program;
+    // The program's own folder as the data layer knows it: the workbooks go
+    // to the folder they are handed, never here.
+    std::unique_ptr<QTemporaryDir> m_elsewhere;
 
+    QString base() const { return m_program->path(); }
     QString programFile(const QString& relative) const { return m_program->filePath(relative); }
 
     // Every file under the program folder, relative to it.
@@ -83,7 +87,7 @@ class TestDocumentWorkbooks : public QObject {
     // Every cell not in the document's table is the template's own.
     void checkRestIsTemplate(const QJsonObject& written, Doc::Document document,
                              const DocumentSheet& sheet) {
-        const QJsonObject original = read(Doc::templatePath(document));
+        const QJsonObject original = read(Doc::templatePath(document, base()));
         QJsonObject expected = cells(original);
         QJsonObject got = cells(written);
         for (const WorkbookCell& c : Doc::cells(document, sheet)) {
@@ -104,8 +108,9 @@ private slots:
 
     void init() {
         m_program = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_program->isValid());
-        C_Connections::setProgramFolder(m_program->path());
+        m_elsewhere = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_program->isValid() && m_elsewhere->isValid());
+        C_Connections::setProgramFolder(m_elsewhere->path());
         for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
             QVERIFY(
                 QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name, programFile(name)));
@@ -113,6 +118,8 @@ private slots:
 
     void cleanup() {
         C_Connections::setProgramFolder(QString());
+        QVERIFY2(QDir(m_elsewhere->path()).isEmpty(), "a workbook went to the program's folder, not the one handed");
+        m_elsewhere.reset();
         m_program.reset();
     }
 
@@ -125,7 +132,7 @@ private slots:
         QFETCH(bool, vat);
         const DocumentSheet sheet = invoiceSeven(vat);
         QVERIFY(!QDir(programFile("FACTURAS")).exists());
-        const ExportResult result = Doc::write(Doc::Invoice, sheet);
+        const ExportResult result = Doc::write(Doc::Invoice, sheet, base());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.path, QDir::toNativeSeparators(programFile("FACTURAS/FACTURA_7.XLSX")));
         QVERIFY(!result.renamed);
@@ -152,6 +159,8 @@ private slots:
             {"N25", vat ? 257098 : 216049},
             {"N27", 100000},
             {"N28", vat ? 157098 : 116049},
+            {"C29", vat ? text("SON: DOSCIENTOS CINCUENTA Y SIETE MIL NOVENTA Y OCHO PESOS M/CTE")
+                        : text("SON: DOSCIENTOS DIECISÉIS MIL CUARENTA Y NUEVE PESOS M/CTE")},
         };
         for (const auto& [ref, want] : expected) QVERIFY2(value(book, ref) == want, ref);
         // The dates are real dates and the amounts grouped, by the template's formats.
@@ -165,7 +174,7 @@ private slots:
 
     void collectionBill() {
         const DocumentSheet sheet = invoiceSeven(true);
-        const ExportResult result = Doc::write(Doc::CollectionBill, sheet);
+        const ExportResult result = Doc::write(Doc::CollectionBill, sheet, base());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.path, QDir::toNativeSeparators(programFile("C_COBROS/C_Cobro_7_N1.XLSX")));
         const QJsonObject book = read(result.path);
@@ -175,6 +184,7 @@ private slots:
             {"A10", text("JOSÉ ÁLVAREZ PEÑA Ñ")},
             {"A11", text("80123456")},
             {"A12", text("3001234567")},
+            {"B16", text("SON: DOSCIENTOS CINCUENTA Y SIETE MIL NOVENTA Y OCHO PESOS M/CTE")},
             {"G18", 257098},
             {"A21", text("Cocina integral en roble, 3 m")},
         };
@@ -195,9 +205,9 @@ private slots:
         QFETCH(bool, vat);
         QFETCH(QString, note);
         DocumentSheet sheet = invoiceSeven(vat);
-        sheet.deposit.clear();
+        sheet.deposit = 0;
         sheet.balance.clear();
-        const ExportResult result = Doc::write(Doc::Quotation, sheet);
+        const ExportResult result = Doc::write(Doc::Quotation, sheet, base());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.path,
                  QDir::toNativeSeparators(programFile("COTIZACIONES/COTIZACION_7.XLSX")));
@@ -215,31 +225,31 @@ private slots:
         checkRestIsTemplate(book, Doc::Quotation, sheet);
     }
 
-    // The deposit goes in as typed; the labels' amounts are read back from
+    // The deposit goes in as stored; the labels' amounts are read back from
     // their grouped form, and zero or nothing leaves the cell empty.
     void amounts_data() {
-        QTest::addColumn<QString>("deposit");
+        QTest::addColumn<qint64>("deposit");
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QJsonValue>("depositCell");
         QTest::addColumn<QJsonValue>("balanceCell");
-        QTest::newRow("part paid") << "100000"
+        QTest::newRow("part paid") << qint64(100000)
                                    << "157.098" << QJsonValue(100000) << QJsonValue(157098);
-        QTest::newRow("paid in full") << "257098"
+        QTest::newRow("paid in full") << qint64(257098)
                                       << "" << QJsonValue(257098) << QJsonValue();
-        QTest::newRow("paid too much") << "300000"
+        QTest::newRow("paid too much") << qint64(300000)
                                        << "-42.902" << QJsonValue(300000) << QJsonValue(-42902);
-        QTest::newRow("nothing paid") << "0"
+        QTest::newRow("nothing paid") << qint64(0)
                                       << "257.098" << QJsonValue(0) << QJsonValue(257098);
     }
     void amounts() {
-        QFETCH(QString, deposit);
+        QFETCH(qint64, deposit);
         QFETCH(QString, balance);
         QFETCH(QJsonValue, depositCell);
         QFETCH(QJsonValue, balanceCell);
         DocumentSheet sheet = invoiceSeven(true);
         sheet.deposit = deposit;
         sheet.balance = balance;
-        const ExportResult result = Doc::write(Doc::Invoice, sheet);
+        const ExportResult result = Doc::write(Doc::Invoice, sheet, base());
         QVERIFY2(result.ok, qPrintable(result.message));
         const QJsonObject book = read(result.path);
         QCOMPARE(value(book, "N27"), depositCell);
@@ -265,7 +275,7 @@ private slots:
     // there is kept and the new one takes the next numbered name.
     void existingFileKept() {
         const DocumentSheet sheet = invoiceSeven(true);
-        const ExportResult first = Doc::write(Doc::Invoice, sheet);
+        const ExportResult first = Doc::write(Doc::Invoice, sheet, base());
         QVERIFY2(first.ok, qPrintable(first.message));
         QFile original(first.path);
         QVERIFY(original.open(QIODevice::ReadOnly));
@@ -275,7 +285,7 @@ private slots:
         DocumentSheet changed = sheet;
         changed.clientName = QStringLiteral("OTRO CLIENTE");
         for (int n = 2; n <= 3; ++n) {
-            const ExportResult again = Doc::write(Doc::Invoice, changed);
+            const ExportResult again = Doc::write(Doc::Invoice, changed, base());
             QVERIFY2(again.ok, qPrintable(again.message));
             QVERIFY(again.renamed);
             const QString name = QStringLiteral("FACTURA_7 (%1).XLSX").arg(n);
@@ -319,7 +329,7 @@ private slots:
                 QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
         }
 
-        const ExportResult result = Doc::write(Doc::Invoice, invoiceSeven(true));
+        const ExportResult result = Doc::write(Doc::Invoice, invoiceSeven(true), base());
         ::umask(previous);
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(QFileInfo(result.path).permissions() & 0x7777,
@@ -332,7 +342,7 @@ private slots:
 
         const QTemporaryDir elsewhere;
         QVERIFY(QFile::link(elsewhere.path(), programFile("C_COBROS")));
-        const ExportResult linked = Doc::write(Doc::CollectionBill, invoiceSeven(true));
+        const ExportResult linked = Doc::write(Doc::CollectionBill, invoiceSeven(true), base());
         QVERIFY(!linked.ok);
         QVERIFY2(linked.message.contains(QStringLiteral("enlace simbólico")), qPrintable(linked.message));
         QVERIFY(QDir(elsewhere.path()).isEmpty());
@@ -381,7 +391,7 @@ private slots:
         if (arrange == "long name") sheet.number = QString(300, u'7');
         const QStringList before = allFiles();
 
-        const ExportResult result = Doc::write(Doc::Invoice, sheet);
+        const ExportResult result = Doc::write(Doc::Invoice, sheet, base());
         QVERIFY(!result.ok);
         QVERIFY(result.path.isEmpty());
         QVERIFY2(result.message.contains(expected), qPrintable(result.message));
@@ -400,8 +410,8 @@ private slots:
     // none), the line says so, names the folder and the files, and its text
     // can be selected for copying.
     void openFolder() {
-        const ExportResult quotation = Doc::write(Doc::Quotation, invoiceSeven(false));
-        const ExportResult invoice = Doc::write(Doc::Invoice, invoiceSeven(false));
+        const ExportResult quotation = Doc::write(Doc::Quotation, invoiceSeven(false), base());
+        const ExportResult invoice = Doc::write(Doc::Invoice, invoiceSeven(false), base());
         QVERIFY2(quotation.ok && invoice.ok, qPrintable(quotation.message + invoice.message));
         QLabel line;
         OpenFolderButton button(&line);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "screen_test.h"
 #include "twips.h"
 #include "../export/workbook_reader.h"
+#include "pdf_text.h"
 
 using namespace ScreenTest;
 
@@ -571,6 +573,66 @@ private slots:
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
         QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
         QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+    }
+
+    // The print and PDF buttons wait for the saved invoice, then print what
+    // was stored: its number, client, lines, the deposit stored (typed
+    // "400,00") and the balance, the words of the total and the workshop's
+    // heading. The workbook's deposit cell is that stored deposit too. The
+    // setting that hides materials counts at the next press; a change to
+    // the invoice leaves nothing to print until it is saved again.
+    void printingTheSavedInvoice() {
+        Fixture f;
+        InvoiceAndQuotation* s = f.screen.get();
+        for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
+            QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name,
+                                C_Connections::programFolder() + "/" + name));
+        f.db.exec("UPDATE TC_OperatingValues SET IVA = 0, Winner = 0, Labor = 0");
+        f.addOffer(300);
+        f.search();
+        f.choose(kMdf, QStringLiteral("3 MM 1.83 X 2.44 M"));
+        f.add("3", 1);
+        f.child<QPlainTextEdit>("TxtDescripProject")->setPlainText(QStringLiteral("COCINA"));
+        f.box("TxtDaysEnd")->setText(QStringLiteral("5"));
+        f.box("TxtCast")->setText(QStringLiteral("400,00"));
+        auto* print = f.child<QPushButton>("BtnPrint");
+        auto* pdf = f.child<QPushButton>("BtnPdf");
+        QVERIFY(!print->isEnabled() && !pdf->isEnabled());
+        f.click("BtnCreate");
+        QVERIFY2(s->isSaved(), qPrintable(general(s)));
+        QCOMPARE(f.db.scalar("SELECT VR_Abono FROM Project").toLongLong(), 400);
+        const QJsonObject book = WorkbookReader::read(C_Connections::programFolder() + "/FACTURAS/FACTURA_1.XLSX");
+        QCOMPARE(WorkbookReader::value(book, "N27"), QJsonValue(400));
+        QVERIFY(print->isEnabled() && pdf->isEnabled());
+
+        f.click("BtnPdf");
+        const QString path = QDir::toNativeSeparators(C_Connections::programFolder() + "/PDF/FACTURA_1.PDF");
+        QCOMPARE(general(s), QStringLiteral("PDF guardado en ") + path);
+        QCOMPARE(generalColor(s), Palette::DarkGreen);
+        QVERIFY(shown(s, "BtnOpenFolder"));
+        const QString text = PdfText::all(path);
+        for (const char* e : {"FACTURA DE VENTA", "No. 1", "CARLOS ALBERTO RUIZ", "80123456", "CALLE 45 # 12-30",
+                              "PRUEBA 3 MM 1.83 X 2.44 M 3 300 900", "TOTAL 900", "ABONO 400", "SALDO 500",
+                              "SON: NOVECIENTOS PESOS M/CTE", "CARPINTERÍA Y EBANISTERÍA VELMORA",
+                              "NIT 900.482.317-5", "Atendido por: ADMIN", "CUENTA DE COBRO", "No. 1_01"})
+            QVERIFY2(text.contains(QString::fromUtf8(e)), e);
+
+        f.db.exec("UPDATE Workshop SET ShowMaterials = 0");
+        f.click("BtnPdf");
+        const QString again = PdfText::all(C_Connections::programFolder() + "/PDF/FACTURA_1 (2).PDF");
+        QVERIFY(again.contains(QStringLiteral("TOTAL 900")));
+        QVERIFY(!again.contains(QStringLiteral("PRUEBA")));
+
+        // The preview opens over the screen without holding the test.
+        f.click("BtnPrint");
+        QPrintPreviewDialog* preview = nullptr;
+        QTRY_VERIFY((preview = s->findChild<QPrintPreviewDialog*>(QStringLiteral("DocumentPreview"))));
+        QTRY_VERIFY(preview->isVisible());
+        preview->close();
+
+        f.box("TxtCast")->setText(QStringLiteral("450"));
+        QVERIFY(!print->isEnabled() && !pdf->isEnabled());
+        QCOMPARE(f.messages.count(), 0);
     }
 
     // Amounts typed the way a Colombian workshop types them reach the

@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "c_connections.h"
 #include "c_crud_client.h"
 #include "c_project.h"
 #include "formats.h"
 #include "party_search_list.h"
+#include "pdf_text.h"
 #include "sale_easy.h"
 #include "screen_test.h"
 
@@ -257,6 +259,32 @@ private slots:
         QVERIFY(!f.child<QPushButton>("BtnCreate")->isEnabled());
         f.click("BtnCreate");
         QCOMPARE(f.projects(), 2);
+    }
+
+    // The receipt of the sale just stored, as a PDF beside the workbooks:
+    // its number, client, concept, amount and the amount in words. Nothing
+    // to print before the sale is stored, nor once it changes.
+    void printingTheReceipt() {
+        Fixture f;
+        Sale_Easy* s = f.screen.get();
+        auto* pdf = f.child<QPushButton>("BtnPdf");
+        auto* print = f.child<QPushButton>("BtnPrint");
+        f.search();
+        f.fill(QStringLiteral("REPARACIÓN DE PUERTA"), QStringLiteral("1000000"));
+        QVERIFY(!pdf->isEnabled() && !print->isEnabled());
+        f.click("BtnCreate");
+        QVERIFY(pdf->isEnabled() && print->isEnabled());
+        f.click("BtnPdf");
+        const QString path = QDir::toNativeSeparators(C_Connections::programFolder() + "/PDF/VENTA_1.PDF");
+        QCOMPARE(general(s), QStringLiteral("PDF guardado en ") + path);
+        const QString text = PdfText::all(path);
+        for (const char* e : {"RECIBO DE VENTA", "No. 1", "CARLOS ALBERTO RUIZ", "80123456", "REPARACIÓN DE PUERTA",
+                              "VALOR 1.000.000", "SON: UN MILLÓN DE PESOS M/CTE", "CANCELADO",
+                              "CARPINTERÍA Y EBANISTERÍA VELMORA"})
+            QVERIFY2(text.contains(QString::fromUtf8(e)), e);
+        QVERIFY(!text.contains(QStringLiteral("N/A")));
+        f.box("TxtValue")->setText(QStringLiteral("4500"));
+        QVERIFY(!pdf->isEnabled() && !print->isEnabled());
     }
 
     // After a sale "VENTA" waits for another amount, description or client;

@@ -147,7 +147,7 @@ private slots:
               "EndProyect &Pagos ó Abonos"}},
             {"&Documentos", {"Documents &Buscar documentos"}},
             {"&Informes", {"RealCosts &Costos reales"}},
-            {"&Tarifas", {"OperatingRates &Parámetros de operación"}},
+            {"&Tarifas", {"OperatingRates &Parámetros de operación", "WorkshopData &Datos del taller"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
         const QStringList names = {"Client",  "provider", "ListPrices", "Module_sale", "Module_documents",

@@ -35,8 +35,8 @@ private slots:
 
         QCOMPARE(result, 0);
         QStringList expected = {"login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
-                                "menu_ListPrices.png", "menu_Module_documents.png", "menu_Module_sale.png", "menu_provider.png",
-                                "menu_Reports.png", "menu_Rates.png"};
+                                "menu_ListPrices.png", "menu_Module_documents.png", "menu_Module_sale.png",
+                                "menu_provider.png", "menu_Reports.png", "menu_Rates.png", "invoice_pdf.png"};
         expected << fakeModes;
         for (const ScreenMode& mode : ScreenModes::all())
             if (ScreenCatalog::isAvailable(mode.screen)) expected << mode.command + QStringLiteral(".png");
@@ -47,6 +47,8 @@ private slots:
         files.sort();
         QCOMPARE(files, expected);
         QVERIFY(!QImage(QDir(out.path()).filePath(QStringLiteral("main.png"))).isNull());
+        // The printed invoice: a letter page at 60 dots per inch.
+        QCOMPARE(QImage(QDir(out.path()).filePath(QStringLiteral("invoice_pdf.png"))).size(), QSize(510, 660));
         QCOMPARE(messages.count(), 0);  // boxes go to the error output there
     }
 
