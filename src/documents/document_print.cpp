@@ -333,7 +333,8 @@ public:
             y += totalLine(y, QStringLiteral("VALOR"), d.VR_Total, true);
             y += 8;
             y += words(y, d.VR_Total);
-            y += text(0, y, width, QStringLiteral("Estado: CANCELADO"), font(9, true));
+            y += text(0, y, width, doc.annulled ? QStringLiteral("Estado: ANULADA") : QStringLiteral("Estado: CANCELADO"),
+                      font(9, true));
             y += signatures(y, QStringLiteral("Recibido: ") + doc.workshop.name, QString());
             return y - top;
         }

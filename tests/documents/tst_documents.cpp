@@ -519,7 +519,10 @@ private slots:
         const QStringList written = pdfs.entryList({QStringLiteral("*.PDF")}, QDir::Files);
         QCOMPARE(written.size(), 1);
         const QString text = PdfText::all(pdfs.filePath(written.first()));
-        QVERIFY2(text.contains("ANULADA") && text.contains("TABLERO") && text.contains("10.000"), qPrintable(text));
+        // (a quick sale's receipt names its amount, not lines)
+        QVERIFY2(text.contains("ANULADA") && text.contains("10.000") &&
+                     (type == C_Project::sale() ? !text.contains("CANCELADO") : text.contains("TABLERO")),
+                 qPrintable(text));
         QVERIFY(f.general().contains(written.first()));
 
         // Annulled once only.
@@ -569,9 +572,9 @@ private slots:
             QVERIFY(!f.dialog());
         }
         QCOMPARE(f.db.query("SELECT group_concat(State_Project) FROM Project").text(0, 0), before);
-        // The print buttons wait for whoever prints.
-        QVERIFY(!f.button("BtnPrint")->isEnabled());
-        QVERIFY(!f.button("BtnPdf")->isEnabled());
+        // Printing is looking: every role may print what it sees.
+        QVERIFY(f.button("BtnPrint")->isEnabled());
+        QVERIFY(f.button("BtnPdf")->isEnabled());
     }
 };
 
