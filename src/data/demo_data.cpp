@@ -294,5 +294,45 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                 return false;
         }
     }
+
+    // A quotation a month, the last one three weeks ago, none invoiced yet:
+    // what "Documentos" finds and turns into an invoice.
+    const int quotations = 12;
+    for (int i = 0; i < quotations; ++i) {
+        const QDate date = today.addDays(-21 - (quotations - 1 - i) * 30);
+        const int count = 2 + dice.below(4);
+        QList<QPair<const Entry*, qint64>> lines;
+        for (int l = 0; l < count; ++l) lines.append({&entries[dice.below(int(entries.size()))], 1 + dice.below(6)});
+        qint64 materials = 0;
+        for (const auto& l : lines) materials += l.second * l.first->price;
+        const qint64 labour = qRound64(materials * 0.5);
+        const qint64 profit = qRound64(materials * 0.25);
+        const qint64 subtotal = materials + labour + profit;
+        const qint64 iva = qRound64(subtotal * 0.19);
+        QSqlQuery p(db);
+        p.prepare(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
+                                 "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, "
+                                 "VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User) VALUES "
+                                 "('Cotización', 'N/A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)"));
+        for (const QVariant& v : QVariantList{i + 1, clients[(i * 7 + 3) % clients.size()],
+                                              QString::fromUtf8(kJobs[(i * 5 + 2) % std::size(kJobs)]),
+                                              date.toString(Qt::ISODate), 10 + dice.below(20), materials, labour,
+                                              profit, subtotal, iva, subtotal + iva})
+            p.addBindValue(v);
+        if (!p.exec()) {
+            if (error) *error = p.lastError().text();
+            return false;
+        }
+        const qint64 project = p.lastInsertId().toLongLong();
+        for (const auto& l : lines)
+            if (!run(db,
+                     QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, "
+                                    "Quantity, VR_Unit, VR_Total, Id_Price) VALUES (?, 'Cotización', ?, ?, ?, ?, ?, "
+                                    "?)"),
+                     {project, l.first->description, l.first->measure, l.second, l.first->price,
+                      l.second * l.first->price, l.first->id},
+                     error))
+                return false;
+    }
     return true;
 }

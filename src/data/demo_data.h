@@ -13,6 +13,7 @@ public:
     // The twelve months up to today of a workshop at work: invoices of the
     // sample clients from the sample offers, every one closed with its
     // lines reconciled (some materials cost more than invoiced, some less)
-    // but the last two, still open. Needs the rows of insert.
+    // but the last two, still open; and a quotation a month, the last one
+    // three weeks old, none invoiced. Needs the rows of insert.
     static bool insertReconciledYear(QSqlDatabase& db, const QDate& today, QString* error);
 };

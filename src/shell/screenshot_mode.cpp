@@ -166,6 +166,23 @@ void fillDocumentsExample(QWidget* screen) {
     emit documents->clicked(documents->model()->index(row, documents->Cols() - 1));
 }
 
+// The newest quotation of the documents list turned into an invoice with
+// "FACTURAR COTIZACIÓN" (its quoted prices kept): the invoice screen it fills
+// comes to the front, nothing stored.
+void invoiceNewestQuotation(QWidget* screen) {
+    auto* type = control<QComboBox>(screen, "CbnType");
+    auto* documents = control<PagedGrid>(screen, "GridDocuments");
+    if (!type || !documents) return;
+    const int quotations = type->findData(QStringLiteral("Cotización"));
+    if (quotations < 0) return;
+    type->setCurrentIndex(quotations);
+    settle();
+    if (documents->Rows() < 2) return;
+    emit documents->clicked(documents->model()->index(1, documents->Cols() - 1));
+    if (auto* invoice = control<QAbstractButton>(screen, "BtnInvoiceQuote"); invoice && invoice->isEnabled())
+        invoice->click();
+}
+
 // The quick sale for the first client, stored with "VENTA" (on the copy the
 // pictures work on), so that its outcome line is in view.
 void fillQuickSaleExample(QWidget* screen) {
@@ -333,6 +350,13 @@ int ScreenshotMode::run(const QString& folder) {
     // A printed invoice: the first page of its PDF.
     if (QWidget* screen = main->openScreen(QStringLiteral("invoice")))
         pictures.savePage(invoicePdf(screen), QStringLiteral("invoice_pdf"));
+    discardScreens(main);
+
+    // A quotation invoiced in one step from "Documentos".
+    if (QWidget* screen = main->openScreen(QStringLiteral("Documents"))) {
+        invoiceNewestQuotation(screen);
+        pictures.save(main, QStringLiteral("quotation_invoiced"));
+    }
     discardScreens(main);
     return pictures.failed() ? 1 : 0;
 }
