@@ -13,6 +13,7 @@
 #include "operatingrates.h"
 #include "paymentscredits.h"
 #include "provider_crud.h"
+#include "receipts.h"
 #include "sale_easy.h"
 #include "workshopdata.h"
 
@@ -38,6 +39,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("OperatingRates"), make<OperatingRates>},
         {QStringLiteral("Documents"), make<Documents>},
         {QStringLiteral("WorkshopData"), make<WorkshopData>},
+        {QStringLiteral("Receipts"), make<Receipts>},
     };
     return table;
 }

@@ -29,7 +29,8 @@ const QString kBadPassword = QStringLiteral("La contraseña no es válida. Vuelv
 const QString kNoUser = QStringLiteral("El Usuario NO existe!!!");
 const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider"),
                             QStringLiteral("ListPrices"), QStringLiteral("Module_sale"),
-                            QStringLiteral("Module_documents"), QStringLiteral("Reports"), QStringLiteral("Rates"),
+                            QStringLiteral("Module_documents"), QStringLiteral("Module_collections"),
+                            QStringLiteral("Reports"), QStringLiteral("Rates"),
                             QStringLiteral("AdminUsers")};
 
 QComboBox* nickList(frmLogin& login) {
@@ -222,10 +223,11 @@ private slots:
         const QStringList all = kMenus;
         QTest::newRow("ADM") << "ADM"
                              << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Module_documents",
-                                            "Reports", "Rates"};
-        // Every role finds the stored documents.
-        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale", "Module_documents"};
-        QTest::newRow("CON") << "CON" << QStringList{"Module_sale", "Module_documents"};
+                                            "Module_collections", "Reports", "Rates"};
+        // Every role finds the stored documents and what clients owe (the
+        // query role only looks there).
+        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale", "Module_documents", "Module_collections"};
+        QTest::newRow("CON") << "CON" << QStringList{"Module_sale", "Module_documents", "Module_collections"};
         QTest::newRow("other alias") << "GER" << all;
         QTest::newRow("adm in lower case") << "adm" << all;
         QTest::newRow("Ope in mixed case") << "Ope" << all;
