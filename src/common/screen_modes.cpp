@@ -91,6 +91,7 @@ QList<ScreenMode> build() {
         {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
         {"Documents", "Documents", "Documentos", {showScreen()}},
         {"CashReceipts", "Receipts", "Recibos de caja", {showScreen()}},
+        {"Cartera", "Cartera", "Cartera", {showScreen()}},
         {"OperatingRates", "OperatingRates", "Parámetros de operación", {showScreen()}},
         {"WorkshopData", "WorkshopData", "Datos del taller", {showScreen()}},
         {"CreateUsers", "Admin_Users", "Nuevo Usuario",

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "admin_users.h"
+#include "cartera.h"
 #include "client_crud.h"
 #include "costreport.h"
 #include "documents.h"
@@ -40,6 +41,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("Documents"), make<Documents>},
         {QStringLiteral("WorkshopData"), make<WorkshopData>},
         {QStringLiteral("Receipts"), make<Receipts>},
+        {QStringLiteral("Cartera"), make<Cartera>},
     };
     return table;
 }

@@ -146,7 +146,7 @@ private slots:
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},
             {"&Documentos", {"Documents &Buscar documentos"}},
-            {"C&artera", {"CashReceipts &Recibos de caja"}},
+            {"C&artera", {"CashReceipts &Recibos de caja", "Cartera &Cartera por edades"}},
             {"&Informes", {"RealCosts &Costos reales"}},
             {"&Tarifas", {"OperatingRates &Parámetros de operación", "WorkshopData &Datos del taller"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
