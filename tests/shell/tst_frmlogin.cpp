@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "current_user.h"
+#include "formats.h"
 #include "frmlogin.h"
 #include "login_throttle.h"
 #include "menubrasko.h"
@@ -245,6 +246,17 @@ private slots:
             "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password) "
             "VALUES ((SELECT MIN(Id) FROM TC_Rolls WHERE Alias = ?), 'ROLES', 'ROLES', ?)",
             {alias, PasswordHash::hash(QStringLiteral("Clave-Rol-9"))});
+        // Today's invoice with its deposit and a receipt: the glance figures,
+        // in the locale the program runs in.
+        Formats::useProgramLocale();
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        db.exec("INSERT INTO Client (Name, IdDocument, Documents) VALUES ('CLIENTE', 1, '123')");
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "VR_Total, VR_Abono, VR_Saldo) VALUES ('Factura', 'inicial', 1, 1, ?, 500000, 200000, 300000)",
+                {today});
+        db.exec("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, Method) "
+                "VALUES (1, 1, 1, ?, 50000, 'efectivo')",
+                {today});
         frmLogin login;
         login.show();
         typeNick(login, QStringLiteral("ROLES"));
@@ -255,6 +267,13 @@ private slots:
         QVERIFY(login.mainWindow());
         QCOMPARE(statusText(login.mainWindow(), "Lbl_Value_Roll"), alias);
         QCOMPARE(visibleMenus(login.mainWindow()), visible);
+        // The query role does not sell: it sees no takings.
+        auto* glance = login.mainWindow()->findChild<QLabel*>(QStringLiteral("LblGlance"));
+        QVERIFY(glance);
+        QCOMPARE(glance->isVisibleTo(login.mainWindow()), alias != QLatin1String("CON"));
+        if (alias != QLatin1String("CON"))
+            QCOMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 250.000 · "
+                                                    "Cartera: $ 250.000 · Por conciliar: 1"));
     }
 
     void enterPressesAceptar_data() {
