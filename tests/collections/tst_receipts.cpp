@@ -7,6 +7,8 @@
 #include "c_documents.h"
 #include "c_project.h"
 #include "current_user.h"
+#include "documents.h"
+#include "paged_grid.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "receipts.h"
