@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Builds the workbook templates that the program fills: the three documents
-(sheet "Hoja1") and the cost report.
+(sheet "Hoja1"), the cost report and a client's statement.
 
 The program writes fixed cells of each sheet; everything else here is the
 printed form around them. Run with Debian's python3-openpyxl:
@@ -324,6 +324,44 @@ def cost_report(path):
     wb.save(path)
 
 
+STATEMENT_COLUMNS = (("Fecha", 12, DATE), ("Documento", 16, None), ("Detalle", 44, None),
+                     ("Cargo", 15, AMOUNT), ("Abono", 15, AMOUNT), ("Saldo", 15, AMOUNT))
+
+
+def statement(path):
+    """A client's statement: client, period and the balance owed before it
+    in B2:B4; the lines from row 7 under the heads of row 6."""
+    wb = Workbook()
+    ws = wb.active
+    ws.title = "Estado de cuenta"
+    wb.properties.creator = WORKSHOP
+    wb.properties.created = STAMP
+    wb.properties.modified = STAMP
+    ws.sheet_view.showGridLines = False
+    ws.page_setup.paperSize = ws.PAPERSIZE_LETTER
+    ws.page_setup.orientation = "portrait"
+    ws.page_setup.fitToWidth = 1
+    ws.page_setup.fitToHeight = 0
+    ws.sheet_properties.pageSetUpPr.fitToPage = True
+    put(ws, "A1", "ESTADO DE CUENTA - " + WORKSHOP, DOC_TITLE)
+    put(ws, "A2", "Cliente", LABEL, fill=LABEL_FILL)
+    put(ws, "A3", "Periodo", LABEL, fill=LABEL_FILL)
+    put(ws, "A4", "Saldo anterior", LABEL, fill=LABEL_FILL)
+    for ref in ("B2", "B3"):
+        put(ws, ref, None, VALUE)
+    put(ws, "B4", None, VALUE)
+    ws["B4"].number_format = AMOUNT
+    for index, (heading_text, width, fmt) in enumerate(STATEMENT_COLUMNS, start=1):
+        letter = chr(ord("A") + index - 1)
+        column = ws.column_dimensions[letter]
+        column.width = width
+        if fmt:
+            column.number_format = fmt
+        put(ws, f"{letter}6", heading_text, HEAD, CENTER, fill=HEAD_FILL, border=BOX)
+    ws.freeze_panes = "A7"
+    wb.save(path)
+
+
 def fix_stamps(path):
     """Rewrites the package with fixed entry times, so that an unchanged
     design gives the same bytes."""
@@ -340,7 +378,8 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "templates")
     os.makedirs(folder, exist_ok=True)
     for build, name in ((invoice, "Factura.xlsx"), (collection_bill, "C_Cobro.xlsx"),
-                        (quotation, "Cotizacion.xlsx"), (cost_report, "Costos_Reales.xlsx")):
+                        (quotation, "Cotizacion.xlsx"), (cost_report, "Costos_Reales.xlsx"),
+                        (statement, "Estado_Cuenta.xlsx")):
         path = os.path.join(folder, name)
         build(path)
         fix_stamps(path)

@@ -37,6 +37,9 @@ const QHash<QString, FieldLimits::Limit>& table() {
         // Ten thousand days and more is no delivery date.
         {QStringLiteral("TxtDaysEnd"), {QStringLiteral("Días de fabricación"), 4, false, FieldLimits::Number::Whole}},
         {QStringLiteral("TxtCast"), {QStringLiteral("Abono"), 20, false, FieldLimits::Number::Whole}},
+        {QStringLiteral("TxtAmount"), {QStringLiteral("Valor del pago"), 20, false, FieldLimits::Number::Whole}},
+        // A transfer's or card voucher's code, a cheque's bank and number.
+        {QStringLiteral("TxtReference"), {QStringLiteral("Referencia"), 60}},
         {QStringLiteral("TxtReal"), {QStringLiteral("Valor real"), 20, false, FieldLimits::Number::Fraction}},
         {QStringLiteral("TxtFactPro"), {QStringLiteral("Factura del proveedor"), 20}},
         // Why a document was annulled: a sentence or two.

@@ -90,6 +90,8 @@ QList<ScreenMode> build() {
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Tornavel", {showScreen()}},
         {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
         {"Documents", "Documents", "Documentos", {showScreen()}},
+        {"CashReceipts", "Receipts", "Recibos de caja", {showScreen()}},
+        {"Cartera", "Cartera", "Cartera", {showScreen()}},
         {"OperatingRates", "OperatingRates", "Parámetros de operación", {showScreen()}},
         {"WorkshopData", "WorkshopData", "Datos del taller", {showScreen()}},
         {"CreateUsers", "Admin_Users", "Nuevo Usuario",

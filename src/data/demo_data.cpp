@@ -235,6 +235,9 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
     Dice dice;
     const int invoices = 36;  // three a month
     qint64 providerInvoice = 20400;
+    qint64 receiptNumber = 0;
+    const QStringList methods = {QStringLiteral("efectivo"), QStringLiteral("transferencia"),
+                                 QStringLiteral("tarjeta"), QStringLiteral("cheque")};
     for (int i = 0; i < invoices; ++i) {
         const QDate date = today.addDays(-358 + i * 10);
         const bool open = i >= invoices - 2;
@@ -290,6 +293,38 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                                     "Id_Price) VALUES (?, 'Factura', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {project, l.entry->description, l.entry->measure, l.quantity, l.entry->price, invoiced,
                       providerNumber, real, difference, l.entry->id},
+                     error))
+                return false;
+        }
+        // What the client paid after the deposit, by a fixed pattern (the
+        // dice stay as they were, so the invoices do not change): most paid
+        // the rest at delivery, some in two parts, some in part, some
+        // nothing yet (the older of those overdue).
+        const qint64 balance = total - deposit;
+        QList<QPair<int, qint64>> payments;  // days after the invoice, amount
+        switch (i % 6) {
+            case 1:
+                payments = {{15, balance / 2}, {40, balance - balance / 2}};
+                break;
+            case 3:
+                payments = {{20, balance / 3}};
+                break;
+            case 5:
+                break;
+            default:
+                payments = {{15, balance}};
+        }
+        for (const auto& [days, amount] : payments) {
+            const QDate paid = date.addDays(days);
+            if (paid > today) continue;
+            ++receiptNumber;
+            if (!run(db,
+                     QStringLiteral("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, "
+                                    "Method, Reference, Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                     {receiptNumber, project, clients[i % clients.size()], paid.toString(Qt::ISODate), amount,
+                      methods[int(receiptNumber % methods.size())],
+                      receiptNumber % 4 == 1 ? QVariant(QStringLiteral("TRF-%1").arg(5000 + receiptNumber))
+                                             : QVariant(QMetaType::fromType<QString>())},
                      error))
                 return false;
         }

@@ -551,7 +551,24 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
         }
         numbers[k] = q.value(0).toLongLong();
     }
-    QSqlQuery project, line;
+    // Payments after the deposit come from a generator of their own, so that
+    // every other row stays what the same seed always gave.
+    Random pay(seed ^ 0x52454349424F53ULL);
+    const QStringList methods = {QStringLiteral("efectivo"), QStringLiteral("transferencia"),
+                                 QStringLiteral("tarjeta"), QStringLiteral("cheque")};
+    qint64 receiptNumber = 0;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT coalesce(max(Id_Operator), 0) FROM Receipt")) || !q.next()) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        receiptNumber = q.value(0).toLongLong();
+    }
+    QSqlQuery project, line, receipt;
+    if (!in.prepare(receipt, QStringLiteral("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, "
+                                            "Amount, Method, Reference, Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+        return false;
     if (!in.prepare(project, QStringLiteral("INSERT INTO Project (Id, CampoType_Operator, State_Project, Id_Operator, "
                                             "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
                                             "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
@@ -614,6 +631,31 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
                               profit, subtotal, vat, total, deposit, balance, author}))
             return false;
 
+        if (kind == Invoice && balance > 0) {
+            // Most clients pay the rest in one to three parts after delivery;
+            // a few pay in part or not at all. Payments not yet due by the
+            // last day are not there: the newest invoices owe.
+            const qint64 roll = pay.below(100);
+            const int parts = roll < 35 ? 1 : roll < 80 ? 2 : roll < 92 ? 3 : roll < 97 ? -1 : 0;
+            const qint64 dayOffset = qint64(d) * days / qint64(kinds.size());
+            qint64 paidOffset = dayOffset + daysToMake;
+            qint64 left = balance;
+            const int count = parts < 0 ? 1 : parts;
+            for (int k = 0; k < count; ++k) {
+                paidOffset += pay.between(0, 20);
+                const qint64 amount = parts < 0 ? balance / 3 : k + 1 == count ? left : balance / count;
+                if (paidOffset > days || amount <= 0) break;
+                left -= amount;
+                ++receiptNumber;
+                const QString method = methods.at(int(pay.below(methods.size())));
+                const QVariant reference = method == QLatin1String("efectivo")
+                                               ? QVariant(QMetaType::fromType<QString>())
+                                               : QVariant(QStringLiteral("REF-%1").arg(pay.between(10000, 999999)));
+                if (!in.run(receipt, {receiptNumber, key, client, dayText(paidOffset), amount, method, reference,
+                                      author}))
+                    return false;
+            }
+        }
         if (kind == Sale) {
             if (!in.run(line, {nextLine++, key, type, QStringLiteral("N/A"), QStringLiteral("N/A"), 0, 0, 0,
                                QVariant(), QVariant(), QVariant(), QVariant()}))

@@ -215,7 +215,54 @@ const AddedColumn kAddedColumns[] = {
     {9, "Workshop", "ShowMaterials"},
     {9, "Workshop", "Id_User"},
     {9, "Workshop", "CreateDate"},
+    {11, "Receipt", "Id"},
+    {11, "Receipt", "Id_Operator"},
+    {11, "Receipt", "Id_Project"},
+    {11, "Receipt", "Id_Client"},
+    {11, "Receipt", "CreateDate"},
+    {11, "Receipt", "Amount"},
+    {11, "Receipt", "Method"},
+    {11, "Receipt", "Reference"},
+    {11, "Receipt", "Id_User"},
+    {11, "Receipt", "Annul_User"},
+    {11, "Receipt", "Annul_Date"},
+    {11, "Receipt", "Annul_Reason"},
 };
+
+// Money received from clients against their invoices, each receipt with its
+// own number. A receipt is never deleted: annulling stamps who, when and why,
+// and an annulled receipt no longer counts towards the invoice's balance.
+// The client is kept on the receipt so that a client's statement and the
+// day's takings are read without visiting the invoices.
+QString receiptTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1Receipt (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "Id_Operator INTEGER NOT NULL, Id_Project INTEGER NOT NULL REFERENCES Project(Id), "
+                          "Id_Client INTEGER NOT NULL REFERENCES Client(Id), CreateDate TEXT NOT NULL, "
+                          "Amount INTEGER NOT NULL, Method TEXT NOT NULL, Reference TEXT, "
+                          "Id_User INTEGER REFERENCES Users(Id), Annul_User INTEGER REFERENCES Users(Id), "
+                          "Annul_Date TEXT, Annul_Reason TEXT)")
+        .arg(ifNotExists);
+}
+
+// Numbers are unique: two terminals recording at once never share one.
+// The invoice's receipts are summed on their own index, the client's
+// statement and the day's takings read along theirs.
+QStringList receiptIndexes(const QString& ifNotExists = QString()) {
+    return {QStringLiteral("CREATE UNIQUE INDEX %1UX_Receipt_Number ON Receipt (Id_Operator)").arg(ifNotExists),
+            QStringLiteral("CREATE INDEX %1IX_Receipt_Project ON Receipt (Id_Project, Annul_Date, Amount)")
+                .arg(ifNotExists),
+            QStringLiteral("CREATE INDEX %1IX_Receipt_Client ON Receipt (Id_Client, CreateDate)").arg(ifNotExists),
+            QStringLiteral("CREATE INDEX %1IX_Receipt_Date ON Receipt (CreateDate)").arg(ifNotExists)};
+}
+
+// Version 11: the receipts' table and its indexes, made where missing.
+bool addReceipts(QSqlDatabase& db, QString* error) {
+    const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
+    if (!run(db, receiptTable(ifNotExists), {}, error)) return false;
+    for (const QString& sql : receiptIndexes(ifNotExists))
+        if (!run(db, sql, {}, error)) return false;
+    return true;
+}
 
 // The workshop's heading and foot on printed documents, and whether the
 // client sees the material lines. One row, identifier 1.
@@ -442,7 +489,7 @@ QStringList Schema::tableStatements() {
     // Lookup tables keep their ids 0, 1, 2 ... in key order: the screens store
     // list positions as keys. The six written tables have counter keys that
     // are never reused.
-    return {
+    QStringList statements = {
         QStringLiteral("CREATE TABLE TC_Document (Id INTEGER PRIMARY KEY, "
                        "Description TEXT NOT NULL COLLATE NOCASE)"),
         QStringLiteral("CREATE TABLE TC_Rolls (Id INTEGER PRIMARY KEY, Description TEXT NOT NULL COLLATE NOCASE, "
@@ -512,6 +559,8 @@ QStringList Schema::tableStatements() {
         documentDateIndex(),
         quotationKeyIndex(),
     };
+    statements << receiptTable() << receiptIndexes();
+    return statements;
 }
 
 bool Schema::create(QSqlDatabase& db, QString* error) {
@@ -544,6 +593,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 7) ok = addOffersIndex(db, error);
     if (ok && fromVersion < 8) ok = addDocumentKeys(db, error);
     if (ok && fromVersion < 9) ok = addWorkshop(db, error);
+    if (ok && fromVersion < 11) ok = addReceipts(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

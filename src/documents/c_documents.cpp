@@ -76,7 +76,8 @@ qint64 whole(const RowTable& t, int field, int row = 0) { return t.value(field, 
 }  // namespace
 
 RowTable C_Documents::Documents(const Filter& filter, const QString& afterDate, qint64 afterId, int limit) {
-    QVariantList binds;
+    // Whether an invoice is paid is read for the page's rows only.
+    QVariantList binds = {C_Project::invoice(), C_Project::annulled()};
     QString where = conditions(filter, &binds);
     if (afterId > 0) {
         // From the document after which the page starts, on the dates' index:
@@ -88,10 +89,11 @@ RowTable C_Documents::Documents(const Filter& filter, const QString& afterDate, 
     const QString sql =
         QStringLiteral("SELECT Project.Id, Project.CampoType_Operator, Project.Id_Operator, Project.CreateDate, "
                        "Client.Name, Project.VR_Total, Project.VR_Abono, Project.VR_Saldo, Project.State_Project, "
-                       "Users.Nick FROM Project INNER JOIN Client ON Client.Id = Project.Id_Client "
+                       "Users.Nick, CASE WHEN Project.CampoType_Operator = ? AND Project.State_Project <> ? AND %2 <= 0 "
+                       "THEN 1 ELSE 0 END FROM Project INNER JOIN Client ON Client.Id = Project.Id_Client "
                        "LEFT JOIN Users ON Users.Id = Project.Id_User%1 "
                        "ORDER BY Project.CreateDate DESC, Project.Id DESC LIMIT ?")
-            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, C_Project::balanceExpression());
     binds << limit;
     return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, binds, kNotFoundRows,
                                 ErrorReports::SilentTimeout);

@@ -25,7 +25,8 @@ public:
         QString to;
     };
     // Fields of Documents().
-    enum Field { FKey, FType, FNumber, FDate, FClient, FTotal, FDeposit, FBalance, FState, FAuthor };
+    // FPaid is 1 for an invoice, not annulled, that owes nothing more.
+    enum Field { FKey, FType, FNumber, FDate, FClient, FTotal, FDeposit, FBalance, FState, FAuthor, FPaid };
 
     // The documents the filter leaves, newest first (date, then key): at most
     // limit after the one dated afterDate whose key is afterId (from the

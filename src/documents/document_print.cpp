@@ -35,6 +35,8 @@ QString title(DocumentPrint::Kind kind) {
             return QStringLiteral("FACTURA DE VENTA");
         case DocumentPrint::Sale:
             return QStringLiteral("RECIBO DE VENTA");
+        case DocumentPrint::Receipt:
+            return QStringLiteral("RECIBO DE CAJA");
         case DocumentPrint::Quotation:
             break;
     }
@@ -230,8 +232,13 @@ public:
         if (kind == DocumentPrint::Quotation)
             right << qMakePair(QStringLiteral("Fabricación:"),
                                QStringLiteral("%1 días hábiles").arg(doc.document.TimeOfManufacture));
+        else if (kind == DocumentPrint::Receipt)
+            right << qMakePair(QStringLiteral("Forma de pago:"), doc.receipt.method.left(1).toUpper() +
+                                                                   doc.receipt.method.mid(1));
         else
             right << qMakePair(QStringLiteral("Forma de pago:"), QStringLiteral("Efectivo"));
+        if (kind == DocumentPrint::Receipt && !doc.receipt.reference.isEmpty())
+            right << qMakePair(QStringLiteral("Referencia:"), doc.receipt.reference);
         if (!doc.authorName.isEmpty()) left << qMakePair(QStringLiteral("Atendido por:"), doc.authorName);
         qreal yl = y, yr = y;
         for (const auto& l : left) yl += pair(0, yl, half, l.first, l.second);
@@ -239,7 +246,8 @@ public:
         y = qMax(yl, yr);
         frame(QRectF(0, top, width, y - top));
         y += 8;
-        const QString caption = kind == DocumentPrint::Sale ? QStringLiteral("POR CONCEPTO DE:")
+        const QString caption = kind == DocumentPrint::Sale || kind == DocumentPrint::Receipt
+                                    ? QStringLiteral("POR CONCEPTO DE:")
                                                             : QStringLiteral("DESCRIPCIÓN DEL TRABAJO:");
         y += section(y, caption);
         y += text(4, y, width - 8, doc.document.Description, font(9.5)) + 10;
@@ -329,6 +337,18 @@ public:
         const qreal top = y;
         const C_Project::Document& d = doc.document;
         y += 6;
+        if (kind == DocumentPrint::Receipt) {
+            const PrintedDocument::ReceiptFigures& r = doc.receipt;
+            y += totalLine(y, QStringLiteral("TOTAL FACTURA"), r.invoiceTotal, false);
+            y += totalLine(y, QStringLiteral("PAGADO ANTES"), r.paidBefore, false);
+            y += totalLine(y, QStringLiteral("ESTE PAGO"), d.VR_Total, true);
+            y += totalLine(y, QStringLiteral("SALDO"), r.balanceAfter, true);
+            y += 10;
+            y += words(y, d.VR_Total);
+            if (doc.annulled) y += text(0, y, width, QStringLiteral("Estado: ANULADO"), font(9, true));
+            y += signatures(y, QStringLiteral("Recibido: ") + doc.workshop.name, QStringLiteral("Entregado por"));
+            return y - top;
+        }
         if (kind == DocumentPrint::Sale) {
             y += totalLine(y, QStringLiteral("VALOR"), d.VR_Total, true);
             y += 8;
@@ -468,6 +488,7 @@ DocumentPrint::Kind DocumentPrint::kindOf(const PrintedDocument& d) {
     const QString type = d.document.CampoType_Operator;
     if (type == C_Project::invoice()) return Invoice;
     if (type == C_Project::sale()) return Sale;
+    if (type == receiptType()) return Receipt;
     return Quotation;
 }
 
@@ -483,6 +504,9 @@ QString DocumentPrint::fileName(const PrintedDocument& d, int n) {
             break;
         case Sale:
             stem = QStringLiteral("VENTA_");
+            break;
+        case Receipt:
+            stem = QStringLiteral("RECIBO_");
             break;
         case Quotation:
             stem = QStringLiteral("COTIZACION_");

@@ -13,12 +13,14 @@ class QWidget;
 
 // The printed form of a stored document, on letter paper: a quotation, an
 // invoice followed by its collection bill ("CUENTA DE COBRO"), or a quick
-// sale's receipt. Every page carries the workshop's heading and foot; the
+// sale's receipt, or a cash receipt of a payment on an invoice. Every page carries the workshop's heading and foot; the
 // material lines run over as many pages as they need, their column heads
 // repeated on each. An annulled document is crossed by "ANULADA".
 class DocumentPrint {
 public:
-    enum Kind { Quotation, Invoice, Sale };
+    enum Kind { Quotation, Invoice, Sale, Receipt };
+    // The type a printed cash receipt carries.
+    static QString receiptType() { return QStringLiteral("Recibo de caja"); }
     static Kind kindOf(const PrintedDocument& document);
 
     // PDF files go to one folder beside the workbooks' folders.

@@ -43,7 +43,9 @@ QVector<RowPages::Row> documentPage(const C_Documents::Filter& filter, const Row
         rows.append({{t.text(C_Documents::FType, r), t.text(C_Documents::FNumber, r),
                       Formats::shortDateFromIso(t.text(C_Documents::FDate, r).left(10)),
                       t.text(C_Documents::FClient, r), money(C_Documents::FTotal), money(C_Documents::FDeposit),
-                      money(C_Documents::FBalance), t.text(C_Documents::FState, r), t.text(C_Documents::FAuthor, r),
+                      money(C_Documents::FBalance),
+                      t.value(C_Documents::FPaid, r).toInt() == 1 ? C_Project::paid() : t.text(C_Documents::FState, r),
+                      t.text(C_Documents::FAuthor, r),
                       QString()},
                      QVariantList{t.value(C_Documents::FDate, r), t.value(C_Documents::FKey, r)}});
     }

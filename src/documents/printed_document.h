@@ -20,4 +20,17 @@ struct PrintedDocument {
     QString deliveryDate;  // as shown (short date form); empty for none
     bool annulled = false;
     WorkshopHeading workshop;  // its showMaterials decides whether lines are shown
+
+    // A cash receipt: the type is DocumentPrint::receiptType(), the number
+    // and date the receipt's, VR_Total the amount received, Description what
+    // it pays. These are the invoice's figures as they stood with it.
+    struct ReceiptFigures {
+        qint64 invoiceNumber = 0;
+        qint64 invoiceTotal = 0;
+        qint64 paidBefore = 0;    // deposit at invoicing and earlier receipts not annulled
+        qint64 balanceAfter = 0;  // what the invoice still owes after this receipt
+        QString method;           // efectivo, transferencia, tarjeta, cheque
+        QString reference;
+    };
+    ReceiptFigures receipt;
 };

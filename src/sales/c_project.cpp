@@ -36,6 +36,16 @@ const QString kNoLongerOpen = QStringLiteral(
 
 }  // namespace
 
+QString C_Project::receivedExpression() {
+    return QStringLiteral("coalesce((SELECT sum(Receipt.Amount) FROM Receipt WHERE Receipt.Id_Project = Project.Id "
+                          "AND Receipt.Annul_Date IS NULL), 0)");
+}
+
+QString C_Project::balanceExpression() {
+    return QStringLiteral("(coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - %1)")
+        .arg(receivedExpression());
+}
+
 QString C_Project::stateFor(const QString& CampoType_Operator) {
     if (CampoType_Operator == invoice()) return QStringLiteral("inicial");
     if (CampoType_Operator == quotation()) return QStringLiteral("N/A");

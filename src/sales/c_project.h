@@ -21,8 +21,17 @@ public:
     static QString stateFor(const QString& CampoType_Operator);
     // The state of an annulled invoice or quick sale.
     static QString annulled() { return QStringLiteral("Anulada"); }
+    // How an invoice that owes nothing more is shown where documents are
+    // listed; never stored.
+    static QString paid() { return QStringLiteral("Pagada"); }
     // The state of a reconciled invoice (and of every quick sale).
     static QString closed() { return QStringLiteral("Cancelado"); }
+
+    // SQL for the Project row in scope: what its receipts not annulled add
+    // up to, and what the invoice still owes (total - deposit at invoicing -
+    // those receipts). The stored VR_Saldo is what it owed when invoiced.
+    static QString receivedExpression();
+    static QString balanceExpression();
 
     // One Project row; the state follows from the type. "OK" or empty.
     static QString Add_Project(const QString& CampoType_Operator, qint64 Id_Operator, qint64 Id_Client,

@@ -178,6 +178,7 @@ void frmLogin::enterMainWindow(const QString& nick, const QString& alias) {
     if (auto* label = m_main->findChild<QLabel*>(QStringLiteral("Lbl_Value_Roll")))
         label->setText(alias);
     CurrentUser::setNick(nick);
+    m_main->showGlance(alias);
 
     if (alias == QLatin1String("ADM"))
         Desabilita_Admin();

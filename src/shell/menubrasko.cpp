@@ -25,6 +25,8 @@
 #include "screen_opening.h"
 #include "shell_artwork.h"
 #include "twips.h"
+#include "c_cartera.h"
+#include "formats.h"
 #include "ui_menubrasko.h"
 #include "wallpaper_cache.h"
 
@@ -120,8 +122,26 @@ void MenuBrasko::buildStatusBar() {
     bar->addWidget(statusLabel(bar, "Lbl_Value_User", QString(), true));
     bar->addWidget(statusLabel(bar, "LblRoll", QStringLiteral("Perfil"), false));
     bar->addWidget(statusLabel(bar, "Lbl_Value_Roll", QString(), true));
+    QLabel* glance = statusLabel(bar, "LblGlance", QString(), false);
+    glance->hide();
+    bar->addWidget(glance, 1);
     LblHours = statusLabel(bar, "LblHours", QString(), true);
     bar->addPermanentWidget(LblHours);
+}
+
+void MenuBrasko::showGlance(const QString& roleAlias) {
+    auto* label = findChild<QLabel*>(QStringLiteral("LblGlance"));
+    if (!label) return;
+    if (roleAlias == QLatin1String("CON")) {
+        label->hide();
+        return;
+    }
+    const C_Cartera::Glance g = C_Cartera::Figures(QDate::currentDate());
+    const auto pesos = [](qint64 v) { return v == 0 ? QStringLiteral("0") : Formats::money(v); };
+    label->setText(QStringLiteral("Ventas hoy: $ %1 · Recibido hoy: $ %2 · Cartera: $ %3 · Por conciliar: %4")
+                       .arg(pesos(g.salesToday), pesos(g.receivedToday), pesos(g.owed))
+                       .arg(g.toReconcile));
+    label->show();
 }
 
 void MenuBrasko::placeInitially() {

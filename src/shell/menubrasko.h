@@ -30,6 +30,10 @@ public:
     // Runs once, before the window is first shown: starts the clock, reads
     // the configuration, maximises the window and loads the wallpaper.
     void Load();
+    // Today's sales, money received today, what clients owe and the
+    // invoices waiting for their reconciliation, in the status bar
+    // (LblGlance); hidden for the query role, which does not sell.
+    void showGlance(const QString& roleAlias);
 
     // Runs a menu command (the action's objectName, e.g. "ClientCreate"):
     // loads its screen if it is not open, centres it and puts it in the

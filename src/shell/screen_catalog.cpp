@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "admin_users.h"
+#include "cartera.h"
 #include "client_crud.h"
 #include "costreport.h"
 #include "documents.h"
@@ -13,6 +14,7 @@
 #include "operatingrates.h"
 #include "paymentscredits.h"
 #include "provider_crud.h"
+#include "receipts.h"
 #include "sale_easy.h"
 #include "workshopdata.h"
 
@@ -38,6 +40,8 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("OperatingRates"), make<OperatingRates>},
         {QStringLiteral("Documents"), make<Documents>},
         {QStringLiteral("WorkshopData"), make<WorkshopData>},
+        {QStringLiteral("Receipts"), make<Receipts>},
+        {QStringLiteral("Cartera"), make<Cartera>},
     };
     return table;
 }

@@ -183,6 +183,18 @@ void invoiceNewestQuotation(QWidget* screen) {
         invoice->click();
 }
 
+// The first invoice that owes chosen, and its first receipt selected; the
+// client that owes most chosen, with its statement.
+void fillCollectionsExample(QWidget* screen) {
+    for (const char* name : {"GridInvoices", "GridAging"}) {
+        auto* grid = control<FlexGrid>(screen, name);
+        if (grid && grid->Rows() >= 2) emit grid->cellClickedAt(1, 0);
+    }
+    auto* receipts = control<FlexGrid>(screen, "GridReceipts");
+    if (receipts && receipts->Rows() >= 2) receipts->setCurrentCell(1, 0);
+    settle();
+}
+
 // The quick sale for the first client, stored with "VENTA" (on the copy the
 // pictures work on), so that its outcome line is in view.
 void fillQuickSaleExample(QWidget* screen) {
@@ -343,6 +355,8 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("Sale_Easy")) fillQuickSaleExample(screen);
         if (mode.screen == QLatin1String("OperatingRates")) fillRatesExample(screen);
         if (mode.screen == QLatin1String("Documents")) fillDocumentsExample(screen);
+        if (mode.screen == QLatin1String("Receipts") || mode.screen == QLatin1String("Cartera"))
+            fillCollectionsExample(screen);
         pictures.save(main, mode.command);
     }
     discardScreens(main);

@@ -7,16 +7,22 @@
 //   done <type> <number>       the store reported it stored (type Factura,
 //                              Venta, or Cancelado for an invoice closed)
 //
-// Run: crash_child FOLDER invoice|sale|close
+//   start Recibo <number>      a receipt (the next number) begins
+//   done Recibo <number>       the receipt was stored under that number
+//
+// Run: crash_child FOLDER invoice|sale|close|receipt [COUNT]
+// With COUNT the writer stops after that many writes (two writers at once).
 
 #include <QCoreApplication>
 #include <QDate>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "c_connections.h"
 #include "c_general_procedures.h"
 #include "c_project.h"
+#include "c_receipts.h"
 #include "data_access.h"
 #include "database.h"
 #include "message_service.h"
@@ -121,12 +127,43 @@ void closeOldestInvoice() {
     say("done", QStringLiteral("Cancelado"), number.toLongLong());
 }
 
+// A payment on the oldest invoice that still owes, as the receipts screen
+// records it; invoices are stored when none owes.
+void recordReceipt() {
+    for (;;) {
+        RowTable owing = C_Receipts::Invoices(QString(), 1);
+        if (owing.isEmpty()) {
+            storeInvoice(kClosingLines);
+            owing = C_Receipts::Invoices(QString(), 1);
+            if (owing.isEmpty()) fail("invoice that owes");
+        }
+        C_Receipts::Receipt r;
+        r.Id_Project = owing.value(C_Receipts::IKey, 0).toLongLong();
+        r.CreateDate = QDate::currentDate().toString(Qt::ISODate);
+        // Never above what it owes; the last payment settles it.
+        r.Amount = qMin<qint64>(owing.value(C_Receipts::IBalance, 0).toLongLong(), 1'234'567);
+        r.Method = C_Receipts::methods().at(r.Amount % 4);
+        r.Id_User = 1;
+        say("start", QStringLiteral("Recibo"), 0);
+        qint64 number = 0;
+        QString refusal;
+        if (C_Receipts::Store_Receipt(r, &number, &refusal) <= 0) {
+            // Another writer paid the invoice meanwhile: a refusal, not a
+            // fault; the payment is tried again on what is owed now.
+            if (!refusal.isEmpty()) continue;
+            fail("Recibo");
+        }
+        say("done", QStringLiteral("Recibo"), number);
+        return;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: crash_child CARPETA invoice|sale|close\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "uso: crash_child CARPETA invoice|sale|close|receipt [CANTIDAD]\n");
         return 2;
     }
     StderrMessages messages;
@@ -143,16 +180,20 @@ int main(int argc, char* argv[]) {
         if (C_Project::Q_Charge_GProject() < kOpenInvoicesLow)
             for (int i = 0; i < kOpenInvoicesBatch; ++i) storeInvoice(kClosingLines);
     }
+    const long long count = argc == 4 ? std::atoll(argv[3]) : -1;
     std::printf("ready\n");
     std::fflush(stdout);
-    for (;;) {
+    for (long long written = 0; count < 0 || written < count; ++written) {
         if (operation == "invoice")
             storeInvoice(kInvoiceLines);
         else if (operation == "sale")
             storeSale();
         else if (operation == "close")
             closeOldestInvoice();
+        else if (operation == "receipt")
+            recordReceipt();
         else
             fail("unknown operation");
     }
+    return 0;
 }

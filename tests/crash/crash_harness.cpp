@@ -54,6 +54,14 @@ const Invariant kInvariants[] = {
      "GROUP BY CampoType_Operator, Id_Operator HAVING count(*) > 1"},
     {"line of no project", "SELECT d.id FROM Project_Detail d LEFT JOIN Project p ON p.Id = d.Id_Project "
                            "WHERE p.Id IS NULL"},
+    {"receipt number repeated",
+     "SELECT Id_Operator, count(*) FROM Receipt GROUP BY Id_Operator HAVING count(*) > 1"},
+    {"receipt of no invoice, or of another client",
+     "SELECT r.Id_Operator FROM Receipt r LEFT JOIN Project p ON p.Id = r.Id_Project "
+     "WHERE p.Id IS NULL OR p.Id_Client <> r.Id_Client"},
+    {"invoice paid above what it owed",
+     "SELECT p.Id_Operator FROM Project p WHERE coalesce(p.VR_Total, 0) - coalesce(p.VR_Abono, 0) < "
+     "(SELECT coalesce(sum(r.Amount), 0) FROM Receipt r WHERE r.Id_Project = p.Id AND r.Annul_Date IS NULL)"},
 };
 
 QString firstRow(const RowTable& rows) {
@@ -164,6 +172,13 @@ QStringList CrashHarness::check(const QList<QPair<QString, qint64>>& done) const
             faults << QStringLiteral("%1: %2%3").arg(QLatin1String(invariant.name), q.error, firstRow(q.rows));
     }
     for (const auto& [type, number] : done) {
+        if (type == QLatin1String("Recibo")) {
+            const Query r = select(QStringLiteral("SELECT count(*) FROM Receipt WHERE Id_Operator = ? AND Amount > 0"),
+                                   {number});
+            if (!r.error.isEmpty() || r.rows.value(0, 0).toLongLong() != 1)
+                faults << QStringLiteral("Recibo %1 reported done but not stored %2").arg(number).arg(r.error);
+            continue;
+        }
         const QString stored = type == QLatin1String("Cancelado") ? QStringLiteral("Factura") : type;
         const Query q = select(QStringLiteral("SELECT p.State_Project, (SELECT count(*) FROM Project_Detail d "
                                               "WHERE d.Id_Project = p.Id) FROM Project p "

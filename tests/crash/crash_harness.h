@@ -6,10 +6,11 @@
 #include <QStringList>
 
 // Kills a writer (crash_child) with SIGKILL at random moments while it stores
-// invoices, quick sales or closes invoices, and after every kill opens the
-// database the way the program does and checks it: the engine's integrity
-// check, no project without lines, no closed invoice with a line left
-// unreconciled, no number twice within a type, and every write the child
+// invoices or quick sales, closes invoices or records receipts, and after
+// every kill opens the database the way the program does and checks it: the
+// engine's integrity check, no project without lines, no closed invoice with
+// a line left unreconciled, no number twice within a type, no receipt number
+// twice nor an invoice paid above what it owed, and every write the child
 // reported done present and whole.
 class CrashHarness {
 public:
@@ -26,13 +27,15 @@ public:
     // Creates the demo database in the folder; false with the reason.
     bool prepare(QString* error);
 
-    // kills runs of the child on operation ("invoice", "sale" or "close"),
+    // kills runs of the child on operation ("invoice", "sale", "close" or "receipt"),
     // each killed after a random delay of up to maxDelayMs from the start of
     // its first, second or third write (in turn).
     Outcome run(const QString& operation, int kills, int maxDelayMs, quint32 seed);
 
     static QString childProgram();
-    static QStringList operations() { return {QStringLiteral("invoice"), QStringLiteral("sale"), QStringLiteral("close")}; }
+    static QStringList operations() {
+        return {QStringLiteral("invoice"), QStringLiteral("sale"), QStringLiteral("close"), QStringLiteral("receipt")};
+    }
 
 private:
     // The checks of the database as it stands; done holds the writes reported

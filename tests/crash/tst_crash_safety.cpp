@@ -16,6 +16,7 @@ private slots:
         QTest::newRow("invoice of 200 lines") << "invoice";
         QTest::newRow("quick sale") << "sale";
         QTest::newRow("closing an invoice") << "close";
+        QTest::newRow("receipt") << "receipt";
     }
 
     void killedWritesLeaveAWholeDatabase() {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "current_user.h"
+#include "formats.h"
 #include "frmlogin.h"
 #include "login_throttle.h"
 #include "menubrasko.h"
@@ -29,7 +30,8 @@ const QString kBadPassword = QStringLiteral("La contraseña no es válida. Vuelv
 const QString kNoUser = QStringLiteral("El Usuario NO existe!!!");
 const QStringList kMenus = {QStringLiteral("Client"), QStringLiteral("provider"),
                             QStringLiteral("ListPrices"), QStringLiteral("Module_sale"),
-                            QStringLiteral("Module_documents"), QStringLiteral("Reports"), QStringLiteral("Rates"),
+                            QStringLiteral("Module_documents"), QStringLiteral("Module_collections"),
+                            QStringLiteral("Reports"), QStringLiteral("Rates"),
                             QStringLiteral("AdminUsers")};
 
 QComboBox* nickList(frmLogin& login) {
@@ -222,10 +224,11 @@ private slots:
         const QStringList all = kMenus;
         QTest::newRow("ADM") << "ADM"
                              << QStringList{"Client", "provider", "ListPrices", "Module_sale", "Module_documents",
-                                            "Reports", "Rates"};
-        // Every role finds the stored documents.
-        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale", "Module_documents"};
-        QTest::newRow("CON") << "CON" << QStringList{"Module_sale", "Module_documents"};
+                                            "Module_collections", "Reports", "Rates"};
+        // Every role finds the stored documents and what clients owe (the
+        // query role only looks there).
+        QTest::newRow("OPE") << "OPE" << QStringList{"Module_sale", "Module_documents", "Module_collections"};
+        QTest::newRow("CON") << "CON" << QStringList{"Module_sale", "Module_documents", "Module_collections"};
         QTest::newRow("other alias") << "GER" << all;
         QTest::newRow("adm in lower case") << "adm" << all;
         QTest::newRow("Ope in mixed case") << "Ope" << all;
@@ -243,6 +246,17 @@ private slots:
             "INSERT INTO Users (Id_TC_Rolls, Name, Nick, Password) "
             "VALUES ((SELECT MIN(Id) FROM TC_Rolls WHERE Alias = ?), 'ROLES', 'ROLES', ?)",
             {alias, PasswordHash::hash(QStringLiteral("Clave-Rol-9"))});
+        // Today's invoice with its deposit and a receipt: the glance figures,
+        // in the locale the program runs in.
+        Formats::useProgramLocale();
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        db.exec("INSERT INTO Client (Name, IdDocument, Documents) VALUES ('CLIENTE', 1, '123')");
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "VR_Total, VR_Abono, VR_Saldo) VALUES ('Factura', 'inicial', 1, 1, ?, 500000, 200000, 300000)",
+                {today});
+        db.exec("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, Method) "
+                "VALUES (1, 1, 1, ?, 50000, 'efectivo')",
+                {today});
         frmLogin login;
         login.show();
         typeNick(login, QStringLiteral("ROLES"));
@@ -253,6 +267,13 @@ private slots:
         QVERIFY(login.mainWindow());
         QCOMPARE(statusText(login.mainWindow(), "Lbl_Value_Roll"), alias);
         QCOMPARE(visibleMenus(login.mainWindow()), visible);
+        // The query role does not sell: it sees no takings.
+        auto* glance = login.mainWindow()->findChild<QLabel*>(QStringLiteral("LblGlance"));
+        QVERIFY(glance);
+        QCOMPARE(glance->isVisibleTo(login.mainWindow()), alias != QLatin1String("CON"));
+        if (alias != QLatin1String("CON"))
+            QCOMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 250.000 · "
+                                                    "Cartera: $ 250.000 · Por conciliar: 1"));
     }
 
     void enterPressesAceptar_data() {

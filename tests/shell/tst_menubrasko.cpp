@@ -146,12 +146,13 @@ private slots:
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},
             {"&Documentos", {"Documents &Buscar documentos"}},
+            {"C&artera", {"CashReceipts &Recibos de caja", "Cartera &Cartera por edades"}},
             {"&Informes", {"RealCosts &Costos reales"}},
             {"&Tarifas", {"OperatingRates &Parámetros de operación", "WorkshopData &Datos del taller"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
         const QStringList names = {"Client",  "provider", "ListPrices", "Module_sale", "Module_documents",
-                                   "Reports", "Rates",    "AdminUsers"};
+                                   "Module_collections", "Reports", "Rates", "AdminUsers"};
         QList<QPair<QString, QStringList>> actual;
         QStringList menuNames;
         for (QAction* entry : main.menuBar()->actions()) {

@@ -35,9 +35,9 @@ private slots:
 
         QCOMPARE(result, 0);
         QStringList expected = {"login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
-                                "menu_ListPrices.png", "menu_Module_documents.png", "menu_Module_sale.png",
-                                "menu_provider.png", "menu_Reports.png", "menu_Rates.png", "invoice_pdf.png",
-                                "quotation_invoiced.png"};
+                                "menu_ListPrices.png", "menu_Module_collections.png", "menu_Module_documents.png",
+                                "menu_Module_sale.png", "menu_provider.png", "menu_Reports.png", "menu_Rates.png",
+                                "invoice_pdf.png", "quotation_invoiced.png"};
         expected << fakeModes;
         for (const ScreenMode& mode : ScreenModes::all())
             if (ScreenCatalog::isAvailable(mode.screen)) expected << mode.command + QStringLiteral(".png");
