@@ -215,18 +215,18 @@ const AddedColumn kAddedColumns[] = {
     {9, "Workshop", "ShowMaterials"},
     {9, "Workshop", "Id_User"},
     {9, "Workshop", "CreateDate"},
-    {11, "Receipt", "Id"},
-    {11, "Receipt", "Id_Operator"},
-    {11, "Receipt", "Id_Project"},
-    {11, "Receipt", "Id_Client"},
-    {11, "Receipt", "CreateDate"},
-    {11, "Receipt", "Amount"},
-    {11, "Receipt", "Method"},
-    {11, "Receipt", "Reference"},
-    {11, "Receipt", "Id_User"},
-    {11, "Receipt", "Annul_User"},
-    {11, "Receipt", "Annul_Date"},
-    {11, "Receipt", "Annul_Reason"},
+    {10, "Receipt", "Id"},
+    {10, "Receipt", "Id_Operator"},
+    {10, "Receipt", "Id_Project"},
+    {10, "Receipt", "Id_Client"},
+    {10, "Receipt", "CreateDate"},
+    {10, "Receipt", "Amount"},
+    {10, "Receipt", "Method"},
+    {10, "Receipt", "Reference"},
+    {10, "Receipt", "Id_User"},
+    {10, "Receipt", "Annul_User"},
+    {10, "Receipt", "Annul_Date"},
+    {10, "Receipt", "Annul_Reason"},
 };
 
 // Money received from clients against their invoices, each receipt with its
@@ -255,7 +255,7 @@ QStringList receiptIndexes(const QString& ifNotExists = QString()) {
             QStringLiteral("CREATE INDEX %1IX_Receipt_Date ON Receipt (CreateDate)").arg(ifNotExists)};
 }
 
-// Version 11: the receipts' table and its indexes, made where missing.
+// Version 10: the receipts' table and its indexes, made where missing.
 bool addReceipts(QSqlDatabase& db, QString* error) {
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
     if (!run(db, receiptTable(ifNotExists), {}, error)) return false;
@@ -593,7 +593,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 7) ok = addOffersIndex(db, error);
     if (ok && fromVersion < 8) ok = addDocumentKeys(db, error);
     if (ok && fromVersion < 9) ok = addWorkshop(db, error);
-    if (ok && fromVersion < 11) ok = addReceipts(db, error);
+    if (ok && fromVersion < 10) ok = addReceipts(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();
