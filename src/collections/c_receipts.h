@@ -69,7 +69,8 @@ public:
     };
     // Stores the receipt in one transaction under the next free number.
     // The invoice's balance is read again inside the unit: an invoice
-    // annulled meanwhile, or a payment above what it still owes, is refused
+    // annulled meanwhile, a payment dated before the invoice, or one above
+    // what it still owes, is refused
     // with the reason in *refusal and nothing stored. The new receipt's key
     // (its number in *number), or 0.
     static qint64 Store_Receipt(const Receipt& receipt, qint64* number, QString* refusal);

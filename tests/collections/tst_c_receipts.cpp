@@ -136,6 +136,16 @@ private slots:
                  QStringLiteral("La factura ya está pagada: no tiene saldo. No se guardó nada."));
     }
 
+    void paymentsDatedBeforeTheInvoiceAreRefused() {
+        Fixture f;
+        const qint64 project = f.invoice(800'000, 0, QStringLiteral("2026-03-11"));
+        QString why;
+        QCOMPARE(f.pay(project, 1000, &why), 0);  // dated 2026-03-10
+        QCOMPARE(why, QStringLiteral("La fecha del pago (10/03/2026) es anterior a la de la factura "
+                                     "(11/03/2026). No se guardó nada."));
+        QCOMPARE(f.receipts(), 0);
+    }
+
     void annulledInvoicesTakeNoPayment() {
         Fixture f;
         const qint64 project = f.invoice(800'000, 0);
