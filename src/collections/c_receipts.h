@@ -23,9 +23,9 @@ public:
     // Fields of Invoices().
     enum InvoiceField { IKey, INumber, IDate, IClient, ITotal, IDeposit, IReceived, IBalance };
     // Invoices not annulled that still owe something, oldest first: those
-    // numbered search when it is a whole number, otherwise those of clients
-    // whose name or document holds it (every one when it is empty). At most
-    // limit rows; none is an answer, not a failure.
+    // of clients whose name or document holds search (every one when it is
+    // empty); digits also find the invoice of that number, listed first. At
+    // most limit rows; none is an answer, not a failure.
     static RowTable Invoices(const QString& search, int limit);
 
     // One invoice with what it still owes.
