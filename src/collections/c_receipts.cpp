@@ -46,8 +46,14 @@ RowTable C_Receipts::Invoices(const QString& search, int limit) {
     bool numbered = false;
     const qint64 number = text.toLongLong(&numbered);
     if (numbered) {
-        sql += QStringLiteral(" AND Project.Id_Operator = ?");
+        // Digits are an invoice number or part of a client's document: the
+        // invoice of that number comes first. Bound in the statement's order.
         binds << number;
+        const QString byNumber =
+            PartyStore::holdingCondition(PartyStore::Clients, false, text, &binds);
+        sql += QStringLiteral(" AND (Project.Id_Operator = ? OR Project.Id_Client IN (SELECT Client.Id "
+                              "FROM Client WHERE %1))")
+                   .arg(byNumber);
     } else if (!text.isEmpty()) {
         const QString byName =
             PartyStore::holdingCondition(PartyStore::Clients, true, text, &binds);
@@ -57,8 +63,12 @@ RowTable C_Receipts::Invoices(const QString& search, int limit) {
                    " AND Project.Id_Client IN (SELECT Client.Id FROM Client WHERE %1 OR %2)")
                    .arg(byName, byNumber);
     }
-    sql += QStringLiteral(" AND %1 > 0 ORDER BY Project.CreateDate, Project.Id_Operator LIMIT ?")
-               .arg(C_Project::balanceExpression());
+    sql += QStringLiteral(" AND %1 > 0 ORDER BY ").arg(C_Project::balanceExpression());
+    if (numbered) {
+        sql += QStringLiteral("CASE WHEN Project.Id_Operator = ? THEN 0 ELSE 1 END, ");
+        binds << number;
+    }
+    sql += QStringLiteral("Project.CreateDate, Project.Id_Operator LIMIT ?");
     binds << limit;
     return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, binds,
                                 kNotFoundRows);
@@ -116,6 +126,10 @@ qint64 C_Receipts::Store_Receipt(const Receipt& r, qint64* number, QString* refu
             why = C_Receipts::notFoundText();
         else if (b.State_Project == C_Project::annulled())
             why = annulledInvoiceRefusal();
+        else if (r.CreateDate.left(10) < b.CreateDate.left(10))
+            why = QStringLiteral("La fecha del pago (%1) es anterior a la de la factura (%2). No se guardó nada.")
+                      .arg(Formats::shortDateFromIso(r.CreateDate.left(10)),
+                           Formats::shortDateFromIso(b.CreateDate.left(10)));
         else
             why = amountRefusal(r.Amount, b.balance());
         if (!why.isEmpty()) {

@@ -23,9 +23,9 @@ public:
     // Fields of Invoices().
     enum InvoiceField { IKey, INumber, IDate, IClient, ITotal, IDeposit, IReceived, IBalance };
     // Invoices not annulled that still owe something, oldest first: those
-    // numbered search when it is a whole number, otherwise those of clients
-    // whose name or document holds it (every one when it is empty). At most
-    // limit rows; none is an answer, not a failure.
+    // of clients whose name or document holds search (every one when it is
+    // empty); digits also find the invoice of that number, listed first. At
+    // most limit rows; none is an answer, not a failure.
     static RowTable Invoices(const QString& search, int limit);
 
     // One invoice with what it still owes.
@@ -69,7 +69,8 @@ public:
     };
     // Stores the receipt in one transaction under the next free number.
     // The invoice's balance is read again inside the unit: an invoice
-    // annulled meanwhile, or a payment above what it still owes, is refused
+    // annulled meanwhile, a payment dated before the invoice, or one above
+    // what it still owes, is refused
     // with the reason in *refusal and nothing stored. The new receipt's key
     // (its number in *number), or 0.
     static qint64 Store_Receipt(const Receipt& receipt, qint64* number, QString* refusal);

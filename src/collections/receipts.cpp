@@ -70,7 +70,7 @@ Receipts::Receipts(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::R
     });
     connect(ui->GridReceipts, &FlexGrid::cellClickedAt, this,
             [this](int, int) { updateActions(); });
-    connect(ui->GridReceipts, &QTableWidget::itemSelectionChanged, this, &Receipts::updateActions);
+    connect(ui->GridReceipts, &QTableWidget::currentCellChanged, this, [this] { updateActions(); });
     connect(ui->TxtAmount, &QLineEdit::returnPressed, ui->BtnRecord, &QPushButton::click);
     connect(ui->BtnRecord, &QPushButton::clicked, this, &Receipts::recordPayment);
     connect(ui->BtnPrint, &QPushButton::clicked, this, &Receipts::printReceipt);
@@ -233,7 +233,9 @@ void Receipts::recordPayment() {
     reloadInvoices();
     chooseInvoice(project);
     const int row = int(m_receiptKeys.indexOf(key)) + 1;
+    // The receipt just stored is the one chosen: printing it comes next.
     if (row >= 1) ui->GridReceipts->setCurrentCell(row, RcNumber);
+    updateActions();
     ScreenSupport::showSuccess(
         ui->LblhelpGeneral,
         QStringLiteral("Recibo N° %1 por $ %2 guardado. Saldo de la factura: $ %3")

@@ -136,6 +136,48 @@ private slots:
                  QStringLiteral("La factura ya está pagada: no tiene saldo. No se guardó nada."));
     }
 
+    // The invoices that owe, found by number, by part of the client's name
+    // (case and accents aside) or of its document.
+    void invoicesFoundByNumberOrClient_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("number") << "#" << true;
+        QTest::newRow("name, lower case") << "ruiz" << true;
+        QTest::newRow("name, part") << "carlos alb" << true;
+        QTest::newRow("document") << "80123456" << true;
+        QTest::newRow("another number") << "999999" << false;
+        QTest::newRow("nobody") << "zzqx" << false;
+    }
+    void invoicesFoundByNumberOrClient() {
+        QFETCH(QString, search);
+        QFETCH(bool, found);
+        Fixture f;
+        const qint64 project = f.invoice(300'000, 100'000);
+        const qint64 number = C_Receipts::Balance(project).Id_Operator;
+        if (search == QLatin1String("#")) search = QString::number(number);
+        const RowTable rows = C_Receipts::Invoices(search, 100);
+        bool seen = false;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QCOMPARE(rows.text(C_Receipts::IClient, r), QStringLiteral("CARLOS ALBERTO RUIZ"));
+            if (rows.value(C_Receipts::IKey, r).toLongLong() == project) {
+                seen = true;
+                QCOMPARE(rows.value(C_Receipts::IBalance, r).toLongLong(), 200'000);
+            }
+        }
+        QCOMPARE(seen, found);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    void paymentsDatedBeforeTheInvoiceAreRefused() {
+        Fixture f;
+        const qint64 project = f.invoice(800'000, 0, QStringLiteral("2026-03-11"));
+        QString why;
+        QCOMPARE(f.pay(project, 1000, &why), 0);  // dated 2026-03-10
+        QCOMPARE(why, QStringLiteral("La fecha del pago (10/03/2026) es anterior a la de la factura "
+                                     "(11/03/2026). No se guardó nada."));
+        QCOMPARE(f.receipts(), 0);
+    }
+
     void annulledInvoicesTakeNoPayment() {
         Fixture f;
         const qint64 project = f.invoice(800'000, 0);

@@ -1,9 +1,11 @@
 #include <QDateEdit>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "annul_dialog.h"
+#include "c_connections.h"
 #include "c_documents.h"
 #include "c_project.h"
 #include "current_user.h"
@@ -89,6 +91,12 @@ private slots:
         QCOMPARE(f.receipts()->TextMatrix(2, Receipts::RcMethod), QStringLiteral("transferencia"));
         QCOMPARE(f.receipts()->TextMatrix(2, Receipts::RcReference), QStringLiteral("TRF-889"));
         QCOMPARE(f.messages.count(), 0);
+        // The receipt just stored is selected: its PDF is one click away.
+        QVERIFY(f.button("BtnPdf")->isEnabled());
+        f.click("BtnPdf");
+        const QString second = f.receipts()->TextMatrix(2, Receipts::RcNumber);
+        QVERIFY2(QFile::exists(C_Connections::programFolder() + "/PDF/RECIBO_" + second + ".PDF"),
+                 qPrintable(f.general()));
 
         f.pay("399.501");
         const QString over = QStringLiteral(

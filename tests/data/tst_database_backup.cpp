@@ -288,10 +288,11 @@ private slots:
         QTest::newRow("our table names, other columns") << "look-alike" << "es la base de datos de otro programa";
         QTest::newRow("damaged pages") << "damaged" << "está dañada";
         QTest::newRow("cut short") << "truncated" << "está dañada";
-        // More faults than the check lists, a line each.
+        // More faults than the check lists, a line each: the first is named
+        // (which page comes first depends on the tables' layout).
         QTest::newRow("pages of a table overwritten") << "many faults"
                                                       << "está dañada: la comprobación de integridad encontró 100 "
-                                                         "problemas o más (el primero: On tree page";
+                                                         "problemas o más (el primero: ";
         // Compacting would rebuild the index and hide the fault: the copy
         // itself is checked first.
         QTest::newRow("an index out of step") << "index" << "está dañada: la comprobación de integridad encontró";
@@ -365,7 +366,9 @@ private slots:
         QVERIFY2(!error.contains('\n'), qPrintable(error));
         if (kind == "many faults") {
             QCOMPARE(details.size(), 100);
-            QVERIFY2(details.first().startsWith("On tree page"), qPrintable(details.first()));
+            // The message names the first finding, as the engine wrote it.
+            QVERIFY2(!details.first().isEmpty() && error.contains(QStringLiteral("(el primero: ") + details.first()),
+                     qPrintable(details.first()));
         }
         if (kind == "index") QVERIFY2(details.first().contains("IX_Client_Name"), qPrintable(details.value(0)));
         QVERIFY(aside.isEmpty());
