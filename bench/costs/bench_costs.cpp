@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -148,9 +149,12 @@ int main(int argc, char* argv[]) {
         const QDate today = QDate::currentDate();
         const C_CostReport::Filter year{today.addMonths(-12).addDays(1).toString(Qt::ISODate),
                                         today.toString(Qt::ISODate), 0};
-        const std::pair<const char*, RowTable (*)(const C_CostReport::Filter&)> sums[] = {
+        const std::pair<const char*, std::function<RowTable(const C_CostReport::Filter&)>> sums[] = {
             {"costs: of which the sums per job", C_CostReport::Jobs},
-            {"costs: of which the sums per price entry", C_CostReport::Offers}};
+            {"costs: of which the sums per material",
+             [](const C_CostReport::Filter& f) { return C_CostReport::Offers(f, C_CostReport::PerMaterial); }},
+            {"costs: sums per price entry, for comparison",
+             [](const C_CostReport::Filter& f) { return C_CostReport::Offers(f); }}};
         for (const auto& sum : sums) {
             std::vector<double> ms, cpu;
             for (int i = 0; i < runs; ++i) {

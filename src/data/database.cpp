@@ -266,7 +266,7 @@ bool Database::select(const QString& connectionString, const QString& sql, const
     QVector<QVariant> row(fields);
     while (q->next()) {
         for (int f = 0; f < fields; ++f) row[f] = q->value(f);
-        table.appendRow(row);
+        table.appendRow(std::move(row));  // the cells move; row keeps its size
     }
     const bool failed = q->lastError().isValid();
     if (failed && error) *error = classify(q->lastError(), sql, g_openPath);

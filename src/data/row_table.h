@@ -10,19 +10,29 @@
 class RowTable {
 public:
     RowTable() = default;
-    explicit RowTable(int fields) : m_cells(fields) {}
+    explicit RowTable(int fields) : m_fields(fields) {}
 
-    int fieldCount() const { return m_cells.size(); }
-    int rowCount() const { return m_cells.isEmpty() ? 0 : m_cells.first().size(); }
-    bool isEmpty() const { return rowCount() == 0; }
+    int fieldCount() const { return m_fields; }
+    int rowCount() const { return m_rows; }
+    bool isEmpty() const { return m_rows == 0; }
 
     // Null for a cell outside the table.
     QVariant value(int field, int row) const;
     // The cell as text; empty for null or a cell outside the table.
     QString text(int field, int row) const;
 
+    // A row narrower than the table is completed with nulls; a wider one
+    // widens the table, the earlier rows' new cells null.
     void appendRow(const QVector<QVariant>& row);
+    // The same, taking the row's cells over.
+    void appendRow(QVector<QVariant>&& row);
 
 private:
-    QVector<QVector<QVariant>> m_cells;  // [field][row]
+    void widen(int fields);
+
+    // Row after row in one block: a read of thousands of rows grows one
+    // vector, not one per field.
+    QVector<QVariant> m_cells;
+    int m_fields = 0;
+    int m_rows = 0;
 };

@@ -57,19 +57,44 @@ RowTable C_CostReport::Jobs(const Filter& f) {
                 binds(f));
 }
 
-RowTable C_CostReport::Offers(const Filter& f) {
-    // Lines summed per entry first: the few entries are then named once each.
-    return read(QStringLiteral("SELECT TC_Inputs.Id, TC_Inputs.Description, TC_Measure.Id, TC_Measure.Description, "
-                               "Provider.Id, Provider.Name, Lines.Quantity, Lines.Invoiced, Lines.Bought FROM ("
-                               "SELECT Project_Detail.Id_Price AS Id_Price, count(*) AS Quantity, "
-                               "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
-                               "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought") +
-                    kReconciled +
-                    QStringLiteral(" GROUP BY Project_Detail.Id_Price) Lines"
-                                   " LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Lines.Id_Price"
-                                   " LEFT JOIN TC_Inputs ON TC_Inputs.Id = Suppliers_List_Prices.Id_TC_Inputs"
-                                   " LEFT JOIN TC_Measure ON TC_Measure.Id = Suppliers_List_Prices.Id_TC_Measure"
-                                   " LEFT JOIN Provider ON Provider.Id = Suppliers_List_Prices.Id_Provider"),
+RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
+    // Lines summed per group first, on the price entries' own keys: the few
+    // groups are then named once each. A group of lines of no known entry has
+    // null keys, so its names come back null.
+    const bool material = grouping != PerProvider;
+    const bool provider = grouping != PerMaterial;
+    QStringList keys;
+    QString names;
+    QString joins;
+    if (material) {
+        keys << QStringLiteral("Suppliers_List_Prices.Id_TC_Inputs") << QStringLiteral("Suppliers_List_Prices.Id_TC_Measure");
+        names += QStringLiteral("TC_Inputs.Id, TC_Inputs.Description, TC_Measure.Id, TC_Measure.Description, ");
+        joins += QStringLiteral(" LEFT JOIN TC_Inputs ON TC_Inputs.Id = Lines.Id_TC_Inputs"
+                                " LEFT JOIN TC_Measure ON TC_Measure.Id = Lines.Id_TC_Measure");
+    } else {
+        names += QStringLiteral("NULL, NULL, NULL, NULL, ");
+    }
+    if (provider) {
+        keys << QStringLiteral("Suppliers_List_Prices.Id_Provider");
+        names += QStringLiteral("Provider.Id, Provider.Name, ");
+        joins += QStringLiteral(" LEFT JOIN Provider ON Provider.Id = Lines.Id_Provider");
+    } else {
+        names += QStringLiteral("NULL, NULL, ");
+    }
+    QStringList groupBy = keys;
+    if (grouping == PerEntry) groupBy.prepend(QStringLiteral("Project_Detail.Id_Price"));
+    QStringList selected;
+    for (const QString& key : keys) selected << key + QStringLiteral(" AS ") + key.section(QLatin1Char('.'), 1);
+    return read(QStringLiteral("SELECT ") + names +
+                    QStringLiteral("Lines.Quantity, Lines.Invoiced, Lines.Bought FROM (SELECT ") +
+                    selected.join(QStringLiteral(", ")) +
+                    QStringLiteral(", count(*) AS Quantity, "
+                                   "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
+                                   "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought") +
+                    withJoins(QStringLiteral(" LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = "
+                                             "Project_Detail.Id_Price")) +
+                    QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", ")) + QStringLiteral(") Lines") +
+                    joins,
                 binds(f));
 }
 

@@ -27,7 +27,12 @@ public:
     // 6 lines, 7 invoiced, 8 bought. Lines of no known price entry share one
     // row with nulls in fields 0 to 5. The per-material and per-provider
     // tables add these rows up (CostSheets).
-    static RowTable Offers(const Filter& filter);
+    //
+    // PerMaterial and PerProvider give the same fields already summed per
+    // supply and measure (nulls in 4 and 5) or per provider (nulls in 0 to
+    // 3): the rows those tables need, a few hundred instead of thousands.
+    enum Grouping { PerEntry, PerMaterial, PerProvider };
+    static RowTable Offers(const Filter& filter, Grouping grouping = PerEntry);
 
     // The clients that can be chosen, by name, a page at a time: at most
     // limit after the one named afterName whose key is afterId (from the

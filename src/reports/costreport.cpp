@@ -133,8 +133,10 @@ bool CostReport::Consult() {
     }
     const C_CostReport::Filter f = filter();
     const RowTable jobs = C_CostReport::Jobs(f);
-    m_offers = C_CostReport::Offers(f);
-    m_materials = CostSheets::materials(m_offers);
+    // The materials come summed per supply and measure; the providers are
+    // read only when their table is shown (or exported).
+    m_consulted = f;
+    m_materials = CostSheets::materials(C_CostReport::Offers(f, C_CostReport::PerMaterial));
     ui->GridList_Jobs->setSheet(CostSheets::jobs(jobs));
     // The tables under the other tabs are filled when they are shown (or exported).
     m_materialsDue = m_providersDue = true;
@@ -249,7 +251,8 @@ void CostReport::fillTables(bool all) {
         m_materialsDue = false;
     }
     if (m_providersDue && (all || shown == ui->TabProviders)) {
-        ui->GridList_Providers->setSheet(CostSheets::providers(m_offers));
+        ui->GridList_Providers->setSheet(
+            CostSheets::providers(C_CostReport::Offers(m_consulted, C_CostReport::PerProvider)));
         m_providersDue = false;
     }
 }

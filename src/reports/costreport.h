@@ -56,7 +56,7 @@ private:
 
     std::unique_ptr<Ui::CostReport> ui;
     OpenFolderButton* m_openFolder = nullptr;
-    RowTable m_offers;
+    C_CostReport::Filter m_consulted;  // of the tables shown
     CostSheet m_materials;
     bool m_materialsDue = false;
     bool m_providersDue = false;

@@ -189,6 +189,28 @@ private slots:
         QCOMPARE(months[0].month, QStringLiteral("2026-03"));
         QCOMPARE(months[1].figures.difference(), -150);
         QCOMPARE(months[2].figures.lines, 1);
+
+        // Summed per material or per provider by the engine: the same tables,
+        // with a material bought from two providers and a provider selling
+        // two materials.
+        f.db.exec("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price) "
+                  "SELECT m.Id_TC_Inputs, m.Id_TC_Measure, h.Id_Provider, 'MDF DE OTRO', 90 FROM "
+                  "Suppliers_List_Prices m, Suppliers_List_Prices h WHERE m.Id = ? AND h.Id = ?",
+                  {f.mdf, f.hinge});
+        f.line(f.project("Factura", "Cancelado", 6, 2, "2026-05-02"),
+               f.db.scalar("SELECT max(Id) FROM Suppliers_List_Prices").toLongLong(), 800, 1000);
+        const RowTable entries = C_CostReport::Offers(all);
+        QCOMPARE(entries.rowCount(), 4);
+        const CostSheet byEntry = CostSheets::materials(entries);
+        const CostSheet perMaterial = CostSheets::materials(C_CostReport::Offers(all, C_CostReport::PerMaterial));
+        QCOMPARE(perMaterial.rows, byEntry.rows);
+        QCOMPARE(perMaterial.totals, byEntry.totals);
+        QCOMPARE(perMaterial.rows.first().value(2).toLongLong(), 3);  // MDF: three lines, two providers
+        const CostSheet perProvider = CostSheets::providers(C_CostReport::Offers(all, C_CostReport::PerProvider));
+        const CostSheet providersByEntry = CostSheets::providers(entries);
+        QCOMPARE(perProvider.rows, providersByEntry.rows);
+        QCOMPARE(perProvider.totals, providersByEntry.totals);
+        QCOMPARE(perProvider.rows.size(), 3);
     }
 
     // Both days of the period count; the client narrows the jobs.
