@@ -193,6 +193,18 @@ int bias(int supply) {
     }
 }
 
+// A document's figures from its materials at the sample operating rates:
+// labour 0.5, profit 0.25, VAT 19 %.
+struct SampleTotals {
+    qint64 labour, profit, subtotal, iva, total;
+    explicit SampleTotals(qint64 materials)
+        : labour(qRound64(materials * 0.5)),
+          profit(qRound64(materials * 0.25)),
+          subtotal(materials + labour + profit),
+          iva(qRound64(subtotal * 0.19)),
+          total(subtotal + iva) {}
+};
+
 }  // namespace
 
 bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QString* error) {
@@ -251,13 +263,8 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         for (int l = 0; l < count; ++l) lines.append({&entries[dice.below(int(entries.size()))], 1 + dice.below(6)});
         qint64 materials = 0;
         for (const Line& l : lines) materials += l.quantity * l.entry->price;
-        // The sample operating rates: labour 0.5, profit 0.25, VAT 19 %.
-        const qint64 labour = qRound64(materials * 0.5);
-        const qint64 profit = qRound64(materials * 0.25);
-        const qint64 subtotal = materials + labour + profit;
-        const qint64 iva = qRound64(subtotal * 0.19);
-        const qint64 total = subtotal + iva;
-        const qint64 deposit = total / 2;
+        const SampleTotals t(materials);
+        const qint64 deposit = t.total / 2;
 
         QSqlQuery p(db);
         p.prepare(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
@@ -267,8 +274,8 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         for (const QVariant& v :
              QVariantList{open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), number,
                           clients[i % clients.size()], QString::fromUtf8(kJobs[i % std::size(kJobs)]),
-                          date.toString(Qt::ISODate), 10 + dice.below(20), materials, labour, profit, subtotal, iva,
-                          total, deposit, total - deposit})
+                          date.toString(Qt::ISODate), 10 + dice.below(20), materials, t.labour, t.profit,
+                          t.subtotal, t.iva, t.total, deposit, t.total - deposit})
             p.addBindValue(v);
         if (!p.exec()) {
             if (error) *error = p.lastError().text();
@@ -300,7 +307,7 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         // dice stay as they were, so the invoices do not change): most paid
         // the rest at delivery, some in two parts, some in part, some
         // nothing yet (the older of those overdue).
-        const qint64 balance = total - deposit;
+        const qint64 balance = t.total - deposit;
         QList<QPair<int, qint64>> payments;  // days after the invoice, amount
         switch (i % 6) {
             case 1:
@@ -340,10 +347,7 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         for (int l = 0; l < count; ++l) lines.append({&entries[dice.below(int(entries.size()))], 1 + dice.below(6)});
         qint64 materials = 0;
         for (const auto& l : lines) materials += l.second * l.first->price;
-        const qint64 labour = qRound64(materials * 0.5);
-        const qint64 profit = qRound64(materials * 0.25);
-        const qint64 subtotal = materials + labour + profit;
-        const qint64 iva = qRound64(subtotal * 0.19);
+        const SampleTotals t(materials);
         QSqlQuery p(db);
         p.prepare(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
                                  "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, "
@@ -351,8 +355,8 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                                  "('Cotización', 'N/A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)"));
         for (const QVariant& v : QVariantList{i + 1, clients[(i * 7 + 3) % clients.size()],
                                               QString::fromUtf8(kJobs[(i * 5 + 2) % std::size(kJobs)]),
-                                              date.toString(Qt::ISODate), 10 + dice.below(20), materials, labour,
-                                              profit, subtotal, iva, subtotal + iva})
+                                              date.toString(Qt::ISODate), 10 + dice.below(20), materials,
+                                              t.labour, t.profit, t.subtotal, t.iva, t.total})
             p.addBindValue(v);
         if (!p.exec()) {
             if (error) *error = p.lastError().text();
