@@ -130,6 +130,10 @@ qint64 C_Receipts::Store_Receipt(const Receipt& r, qint64* number, QString* refu
             why = QStringLiteral("La fecha del pago (%1) es anterior a la de la factura (%2). No se guardó nada.")
                       .arg(Formats::shortDateFromIso(r.CreateDate.left(10)),
                            Formats::shortDateFromIso(b.CreateDate.left(10)));
+        else if (r.CreateDate.left(10) > Formats::isoDate(QDate::currentDate()))
+            why = QStringLiteral("La fecha del pago (%1) es posterior a hoy: un recibo registra dinero ya "
+                                 "recibido. No se guardó nada.")
+                      .arg(Formats::shortDateFromIso(r.CreateDate.left(10)));
         else
             why = amountRefusal(r.Amount, b.balance());
         if (!why.isEmpty()) {

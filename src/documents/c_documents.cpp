@@ -43,9 +43,22 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
         where << QStringLiteral("Project.CampoType_Operator || '' = ?");
         *binds << type;
     }
-    if (!f.state.trimmed().isEmpty()) {
+    const QString state = f.state.trimmed();
+    if (state == C_Project::paid()) {
+        // Paid is no stored state: an invoice not annulled that owes nothing.
+        where << QStringLiteral("Project.CampoType_Operator = ? AND Project.State_Project <> ? AND %1 <= 0")
+                     .arg(C_Project::balanceExpression());
+        *binds << C_Project::invoice() << C_Project::annulled();
+    } else if (!state.isEmpty()) {
         where << QStringLiteral("Project.State_Project || '' = ?");
-        *binds << f.state.trimmed();
+        *binds << state;
+        // A paid invoice is listed as paid, so it is not found by the state
+        // it is stored with.
+        if (state == C_Project::stateFor(C_Project::invoice()) || state == C_Project::closed()) {
+            where << QStringLiteral("NOT (Project.CampoType_Operator = ? AND %1 <= 0)")
+                         .arg(C_Project::balanceExpression());
+            *binds << C_Project::invoice();
+        }
     }
     if (!f.from.isEmpty()) {
         where << QStringLiteral("Project.CreateDate >= ?");

@@ -96,7 +96,8 @@ void Documents::prepareFilters() {
         ui->CbnType->addItem(type, type);
     ui->CbnState->addItem(QStringLiteral("Todos"), QString());
     for (const QString& state : {C_Project::stateFor(C_Project::invoice()), C_Project::closed(),
-                                 C_Project::stateFor(C_Project::quotation()), C_Project::annulled()})
+                                 C_Project::paid(), C_Project::stateFor(C_Project::quotation()),
+                                 C_Project::annulled()})
         ui->CbnState->addItem(state, state);
     for (QDateEdit* box : {ui->DtFrom, ui->DtTo}) box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     const QDate today = QDate::currentDate();

@@ -104,6 +104,7 @@ MenuBrasko::~MenuBrasko() {
     ScreenOpening::setHandler(nullptr);
     // The frame hides its children as it goes; nothing may call back here.
     disconnect(ui->mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* frame : ui->mdiArea->subWindowList()) disconnect(frame, nullptr, this, nullptr);
     ui->mdiArea->viewport()->removeEventFilter(this);
     delete ui;
 }
@@ -136,6 +137,7 @@ void MenuBrasko::showGlance(const QString& roleAlias) {
         label->hide();
         return;
     }
+    m_glanceRole = roleAlias;
     const C_Cartera::Glance g = C_Cartera::Figures(QDate::currentDate());
     const auto pesos = [](qint64 v) { return v == 0 ? QStringLiteral("0") : Formats::money(v); };
     label->setText(QStringLiteral("Ventas hoy: $ %1 · Recibido hoy: $ %2 · Cartera: $ %3 · Por conciliar: %4")
@@ -271,6 +273,11 @@ QWidget* MenuBrasko::openScreen(const QString& command) {
         if (frame->layout()) frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
         ui->mdiArea->addSubWindow(frame);
         m_frames.insert(mode->screen, frame);
+        // Read once the screen has gone, not while it is being taken down.
+        connect(frame, &QObject::destroyed, this, [this] {
+            if (!m_glanceRole.isNull())
+                QMetaObject::invokeMethod(this, [this] { showGlance(m_glanceRole); }, Qt::QueuedConnection);
+        });
     }
     centre(frame);
 

@@ -33,6 +33,8 @@ public:
     // Today's sales, money received today, what clients owe and the
     // invoices waiting for their reconciliation, in the status bar
     // (LblGlance); hidden for the query role, which does not sell.
+    // The figures are read again whenever a screen is closed, since it may
+    // have recorded a sale or a payment.
     void showGlance(const QString& roleAlias);
 
     // Runs a menu command (the action's objectName, e.g. "ClientCreate"):
@@ -83,5 +85,7 @@ private:
     QPixmap m_stretched;
     qint64 m_stretchedFrom = 0;
     QHash<QString, QPointer<QMdiSubWindow>> m_frames;
+    // The role whose figures the status bar shows; null before the login.
+    QString m_glanceRole;
     QList<QAction*> m_windowList;
 };

@@ -38,10 +38,11 @@ struct Fixture {
         return C_Project::Store_Project(d);
     }
     qint64 pay(qint64 project, qint64 amount, QString* refusal = nullptr, qint64* number = nullptr,
-               const QString& method = QStringLiteral("efectivo")) {
+               const QString& method = QStringLiteral("efectivo"),
+               const QString& date = QStringLiteral("2026-03-10")) {
         C_Receipts::Receipt r;
         r.Id_Project = project;
-        r.CreateDate = QStringLiteral("2026-03-10");
+        r.CreateDate = date;
         r.Amount = amount;
         r.Method = method;
         r.Id_User = 1;
@@ -97,25 +98,34 @@ private slots:
 
     void paymentsAboveTheBalanceAreRefused_data() {
         QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("one peso over") << qint64(500'001)
+        const QString day = QStringLiteral("2026-03-10");
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        QTest::newRow("dated after today")
+            << qint64(1000) << tomorrow.toString(Qt::ISODate)
+            << QStringLiteral("La fecha del pago (%1) es posterior a hoy: un recibo registra dinero ya "
+                              "recibido. No se guardó nada.")
+                   .arg(Formats::shortDate(tomorrow));
+        QTest::newRow("one peso over") << qint64(500'001) << day
                                        << QStringLiteral(
                                               "El pago de $ 500.001 supera el saldo de la factura "
                                               "($ 500.000). No se guardó nada.");
         QTest::newRow("zero")
-            << qint64(0)
+            << qint64(0) << day
             << QStringLiteral("El valor del pago debe ser mayor que cero. No se guardó nada.");
         QTest::newRow("negative")
-            << qint64(-5)
+            << qint64(-5) << day
             << QStringLiteral("El valor del pago debe ser mayor que cero. No se guardó nada.");
     }
     void paymentsAboveTheBalanceAreRefused() {
         QFETCH(qint64, amount);
+        QFETCH(QString, date);
         QFETCH(QString, refusal);
         Fixture f;
         const qint64 project = f.invoice(800'000, 300'000);
         QString why;
-        QCOMPARE(f.pay(project, amount, &why), 0);
+        QCOMPARE(f.pay(project, amount, &why, nullptr, QStringLiteral("efectivo"), date), 0);
         QCOMPARE(why, refusal);
         QCOMPARE(f.receipts(), 0);
         QCOMPARE(f.messages.count(), 0);  // the screen shows the refusal, once

@@ -18,6 +18,7 @@
 #include "invoiceandquotation.h"
 #include "paged_grid.h"
 #include "pdf_text.h"
+#include "c_receipts.h"
 #include "paymentscredits.h"
 #include "row_pages.h"
 #include "screen_opening.h"
@@ -200,6 +201,54 @@ private slots:
             QCOMPARE(f.list()->TextMatrix(1, Documents::ColAction), QStringLiteral("VER"));
         }
         QCOMPARE(shown(f.screen.get(), "LblhelpGeneral"), from > to);
+        QCOMPARE(f.messages.count(), 0);
+    }
+
+    // An invoice that owes nothing is listed, and found, as paid, and no
+    // longer under the state it is stored with.
+    void paidInvoicesAreFoundAsPaid_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("paid") << "Pagada" << QStringList{"Factura 3", "Factura 1"};
+        QTest::newRow("invoiced, still owing") << "inicial" << QStringList{"Factura 2"};
+        QTest::newRow("reconciled, still owing") << "Cancelado" << QStringList{"Factura 4", "Venta 1"};
+        QTest::newRow("every state") << "" << QStringList{"Factura 4", "Venta 1", "Factura 3", "Factura 2",
+                                                          "Factura 1"};
+    }
+    void paidInvoicesAreFoundAsPaid() {
+        QFETCH(QString, state);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        const auto pay = [&f](qint64 invoice, qint64 amount) {
+            C_Receipts::Receipt r;
+            r.Id_Project = invoice;
+            r.CreateDate = QStringLiteral("2026-05-01");
+            r.Amount = amount;
+            r.Method = QStringLiteral("efectivo");
+            r.Id_User = 1;
+            qint64 number = 0;
+            QString refusal;
+            QVERIFY2(C_Receipts::Store_Receipt(r, &number, &refusal) > 0, qPrintable(refusal));
+        };
+        // Paid in two receipts; partly paid; paid and then reconciled; a
+        // reconciled invoice still owing; a quick sale.
+        const qint64 one = f.store(C_Project::invoice(), 1, kMaria, "2026-02-05");
+        pay(one, 400);
+        pay(one, 600);
+        pay(f.store(C_Project::invoice(), 2, kPedro, "2026-02-10"), 999);
+        const qint64 three = f.store(C_Project::invoice(), 3, kCarlos, "2026-03-01");
+        pay(three, 1000);
+        f.db.exec("UPDATE Project SET State_Project = 'Cancelado' WHERE Id = ?", {three});
+        f.store(C_Project::sale(), 1, kRoble, "2026-03-20");
+        f.store(C_Project::invoice(), 4, kHotel, "2026-04-02", {}, "Cancelado");
+        f.openScreen();
+
+        if (!state.isEmpty()) f.chooseFrom(f.combo("CbnState"), state);
+        QCOMPARE(f.listed(), expected);
+        for (int r = 1; r < f.list()->Rows(); ++r) {
+            const bool paid = QStringList{"Factura 1", "Factura 3"}.contains(f.listed().at(r - 1));
+            QCOMPARE(f.list()->TextMatrix(r, Documents::ColState) == QLatin1String("Pagada"), paid);
+        }
         QCOMPARE(f.messages.count(), 0);
     }
 

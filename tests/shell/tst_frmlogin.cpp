@@ -274,6 +274,18 @@ private slots:
         if (alias != QLatin1String("CON"))
             QCOMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 250.000 · "
                                                     "Cartera: $ 250.000 · Por conciliar: 1"));
+        if (alias == QLatin1String("ADM")) {
+            // A payment recorded while the window is open shows once the
+            // screen it was recorded on is closed.
+            QWidget* screen = login.mainWindow()->openScreen(QStringLiteral("CashReceipts"));
+            QVERIFY(screen);
+            db.exec("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, Method) "
+                    "VALUES (2, 1, 1, ?, 100000, 'transferencia')",
+                    {today});
+            screen->parentWidget()->close();
+            QTRY_COMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 350.000 · "
+                                                        "Cartera: $ 150.000 · Por conciliar: 1"));
+        }
     }
 
     void enterPressesAceptar_data() {
