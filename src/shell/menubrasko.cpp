@@ -231,7 +231,9 @@ bool MenuBrasko::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MenuBrasko::Tm_In_Timer() {
-    LblHours->setText(QLocale().toString(QTime::currentTime(), clockFormat()));
+    // Worked out once: the program's locale does not change while it runs.
+    static const QString format = clockFormat();
+    LblHours->setText(QLocale().toString(QTime::currentTime(), format));
 }
 
 QMdiArea* MenuBrasko::mdiArea() const {
