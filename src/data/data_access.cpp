@@ -53,6 +53,19 @@ QString DataAccess::write(const QString& connectionString, const QString& sql, c
     return ok();
 }
 
+QString DataAccess::writeRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                              const QString& notFoundText, qint64 rows) {
+    DbError error;
+    qint64 affected = 0;
+    if (Database::exec(connectionString, sql, binds, &affected, &error) && affected < rows)
+        error.kind = DbError::NoRow;
+    if (error.failed()) {
+        ErrorReports::writeError(error, notFoundText);
+        return QString();
+    }
+    return ok();
+}
+
 qint64 DataAccess::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                           const QString& notFoundText) {
     DbError error;

@@ -40,6 +40,11 @@ public:
     static QString write(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText, RowRule rule = AnyRows);
 
+    // Write meant to change exactly rows rows: "OK", or an empty text after
+    // the write report; fewer rows changed is the not-found case.
+    static QString writeRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                             const QString& notFoundText, qint64 rows);
+
     // Insert: the new row's key, or -1 after the write report.
     static qint64 insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText);

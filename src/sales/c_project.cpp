@@ -31,6 +31,24 @@ const QString kInsertDocument = QStringLiteral(
     "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, CreateDate, "
     "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
     "Id_User, Id_Quotation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// The reconciled lines of an invoice are written a block at a time. Every
+// block is the same statement, so it is prepared once; the rows of the last
+// block left over carry no key and match no line.
+constexpr int kReconciledPerStatement = 50;
+
+const QString& reconcileLines() {
+    static const QString sql = [] {
+        QStringList rows;
+        for (int i = 0; i < kReconciledPerStatement; ++i) rows << QStringLiteral("(?, ?, ?, ?)");
+        return QStringLiteral("WITH Lines (id, NumberProviderFact, Vr_FactProvider, Winner_Loser) AS (VALUES %1) "
+                              "UPDATE Project_Detail SET NumberProviderFact = Lines.NumberProviderFact, "
+                              "Vr_FactProvider = Lines.Vr_FactProvider, Winner_Loser = Lines.Winner_Loser "
+                              "FROM Lines WHERE Project_Detail.id = Lines.id")
+            .arg(rows.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
 const QString kNoLongerOpen = QStringLiteral(
     "La factura ya no está abierta: fue anulada o conciliada desde otra pantalla. No se guardó nada.");
 
@@ -212,10 +230,22 @@ QString C_Project::Update_Project(qint64 id) {
 
 QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines) {
     return DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
-        for (const Reconciliation& line : lines)
-            if (Update_DatailProject(line.id, line.NumberProviderFact, line.Vr_FactProvider, line.Winner_Loser) !=
-                DataAccess::ok())
+        for (qsizetype from = 0; from < lines.size(); from += kReconciledPerStatement) {
+            QVariantList binds;
+            binds.reserve(4 * kReconciledPerStatement);
+            const qsizetype to = qMin<qsizetype>(from + kReconciledPerStatement, lines.size());
+            for (qsizetype i = from; i < to; ++i) {
+                const Reconciliation& line = lines.at(i);
+                binds << line.id << line.NumberProviderFact << amountValue(line.Vr_FactProvider)
+                      << amountValue(line.Winner_Loser);
+            }
+            while (binds.size() < 4 * kReconciledPerStatement) binds << QVariant();
+            // Every line must be there: one gone is a failure, as when they
+            // were written one by one.
+            if (DataAccess::writeRows(C_Connections::StringConnect_Access(), reconcileLines(), binds, userNotFound(),
+                                      to - from) != DataAccess::ok())
                 return false;
+        }
         return DataAccess::write(C_Connections::StringConnect_Access(),
                                  QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ? "
                                                 "AND Project.State_Project = ?"),

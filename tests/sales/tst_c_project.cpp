@@ -179,6 +179,64 @@ private slots:
         QVERIFY(C_Project::Update_DatailProject(line + 1, "X", "1", "1").isEmpty());
     }
 
+    // An invoice of any length is closed whole: every line gets its own
+    // figures, whatever block of the write it falls in; a line gone
+    // meanwhile closes nothing and writes no line.
+    void reconcileAWholeInvoice_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("gone");  // the line removed before closing, or -1
+        QTest::newRow("one line") << 1 << -1;
+        QTest::newRow("a block to the last line") << 50 << -1;
+        QTest::newRow("one line past a block") << 51 << -1;
+        QTest::newRow("two hundred lines") << 200 << -1;
+        QTest::newRow("a line gone in the last block") << 120 << 110;
+        QTest::newRow("a line gone in the first block") << 120 << 3;
+    }
+    void reconcileAWholeInvoice() {
+        QFETCH(int, lines);
+        QFETCH(int, gone);
+        Fixture f;
+        QList<C_Project::Line> items;
+        for (int i = 0; i < lines; ++i)
+            items << C_Project::Line{QStringLiteral("PIEZA %1").arg(i), "UNIDAD", 1, double(100 + i), qint64(100 + i)};
+        const qint64 key = C_Project::Store_Project(document(C_Project::invoice(), 1, items));
+        const RowTable ids = C_Project::SearchDetailsProject_ID(key);
+        QCOMPARE(ids.rowCount(), lines);
+        QList<C_Project::Reconciliation> entries;
+        for (int i = 0; i < lines; ++i)
+            entries.append({ids.value(0, i).toLongLong(), QStringLiteral("FV-%1").arg(i), QString::number(90 + i),
+                            QStringLiteral("10")});
+        if (gone >= 0) f.db.exec("DELETE FROM Project_Detail WHERE id = ?", {ids.value(0, gone)});
+
+        const QString result = C_Project::Reconcile_Project(key, entries);
+        const RowTable stored = f.db.query(
+            "SELECT id, NumberProviderFact, Vr_FactProvider, Winner_Loser FROM Project_Detail WHERE Id_Project = ? "
+            "ORDER BY id",
+            {key});
+        const QString state = f.db.scalar("SELECT State_Project FROM Project WHERE Id = ?", {key}).toString();
+        if (gone >= 0) {
+            QVERIFY(result.isEmpty());
+            QCOMPARE(state, C_Project::stateFor(C_Project::invoice()));
+            QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Project = ? AND "
+                                 "Vr_FactProvider IS NOT NULL",
+                                 {key})
+                         .toLongLong(),
+                     0);
+            QCOMPARE(f.messages.count(), 1);
+            return;
+        }
+        QCOMPARE(result, DataAccess::ok());
+        QCOMPARE(state, C_Project::closed());
+        QCOMPARE(stored.rowCount(), lines);
+        for (int i = 0; i < lines; ++i) {
+            QCOMPARE(stored.value(0, i), ids.value(0, i));
+            QCOMPARE(stored.text(1, i), QStringLiteral("FV-%1").arg(i));
+            QCOMPARE(stored.value(2, i).toDouble(), double(90 + i));
+            QCOMPARE(stored.value(3, i).toDouble(), 10.0);
+        }
+        QCOMPARE(f.messages.count(), 0);
+    }
+
     void operatingRates() {
         Fixture f;
         const RowTable rates = C_OperativeVal::SearchValuesOperatives();
