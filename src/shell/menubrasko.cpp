@@ -131,13 +131,22 @@ void MenuBrasko::buildStatusBar() {
 }
 
 void MenuBrasko::showGlance(const QString& roleAlias) {
-    auto* label = findChild<QLabel*>(QStringLiteral("LblGlance"));
-    if (!label) return;
-    if (roleAlias == QLatin1String("CON")) {
-        label->hide();
-        return;
-    }
     m_glanceRole = roleAlias;
+    auto* label = findChild<QLabel*>(QStringLiteral("LblGlance"));
+    if (label && roleAlias == QLatin1String("CON")) label->hide();
+    // Read after the inner area's next paint (see eventFilter), or now when
+    // the window is not on screen.
+    m_glanceDue = true;
+    if (isVisible())
+        ui->mdiArea->viewport()->update();
+    else
+        readGlance();
+}
+
+void MenuBrasko::readGlance() {
+    m_glanceDue = false;
+    auto* label = findChild<QLabel*>(QStringLiteral("LblGlance"));
+    if (!label || m_glanceRole.isNull() || m_glanceRole == QLatin1String("CON")) return;
     const C_Cartera::Glance g = C_Cartera::Figures(QDate::currentDate());
     const auto pesos = [](qint64 v) { return v == 0 ? QStringLiteral("0") : Formats::money(v); };
     label->setText(QStringLiteral("Ventas hoy: $ %1 · Recibido hoy: $ %2 · Cartera: $ %3 · Por conciliar: %4")
@@ -226,6 +235,10 @@ bool MenuBrasko::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->mdiArea->viewport() && event->type() == QEvent::Paint) {
         QPainter painter(ui->mdiArea->viewport());
         Resize(painter);
+        if (m_glanceDue) {
+            m_glanceDue = false;
+            QMetaObject::invokeMethod(this, &MenuBrasko::readGlance, Qt::QueuedConnection);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -277,8 +290,7 @@ QWidget* MenuBrasko::openScreen(const QString& command) {
         m_frames.insert(mode->screen, frame);
         // Read once the screen has gone, not while it is being taken down.
         connect(frame, &QObject::destroyed, this, [this] {
-            if (!m_glanceRole.isNull())
-                QMetaObject::invokeMethod(this, [this] { showGlance(m_glanceRole); }, Qt::QueuedConnection);
+            if (!m_glanceRole.isNull()) QMetaObject::invokeMethod(this, &MenuBrasko::readGlance, Qt::QueuedConnection);
         });
     }
     centre(frame);

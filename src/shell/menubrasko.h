@@ -33,8 +33,9 @@ public:
     // Today's sales, money received today, what clients owe and the
     // invoices waiting for their reconciliation, in the status bar
     // (LblGlance); hidden for the query role, which does not sell.
-    // The figures are read again whenever a screen is closed, since it may
-    // have recorded a sale or a payment.
+    // The figures are read once the window has painted, so that it shows
+    // at once, and again whenever a screen is closed, since it may have
+    // recorded a sale or a payment.
     void showGlance(const QString& roleAlias);
 
     // Runs a menu command (the action's objectName, e.g. "ClientCreate"):
@@ -85,7 +86,10 @@ private:
     QPixmap m_stretched;
     qint64 m_stretchedFrom = 0;
     QHash<QString, QPointer<QMdiSubWindow>> m_frames;
+    // Reads the figures for m_glanceRole into LblGlance.
+    void readGlance();
     // The role whose figures the status bar shows; null before the login.
     QString m_glanceRole;
+    bool m_glanceDue = false;
     QList<QAction*> m_windowList;
 };

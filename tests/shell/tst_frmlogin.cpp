@@ -270,10 +270,11 @@ private slots:
         // The query role does not sell: it sees no takings.
         auto* glance = login.mainWindow()->findChild<QLabel*>(QStringLiteral("LblGlance"));
         QVERIFY(glance);
-        QCOMPARE(glance->isVisibleTo(login.mainWindow()), alias != QLatin1String("CON"));
+        // Read once the window has painted.
         if (alias != QLatin1String("CON"))
-            QCOMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 250.000 · "
-                                                    "Cartera: $ 250.000 · Por conciliar: 1"));
+            QTRY_COMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 250.000 · "
+                                                        "Cartera: $ 250.000 · Por conciliar: 1"));
+        QCOMPARE(glance->isVisibleTo(login.mainWindow()), alias != QLatin1String("CON"));
         if (alias == QLatin1String("ADM")) {
             // A payment recorded while the window is open shows once the
             // screen it was recorded on is closed.
