@@ -94,6 +94,10 @@ CostReport::CostReport(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
     ScreenSupport::prepareButtons(this);
     Consult();
+    // Shown once filled: a chart in its view lays its axes out again at every
+    // range and category the first consultation sets.
+    ui->ChartMonths->setChart(m_monthsChart);
+    ui->ChartMaterials->setChart(m_materialsChart);
 }
 
 CostReport::~CostReport() = default;
@@ -177,7 +181,7 @@ void CostReport::makeCharts() {
     m_monthAmounts = thousandsAxis();
     months->addAxis(m_monthAmounts, Qt::AlignLeft);
     monthly->attachAxis(m_monthAmounts);
-    ui->ChartMonths->setChart(months);
+    m_monthsChart = months;
 
     m_overruns = coloredSet(QStringLiteral("Sobrecosto"), kOverrun);
     auto* overruns = new QHorizontalBarSeries();
@@ -195,7 +199,7 @@ void CostReport::makeCharts() {
     m_materialAmounts = thousandsAxis();
     materials->addAxis(m_materialAmounts, Qt::AlignBottom);
     overruns->attachAxis(m_materialAmounts);
-    ui->ChartMaterials->setChart(materials);
+    m_materialsChart = materials;
 }
 
 void CostReport::drawMonths() {

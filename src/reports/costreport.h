@@ -10,6 +10,7 @@
 #include "cost_sheets.h"
 
 class CostTable;
+class QChart;
 class QBarCategoryAxis;
 class QBarSet;
 class QValueAxis;
@@ -70,4 +71,7 @@ private:
     QBarSet* m_overruns = nullptr;
     QBarCategoryAxis* m_materialAxis = nullptr;
     QValueAxis* m_materialAmounts = nullptr;
+    // The two charts, made by makeCharts() and shown in their views.
+    QChart* m_monthsChart = nullptr;
+    QChart* m_materialsChart = nullptr;
 };
