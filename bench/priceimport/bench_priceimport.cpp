@@ -89,17 +89,17 @@ int main(int argc, char* argv[]) {
                           .arg(most.value(1).toInt())
                           .arg(entries.size()));
 
-    // The list as the provider would send it; run r raises a third of the
-    // prices by r percent and adds rows not seen before.
+    // The list as the provider would send it, completed with new offers up to
+    // 10,000 rows (new in the first run, known from then on); run r raises a
+    // third of the prices by r + 1 percent over their first price.
     const auto listText = [&](int run) {
         QByteArray out = "Insumo;Medida;Descripción;Precio\r\n";
         for (int i = 0; i < kRows; ++i) {
             const QVariantList& e = entries[i % entries.size()];
             const bool own = i < entries.size();
             double price = e.value(3).toDouble();
-            if (own && i % 3 == 0) price = std::round(price * (100 + run + 1)) / 100;
-            const QString description =
-                own ? e.value(2).toString() : QStringLiteral("NUEVA %1-%2").arg(run).arg(i);
+            if (i % 3 == 0) price = std::round(price * (100 + run + 1)) / 100;
+            const QString description = own ? e.value(2).toString() : QStringLiteral("NUEVA %1").arg(i);
             out += (e.value(0).toString() + u';' + e.value(1).toString() + u';' + description + u';' +
                     QLocale().toString(price, 'f', 2) + QStringLiteral("\r\n"))
                        .toUtf8();
@@ -139,7 +139,7 @@ int main(int argc, char* argv[]) {
         applies.push_back(a.wallMs());
         appliesCpu.push_back(a.cpuMs());
         if (run == 0)
-            BenchReport::note(QStringLiteral("first run: %1 new, %2 changed, %3 unchanged, %4 not understood")
+            BenchReport::note(QStringLiteral("first run (later runs find the new ones): %1 new, %2 changed, %3 unchanged, %4 not understood")
                                   .arg(preview.counts[C_Price_Import::New])
                                   .arg(preview.counts[C_Price_Import::Changed])
                                   .arg(preview.counts[C_Price_Import::Unchanged])

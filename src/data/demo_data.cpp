@@ -388,8 +388,7 @@ bool DemoData::insertPriceHistory(QSqlDatabase& db, const QDate& today, QString*
         while (q.next()) entries.append({q.value(0).toLongLong(), q.value(1).toDouble()});
     }
     // Rises of a few percent, rounded to hundreds of pesos as providers
-    // price; worked backwards from today's price. Users 1 (ADMIN) and 4
-    // (ANDRÉS) typed them.
+    // price; worked backwards from today's price, typed by the first user.
     const int monthsAgo[] = {11, 7, 1};
     const int percent[] = {4, 6, 5};
     for (int e = 0; e < entries.size(); ++e) {
@@ -400,7 +399,7 @@ bool DemoData::insertPriceHistory(QSqlDatabase& db, const QDate& today, QString*
             if (!run(db,
                      QStringLiteral("INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     {entries[e].first, before, after, step == 1 ? 4 : 1, when}, error))
+                     {entries[e].first, before, after, 1, when}, error))
                 return false;
             after = before;
         }

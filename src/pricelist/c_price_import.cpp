@@ -20,8 +20,8 @@ const QStringList kFieldWords = {QStringLiteral("insumo"), QStringLiteral("medid
 
 QString key(const QString& text) { return FoldedText::of(text.simplified()); }
 
-// The measure's or entry's key under its supply.
-QString pairKey(qint64 id, const QString& text) { return QString::number(id) + QLatin1Char('|') + key(text); }
+// The measure's or entry's key under its supply or measure, from a folded text.
+QString pairKey(qint64 id, const QString& folded) { return QString::number(id) + QLatin1Char('|') + folded; }
 
 bool samePrice(double a, double b) { return qAbs(a - b) < 0.005; }
 
@@ -92,7 +92,7 @@ C_Price_Import::Preview C_Price_Import::Build(qint64 provider, const QList<QStri
     const RowTable m = DataAccess::readRows(
         connection, QStringLiteral("SELECT Id, Description, Id_TC_Inputs FROM TC_Measure"), {}, kNotFound);
     for (int r = 0; r < m.rowCount(); ++r)
-        measures.insert(pairKey(m.value(2, r).toLongLong(), m.text(1, r)), m.value(0, r).toLongLong());
+        measures.insert(pairKey(m.value(2, r).toLongLong(), key(m.text(1, r))), m.value(0, r).toLongLong());
     // The provider's entries, the oldest kept where two share supply,
     // measure and description.
     const RowTable e = DataAccess::readRows(
@@ -101,7 +101,7 @@ C_Price_Import::Preview C_Price_Import::Build(qint64 provider, const QList<QStri
                        "WHERE Id_Provider = ? ORDER BY Id DESC"),
         {provider}, kNotFound);
     for (int r = 0; r < e.rowCount(); ++r)
-        entries.insert(pairKey(e.value(1, r).toLongLong(), e.text(2, r)),
+        entries.insert(pairKey(e.value(1, r).toLongLong(), key(e.text(2, r))),
                        {e.value(0, r).toLongLong(), e.value(3, r).toDouble()});
 
     QHash<QString, int> seen;  // supply, measure and description → file row
@@ -121,7 +121,10 @@ C_Price_Import::Preview C_Price_Import::Build(qint64 provider, const QList<QStri
             line.state = NotUnderstood;
             line.reason = reason;
         };
-        const QString dupKey = key(line.supply) + u'|' + key(line.measure) + u'|' + key(line.description);
+        // Each text folded once: a list has thousands of rows.
+        const QString supplyKey = key(line.supply), measureKey = key(line.measure),
+                      descriptionKey = key(line.description);
+        const QString dupKey = supplyKey + u'|' + measureKey + u'|' + descriptionKey;
         if (line.supply.isEmpty()) refuse(QStringLiteral("Falta el insumo"));
         else if (line.measure.isEmpty()) refuse(QStringLiteral("Falta la medida"));
         else if (line.description.isEmpty()) refuse(QStringLiteral("Falta la descripción"));
@@ -133,19 +136,19 @@ C_Price_Import::Preview C_Price_Import::Build(qint64 provider, const QList<QStri
             refuse(QStringLiteral("Fila repetida (igual a la fila %1)").arg(seen.value(dupKey)));
         else {
             seen.insert(dupKey, line.fileRow);
-            const auto supply = supplies.constFind(key(line.supply));
+            const auto supply = supplies.constFind(supplyKey);
             if (supply == supplies.constEnd()) {
                 line.unknownSupply = line.unknownMeasure = true;
                 refuse(QStringLiteral("Insumo desconocido"));
             } else {
                 line.supplyId = *supply;
-                const auto measure = measures.constFind(pairKey(line.supplyId, line.measure));
+                const auto measure = measures.constFind(pairKey(line.supplyId, measureKey));
                 if (measure == measures.constEnd()) {
                     line.unknownMeasure = true;
                     refuse(QStringLiteral("Medida desconocida"));
                 } else {
                     line.measureId = *measure;
-                    const auto entry = entries.constFind(pairKey(line.measureId, line.description));
+                    const auto entry = entries.constFind(pairKey(line.measureId, descriptionKey));
                     if (entry == entries.constEnd()) {
                         line.state = New;
                     } else {
@@ -196,7 +199,7 @@ QString C_Price_Import::Apply(qint64 provider, const Preview& preview, const Map
                     }
                     supply = madeSupplies.value(k);
                 }
-                const QString mk = pairKey(supply, line.measure);
+                const QString mk = pairKey(supply, key(line.measure));
                 if (!madeMeasures.contains(mk)) {
                     if (!write(QStringLiteral("INSERT INTO TC_Measure (Id, Description, Id_TC_Inputs) VALUES (?, ?, ?)"),
                                {nextMeasure, line.measure, supply}, DataAccess::AtLeastOneRow))
