@@ -15,7 +15,8 @@
 
 namespace {
 
-enum Column { ColRow, ColSupply, ColMeasure, ColDescription, ColOld, ColNew, ColChange, ColState, ColAction, ColCount };
+// The action comes before the state, whose reasons are long: it stays in view.
+enum Column { ColRow, ColSupply, ColMeasure, ColDescription, ColOld, ColNew, ColChange, ColAction, ColState, ColCount };
 
 const QString kCreate = QStringLiteral("CREAR");
 const QString kSkip = QStringLiteral("OMITIR");
@@ -64,8 +65,8 @@ Price_Import::Price_Import(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     const QStringList headings = {QStringLiteral("Fila"),           QStringLiteral("Insumo"),
                                   QStringLiteral("Medida"),         QStringLiteral("Descripción"),
                                   QStringLiteral("Precio anterior"), QStringLiteral("Precio nuevo"),
-                                  QStringLiteral("Cambio"),         QStringLiteral("Estado"),
-                                  QStringLiteral("Acción")};
+                                  QStringLiteral("Cambio"),         QStringLiteral("Acción"),
+                                  QStringLiteral("Estado")};
     for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
     C_General_Procedures::spreadColumns(grid);
     grid->setKeyboardColumn(ColAction);

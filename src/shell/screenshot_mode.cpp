@@ -236,8 +236,8 @@ void fillImportExample(QWidget* screen) {
     control<QAbstractButton>(screen, "BtnRead")->click();
     auto* grid = control<FlexGrid>(screen, "GridPreview");
     for (int r = 1; grid && r < grid->Rows(); ++r)
-        if (grid->TextMatrix(r, 8) == QLatin1String("OMITIR")) {
-            emit grid->cellClickedAt(r, 8);
+        if (grid->TextMatrix(r, 7) == QLatin1String("OMITIR")) {
+            emit grid->cellClickedAt(r, 7);
             break;
         }
     settle();

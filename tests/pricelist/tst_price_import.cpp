@@ -252,14 +252,14 @@ private slots:
         QCOMPARE(f.preview()->TextMatrix(rose, 4), QStringLiteral("168.000"));
         QCOMPARE(f.preview()->TextMatrix(rose, 5), QStringLiteral("179.750,50"));
         QCOMPARE(f.preview()->TextMatrix(rose, 6), QStringLiteral("+7,0 %"));
-        QCOMPARE(f.preview()->TextMatrix(rose, 7), QStringLiteral("Cambia"));
+        QCOMPARE(f.preview()->TextMatrix(rose, 8), QStringLiteral("Cambia"));
         const int unknown = f.rowOf("CHAPILLA ROBLE NATURAL");
-        QCOMPARE(f.preview()->TextMatrix(unknown, 7), QStringLiteral("No entendido: Insumo desconocido"));
-        QCOMPARE(f.preview()->TextMatrix(unknown, 8), QStringLiteral("OMITIR"));
+        QCOMPARE(f.preview()->TextMatrix(unknown, 8), QStringLiteral("No entendido: Insumo desconocido"));
+        QCOMPARE(f.preview()->TextMatrix(unknown, 7), QStringLiteral("OMITIR"));
         QCOMPARE(f.stored(), before);  // a preview stores nothing
 
-        emit f.preview()->cellClickedAt(unknown, 8);
-        QCOMPARE(f.preview()->TextMatrix(unknown, 8), QStringLiteral("CREAR"));
+        emit f.preview()->cellClickedAt(unknown, 7);
+        QCOMPARE(f.preview()->TextMatrix(unknown, 7), QStringLiteral("CREAR"));
         QVERIFY(f.label("LblCounts")->text().endsWith(QStringLiteral("(1 se crearán)")));
         f.click("BtnApply");
         QCOMPARE(f.generalLine()->text(), QStringLiteral("Lista de precios importada: 3 precios nuevos, 6 cambiados."));
