@@ -76,6 +76,7 @@ QList<ScreenMode> build() {
          {caption("BtnCreate", "CREAR INSUMO"), hide("BtnSearch"), showScreen()}},
         {"InputsUpdate", "List_PriceEdit", "Nuevo Insumo",
          {caption("BtnCreate", "MODIFICAR INSUMO"), show("BtnSearch"), showScreen()}},
+        {"PriceImport", "Price_Import", "Importar lista de precios", {showScreen()}},
         {"quotation", "InvoiceAndQuotation", "Cotización Tornavel",
          {caption("LblTittleCapture", "ESCOJA MATERIALES PARA COTIZACIÓN"), caption("Lbltitle_in", "COTIZACIÓN N°"),
           select("Opdoc"), select("OpNot"), hide("frmPagos"), showScreen(), variable("GType_operation", "Cotización"),

@@ -113,7 +113,8 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
 
 DatabaseSetup::Fill DatabaseSetup::reconciledYear() {
     return [](QSqlDatabase& db, const QString&, QString* error) {
-        return DemoData::insertReconciledYear(db, QDate::currentDate(), error);
+        return DemoData::insertReconciledYear(db, QDate::currentDate(), error) &&
+               DemoData::insertPriceHistory(db, QDate::currentDate(), error);
     };
 }
 

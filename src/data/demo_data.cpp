@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cmath>
 #include <iterator>
 
 #include "folded_text.h"
@@ -374,4 +375,54 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                 return false;
     }
     return true;
+}
+
+bool DemoData::insertPriceHistory(QSqlDatabase& db, const QDate& today, QString* error) {
+    QList<QPair<qint64, double>> entries;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT Id, Price FROM Suppliers_List_Prices ORDER BY Id"))) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        while (q.next()) entries.append({q.value(0).toLongLong(), q.value(1).toDouble()});
+    }
+    // Rises of a few percent, rounded to hundreds of pesos as providers
+    // price; worked backwards from today's price, typed by the first user.
+    const int monthsAgo[] = {11, 7, 1};
+    const int percent[] = {4, 6, 5};
+    for (int e = 0; e < entries.size(); ++e) {
+        double after = entries[e].second;
+        for (int step = 2; step >= 0; --step) {
+            const double before = std::round(after / (1 + percent[(step + e) % 3] / 100.0) / 100.0) * 100.0;
+            const QString when = today.addMonths(-monthsAgo[step]).addDays(-(e % 9)).toString(Qt::ISODate);
+            if (!run(db,
+                     QStringLiteral("INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {entries[e].first, before, after, 1, when}, error))
+                return false;
+            after = before;
+        }
+    }
+    return true;
+}
+
+QByteArray DemoData::providerPriceList() {
+    // Headings as the provider writes them; the mapping is chosen once.
+    const QString text = QStringLiteral(
+        "Código;Artículo;Presentación;Referencia;Precio unitario\r\n"
+        "1001;TABLERO MDF;15 MM 1.83 X 2.44 M;MDF CRUDO 15 MM;\"104.500\"\r\n"
+        "1002;TABLERO MDF;18 MM 1.83 X 2.44 M;MDF CRUDO 18 MM;119.900\r\n"
+        "1003;TABLERO MDF;9 MM 1.83 X 2.44 M;MDF CRUDO 9 MM;68.500\r\n"
+        "1004;TABLERO MDF;3 MM 1.83 X 2.44 M;MDF CRUDO 3 MM;31.800\r\n"
+        "2001;TABLERO AGLOMERADO MELAMÍNICO;15 MM 1.83 X 2.44 M;MELAMINA BLANCA 15 MM;135.000\r\n"
+        "2002;TABLERO AGLOMERADO MELAMÍNICO;18 MM 1.83 X 2.44 M;MELAMINA BLANCA 18 MM;161.200\r\n"
+        "2003;TABLERO AGLOMERADO MELAMÍNICO;18 MM 1.83 X 2.44 M;MELAMINA ROBLE MIEL 18 MM;179.750,50\r\n"
+        "2004;TABLERO AGLOMERADO MELAMÍNICO;18 MM 2.15 X 2.44 M;MELAMINA WENGUÉ 18 MM;198.000\r\n"
+        "3001;TRIPLEX;15 MM 1.22 X 2.44 M;TRIPLEX PINO 15 MM;92.600\r\n"
+        "4001;MADERA PINO;TABLA 1\" X 10\" X 3 M;TABLA PINO CEPILLADA 1\" X 10\";42.000\r\n"
+        "4002;MADERA PINO;LISTÓN 2\" X 2\" X 3 M;LISTÓN PINO INMUNIZADO;15.200\r\n"
+        "5001;CHAPILLA;ROLLO 0.6 MM X 50 M;CHAPILLA ROBLE NATURAL;245.000\r\n"
+        "5002;TRIPLEX;4 MM 1.22 X 2.44 M;TRIPLEX PINO 4 MM;consultar\r\n");
+    return text.toLatin1();
 }

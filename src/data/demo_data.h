@@ -16,4 +16,13 @@ public:
     // but the last two, still open; and a quotation a month, the last one
     // three weeks old, none invoiced. Needs the rows of insert.
     static bool insertReconciledYear(QSqlDatabase& db, const QDate& today, QString* error);
+    // A year of price changes of every sample offer, ending at its price of
+    // today: three rises, the last one a month ago. Needs the rows of insert.
+    static bool insertPriceHistory(QSqlDatabase& db, const QDate& today, QString* error);
+    // The first sample provider's new price list as it would send it: a
+    // file of values separated by semicolons, in Latin-1, prices grouped
+    // the Colombian way. Some prices rose, some stay, two offers are new,
+    // one names a supply the program does not have yet.
+    static QByteArray providerPriceList();
+    static QString providerPriceListName() { return QStringLiteral("Lista_Precios_Maderas_Centro.csv"); }
 };

@@ -227,7 +227,50 @@ const AddedColumn kAddedColumns[] = {
     {10, "Receipt", "Annul_User"},
     {10, "Receipt", "Annul_Date"},
     {10, "Receipt", "Annul_Reason"},
+    {11, "Price_History", "Id"},
+    {11, "Price_History", "Id_Price"},
+    {11, "Price_History", "Price_Before"},
+    {11, "Price_History", "Price"},
+    {11, "Price_History", "Id_User"},
+    {11, "Price_History", "CreateDate"},
+    {11, "Import_Mapping", "Id_Provider"},
+    {11, "Import_Mapping", "Col_Supply"},
+    {11, "Import_Mapping", "Col_Measure"},
+    {11, "Import_Mapping", "Col_Description"},
+    {11, "Import_Mapping", "Col_Price"},
+    {11, "Import_Mapping", "Id_User"},
+    {11, "Import_Mapping", "CreateDate"},
 };
+
+// Every change of an entry's price: from what, to what, when and by whom,
+// read newest first per entry. Price_Before is NULL for an entry's first price.
+QString priceHistoryTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1Price_History (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "Id_Price INTEGER NOT NULL REFERENCES Suppliers_List_Prices(Id), Price_Before REAL, "
+                          "Price REAL NOT NULL, Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT NOT NULL)")
+        .arg(ifNotExists);
+}
+QString priceHistoryIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Price_History_Entry ON Price_History (Id_Price, CreateDate)")
+        .arg(ifNotExists);
+}
+
+// Which column of a provider's price-list file holds the supply, the measure,
+// the description and the price, by the column's heading: providers keep
+// their layout from one list to the next.
+QString importMappingTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1Import_Mapping (Id_Provider INTEGER PRIMARY KEY REFERENCES Provider(Id), "
+                          "Col_Supply TEXT, Col_Measure TEXT, Col_Description TEXT, Col_Price TEXT, "
+                          "Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT)")
+        .arg(ifNotExists);
+}
+
+// Version 11: the price history and the import mappings, made where missing.
+bool addPriceHistory(QSqlDatabase& db, QString* error) {
+    const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
+    return run(db, priceHistoryTable(ifNotExists), {}, error) && run(db, priceHistoryIndex(ifNotExists), {}, error) &&
+           run(db, importMappingTable(ifNotExists), {}, error);
+}
 
 // Money received from clients against their invoices, each receipt with its
 // own number. A receipt is never deleted: annulling stamps who, when and why,
@@ -560,6 +603,7 @@ QStringList Schema::tableStatements() {
         quotationKeyIndex(),
     };
     statements << receiptTable() << receiptIndexes();
+    statements << priceHistoryTable() << priceHistoryIndex() << importMappingTable();
     return statements;
 }
 
@@ -594,6 +638,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 8) ok = addDocumentKeys(db, error);
     if (ok && fromVersion < 9) ok = addWorkshop(db, error);
     if (ok && fromVersion < 10) ok = addReceipts(db, error);
+    if (ok && fromVersion < 11) ok = addPriceHistory(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

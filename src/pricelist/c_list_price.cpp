@@ -185,10 +185,34 @@ QString C_List_Price::Update_List(const QString& id, const QString& Description,
                                   const QString& VALUES, qint64 Id_User) {
     QVariant price;
     if (!priceValue(VALUES, &price)) return QString();
-    return DataAccess::write(
-        C_Connections::StringConnect_Access(),
-        QStringLiteral("UPDATE Suppliers_List_Prices SET Description = ?, Price = ?, Id_User = ?, "
-                       "CreateDate = ? WHERE Suppliers_List_Prices.Id = ?"),
-        {Description, price, Id_User, Formats::todayIso(), idValue(id)}, kNotFoundUpdate,
-        DataAccess::AtLeastOneRow);
+    const QString connection = C_Connections::StringConnect_Access();
+    const QString today = Formats::todayIso();
+    const QVariant entry = idValue(id);
+    return DataAccess::transaction(connection, [&] {
+        // The history row takes the old price from the entry itself, before
+        // it changes, and only when the price does change.
+        return DataAccess::write(connection, historyFromEntry(),
+                                 {price, Id_User, today, entry, price}, kNotFoundUpdate) == DataAccess::ok() &&
+               DataAccess::write(connection,
+                                 QStringLiteral("UPDATE Suppliers_List_Prices SET Description = ?, Price = ?, "
+                                                "Id_User = ?, CreateDate = ? WHERE Suppliers_List_Prices.Id = ?"),
+                                 {Description, price, Id_User, today, entry}, kNotFoundUpdate,
+                                 DataAccess::AtLeastOneRow) == DataAccess::ok();
+    });
+}
+
+QString C_List_Price::historyFromEntry() {
+    return QStringLiteral(
+        "INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) "
+        "SELECT Id, Price, ?, ?, ? FROM Suppliers_List_Prices WHERE Id = ? AND (Price IS NULL OR Price <> ?)");
+}
+
+RowTable C_List_Price::Price_History(qint64 IdPrice, int limit) {
+    return DataAccess::readRows(
+        C_Connections::StringConnect_Access_consult(),
+        QStringLiteral("SELECT Price_History.CreateDate, Users.Nick, Price_History.Price_Before, "
+                       "Price_History.Price FROM Price_History LEFT JOIN Users ON Users.Id = Price_History.Id_User "
+                       "WHERE Price_History.Id_Price = ? ORDER BY Price_History.CreateDate DESC, "
+                       "Price_History.Id DESC LIMIT ?"),
+        {IdPrice, limit}, kNotFoundSupply);
 }

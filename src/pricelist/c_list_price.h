@@ -51,6 +51,16 @@ public:
                                qint64 Id_User);
     // New description and price of entry id, stamped with the user and today's
     // date. An id that names no entry is a failure.
+    // A changed price keeps the old one in Price_History, in the same
+    // transaction.
     static QString Update_List(const QString& id, const QString& Description, const QString& VALUES,
                                qint64 Id_User);
+
+    // The history row of a price change, its old price read from the entry:
+    // binds new price, user, date, entry Id, new price again. Writes no row
+    // when the price stays as it is.
+    static QString historyFromEntry();
+    // The newest limit price changes of an entry: 0 date (ISO), 1 user's
+    // nick, 2 price before (null for none), 3 new price.
+    static RowTable Price_History(qint64 IdPrice, int limit = 12);
 };

@@ -128,6 +128,21 @@ void List_PriceEdit::search() {
     ui->TxtDescription->setText(rows.text(3, 0));
     ui->TxtValues->setText(PriceListForm::priceText(rows.value(4, 0)));
     G_Id_Provider = rows.text(8, 0);
+    showHistory();
+}
+
+void List_PriceEdit::showHistory() {
+    // The count on the screen, the changes themselves in the tip of the count
+    // and of the value box, where the eye is when a price is changed.
+    const RowTable history =
+        G_Id_Provider.isEmpty() ? RowTable() : C_List_Price::Price_History(G_Id_Provider.toLongLong());
+    const QString text = PriceListForm::historyText(history);
+    ui->LblHistory->setText(history.isEmpty() ? QStringLiteral("Sin cambios de precio")
+                                              : QStringLiteral("Historial: %1 cambio%2")
+                                                    .arg(history.rowCount())
+                                                    .arg(history.rowCount() == 1 ? QString() : QStringLiteral("s")));
+    ui->LblHistory->setToolTip(text);
+    ui->TxtValues->setToolTip(text);
 }
 
 void List_PriceEdit::update() {
@@ -163,6 +178,9 @@ void List_PriceEdit::clear() {
     ScreenSupport::resetList(ui->CbnDescription);
     ui->TxtDescription->clear();
     ui->TxtValues->clear();
+    ui->TxtValues->setToolTip(QString());
+    ui->LblHistory->clear();
+    ui->LblHistory->setToolTip(QString());
     ui->TxtDescription->setEnabled(false);
     ui->TxtValues->setEnabled(false);
 }

@@ -26,6 +26,8 @@ private:
     void leaveMeasure();
     void search();
     void update();
+    // The found entry's price changes beside its value.
+    void showHistory();
 
     std::unique_ptr<Ui::List_PriceEdit> ui;
     // The entry found by the last "BUSCAR" (Suppliers_List_Prices.Id).

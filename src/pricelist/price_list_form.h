@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include "row_table.h"
+
 class FlexGrid;
 class QComboBox;
 class QLabel;
@@ -27,4 +29,12 @@ public:
 
     // A stored price as the value box accepts it back.
     static QString priceText(const QVariant& price);
+    // A price as people read it: grouped, decimals only where it has them.
+    static QString shownPrice(double price);
+    // The change from before to after in percent, signed, one decimal
+    // ("+12,5 %"); empty when before is no price to compare with.
+    static QString changePercent(double before, double after);
+    // An entry's price history (C_List_Price::Price_History) as lines, newest
+    // first: "15/03/2026 ADMIN: 150.000 → 165.000 (+10,0 %)".
+    static QString historyText(const RowTable& history);
 };

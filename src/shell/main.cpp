@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,8 @@
 #include "database_backup.h"
 #include "database_restore.h"
 #include "database_setup.h"
+#include "demo_data.h"
+#include "new_file.h"
 #include "frmlogin.h"
 #include "scale_data.h"
 #include "screenshot_mode.h"
@@ -26,6 +29,16 @@ int initDatabase(QString password, bool demo, const DatabaseSetup::Fill& fill = 
         return 1;
     }
     std::printf("Base de datos creada: %s\n", qPrintable(path));
+    if (demo) {
+        // A provider's price list to try "Importar lista de precios" on; one
+        // already there (perhaps edited) is left as it is.
+        const QString list = QFileInfo(path).absoluteDir().filePath(DemoData::providerPriceListName());
+        QString why;
+        if (NewFile::write(list, DemoData::providerPriceList(), &why) == NewFile::Outcome::Failed)
+            std::fprintf(stderr, "No se pudo escribir %s: %s\n", qPrintable(list), qPrintable(why));
+        else
+            std::printf("Lista de precios de ejemplo: %s\n", qPrintable(list));
+    }
     if (generated)
         std::printf("Contraseña del usuario ADMIN (anótela, no se mostrará de nuevo): %s\n",
                     qPrintable(password));

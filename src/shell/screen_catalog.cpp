@@ -13,6 +13,7 @@
 #include "list_priceedit.h"
 #include "operatingrates.h"
 #include "paymentscredits.h"
+#include "price_import.h"
 #include "provider_crud.h"
 #include "receipts.h"
 #include "sale_easy.h"
@@ -33,6 +34,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("Admin_Users"), make<Admin_Users>},
         {QStringLiteral("List_Price"), make<List_Price>},
         {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
+        {QStringLiteral("Price_Import"), make<Price_Import>},
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},

@@ -30,6 +30,7 @@
 #include "console_message_service.h"
 #include "database.h"
 #include "database_setup.h"
+#include "demo_data.h"
 #include "flex_grid.h"
 #include "paged_grid.h"
 #include "formats.h"
@@ -219,6 +220,29 @@ void fillRatesExample(QWidget* screen) {
     control<QAbstractButton>(screen, "BtnCreate")->click();
 }
 
+// The demo provider's price list read and previewed; the line of a supply
+// the program lacks set to be created. Nothing is applied.
+void fillImportExample(QWidget* screen) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) return;
+    const QString path = folder.filePath(DemoData::providerPriceListName());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(DemoData::providerPriceList()) < 0) return;
+    file.close();
+    auto* provider = control<QComboBox>(screen, "CbnProvider");
+    if (!provider || provider->count() == 0) return;
+    provider->setCurrentIndex(qMax(0, provider->findText(QStringLiteral("MADERAS Y TABLEROS DEL CENTRO"))));
+    control<QLineEdit>(screen, "TxtFile")->setText(path);
+    control<QAbstractButton>(screen, "BtnRead")->click();
+    auto* grid = control<FlexGrid>(screen, "GridPreview");
+    for (int r = 1; grid && r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 7) == QLatin1String("OMITIR")) {
+            emit grid->cellClickedAt(r, 7);
+            break;
+        }
+    settle();
+}
+
 // The sales example stored as an invoice (on the copy the pictures work on)
 // and written as a PDF with "PDF": the file written, or an empty text.
 QString invoicePdf(QWidget* screen) {
@@ -354,6 +378,7 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("PaymentsCredits")) fillPaymentsExample(screen);
         if (mode.screen == QLatin1String("Sale_Easy")) fillQuickSaleExample(screen);
         if (mode.screen == QLatin1String("OperatingRates")) fillRatesExample(screen);
+        if (mode.screen == QLatin1String("Price_Import")) fillImportExample(screen);
         if (mode.screen == QLatin1String("Documents")) fillDocumentsExample(screen);
         if (mode.screen == QLatin1String("Receipts") || mode.screen == QLatin1String("Cartera"))
             fillCollectionsExample(screen);

@@ -227,6 +227,27 @@ private slots:
                  index);
     }
 
+    // A file of version 10 gains the price history, its index and the
+    // import mappings, empty; its rows stay as they were.
+    void priceHistoryOnAnOlderFile() {
+        TestDatabase db(true);
+        Database::closeAll();
+        runOn(db.path(), {"DROP TABLE Price_History", "DROP TABLE Import_Mapping", "PRAGMA user_version = 10"});
+        const QStringList before = everyRow(db.path());
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('Price_History', "
+                           "'IX_Price_History_Entry', 'Import_Mapping')")
+                     .toInt(),
+                 3);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Price_History").toInt() +
+                     db.scalar("SELECT count(*) FROM Import_Mapping").toInt(),
+                 0);
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path()), before);
+    }
+
     // A file of version 6 gains the workshop's row: named by the
     // configuration's head, signed by its foot, its material lines shown.
     void workshopOnAnOlderFile() {

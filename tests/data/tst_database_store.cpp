@@ -30,8 +30,8 @@ private slots:
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
         QStringList names;
         for (int r = 0; r < tables.rowCount(); ++r) names << tables.text(0, r);
-        QCOMPARE(names, (QStringList{"Client", "Config", "LoginFailures", "OperatingValues_History", "Project",
-                                     "Project_Detail", "Provider", "Receipt", "Suppliers_List_Prices", "TC_Document", "TC_Inputs",
+        QCOMPARE(names, (QStringList{"Client", "Config", "Import_Mapping", "LoginFailures", "OperatingValues_History",
+                                     "Price_History", "Project", "Project_Detail", "Provider", "Receipt", "Suppliers_List_Prices", "TC_Document", "TC_Inputs",
                                      "TC_Measure",
                                      "TC_OperatingValues", "TC_Rolls", "Users", "Workshop"}));
         // List positions are the keys of the lookup tables: 0, 1, 2 ... without gaps.

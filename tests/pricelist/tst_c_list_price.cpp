@@ -254,6 +254,42 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // A changed price keeps the old one, with who and when; a description
+    // changed alone, or an update that fails, adds no history.
+    void updateKeepsThePriceHistory_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("added");
+        QTest::newRow("price raised") << "6" << "180000" << 1;
+        QTest::newRow("price lowered") << "6" << "90000.5" << 1;
+        QTest::newRow("same price") << "6" << "SAME" << 0;
+        QTest::newRow("no such entry") << "9999" << "1" << 0;
+        QTest::newRow("price no number") << "6" << "12a" << 0;
+    }
+    void updateKeepsThePriceHistory() {
+        QFETCH(QString, id);
+        QFETCH(QString, value);
+        QFETCH(int, added);
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        const QVariant before = db.scalar("SELECT Price FROM Suppliers_List_Prices WHERE Id = 6");
+        if (value == "SAME") value = Formats::number(before.toDouble());
+        const qint64 rows = db.scalar("SELECT count(*) FROM Price_History").toLongLong();
+        C_List_Price::Update_List(id, "OTRA DESCRIPCIÓN", value, 3);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Price_History").toLongLong(), rows + added);
+        if (!added) return;
+        const RowTable last = db.query(
+            "SELECT Id_Price, Price_Before, Price, Id_User, CreateDate FROM Price_History ORDER BY Id DESC LIMIT 1");
+        double typed = 0;
+        QVERIFY(Formats::parseNumber(value, &typed));
+        const QVariantList expected = {6, before.toDouble(), typed, 3, Formats::todayIso()};
+        for (int f = 0; f < expected.size(); ++f) QCOMPARE(last.value(f, 0).toString(), expected[f].toString());
+        // The screen's reading of it: newest first, with the user's nick.
+        const RowTable shown = C_List_Price::Price_History(6);
+        QCOMPARE(shown.value(3, 0).toDouble(), typed);
+        QCOMPARE(shown.text(1, 0), db.scalar("SELECT Nick FROM Users WHERE Id = 3").toString());
+    }
+
     // An update that changes no entry is a failure, not "OK".
     void updateOfNoEntry() {
         RecordingMessageService messages;

@@ -224,6 +224,24 @@ private slots:
         f.click("BtnSearch");
         QCOMPARE(f.box("TxtValues")->text(), QStringLiteral("171000,75"));
         QCOMPARE(f.messages.count(), 0);
+
+        // Beside the value: the change just made, newest first, with its author.
+        QVERIFY(f.label("LblHistory")->text().startsWith(QStringLiteral("Historial: ")));
+        const QString newest = f.box("TxtValues")->toolTip().section('\n', 0, 0);
+        QCOMPARE(f.label("LblHistory")->toolTip(), f.box("TxtValues")->toolTip());
+        QVERIFY2(newest.startsWith(Formats::shortDate(QDate::currentDate()) + " ADMIN: "), qPrintable(newest));
+        QVERIFY2(newest.contains(QStringLiteral("→ ") + QLocale().toString(171000.75, 'f', 2)), qPrintable(newest));
+        QCOMPARE(f.db.scalar("SELECT Price FROM Price_History WHERE Id_Price = ? ORDER BY Id DESC LIMIT 1", {id})
+                     .toDouble(),
+                 171000.75);
+    }
+
+    // An entry whose price never changed says so; the tip stays empty.
+    void entryWithoutHistory() {
+        Fixture f;
+        f.find(2);
+        QCOMPARE(f.label("LblHistory")->text(), QStringLiteral("Sin cambios de precio"));
+        QVERIFY(f.box("TxtValues")->toolTip().isEmpty());
     }
 
     // An emptied box is named by its own help label.

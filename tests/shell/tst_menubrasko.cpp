@@ -141,7 +141,7 @@ private slots:
             {"&Proveedores",
              {"CreateProvider &Crear", "UpdateProvider &Modificar", "DeleteProvider &Eliminar"}},
             {"&Listado de Materiales",
-             {"InputsCreate &Crear Insumo", "InputsUpdate &Editar Insumo"}},
+             {"InputsCreate &Crear Insumo", "InputsUpdate &Editar Insumo", "PriceImport &Importar lista de precios"}},
             {"&Modulo de Venta",
              {"quotation &Cotización", "SaleEasy &Venta Minima", "invoice &Facturación",
               "EndProyect &Pagos ó Abonos"}},

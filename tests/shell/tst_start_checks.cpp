@@ -29,6 +29,7 @@
 #include "database_backup.h"
 #include "database_file.h"
 #include "database_setup.h"
+#include "demo_data.h"
 #include "frmlogin.h"
 #include "menubrasko.h"
 #include "password_hash.h"
@@ -182,8 +183,10 @@ private slots:
         again.start(binary, {"--init-db", "--demo"});
         QVERIFY(again.waitForFinished(60000));
         QCOMPARE(again.exitCode(), existed ? 1 : 0);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{C_Connections::databaseFileName(), "velmora"}));
+        // A demo made whole also leaves its provider price list beside it.
+        QStringList left = {C_Connections::databaseFileName(), "velmora"};
+        if (!existed) left.prepend(DemoData::providerPriceListName());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
 
         C_Connections::setProgramFolder(dir.path());
         RowTable users;
