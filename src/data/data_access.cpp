@@ -42,15 +42,7 @@ qint64 DataAccess::readNumber(const QString& connectionString, const QString& sq
 
 QString DataAccess::write(const QString& connectionString, const QString& sql, const QVariantList& binds,
                           const QString& notFoundText, RowRule rule) {
-    DbError error;
-    qint64 affected = 0;
-    if (Database::exec(connectionString, sql, binds, &affected, &error) && rule == AtLeastOneRow && affected == 0)
-        error.kind = DbError::NoRow;
-    if (error.failed()) {
-        ErrorReports::writeError(error, notFoundText);
-        return QString();
-    }
-    return ok();
+    return writeRows(connectionString, sql, binds, notFoundText, rule == AtLeastOneRow ? 1 : 0);
 }
 
 QString DataAccess::writeRows(const QString& connectionString, const QString& sql, const QVariantList& binds,

@@ -15,6 +15,14 @@ QVariant noKey() { return QVariant(QMetaType::fromType<qint64>()); }
 
 QStringList documentTypes() { return {C_Project::quotation(), C_Project::invoice(), C_Project::sale()}; }
 
+// An invoice not annulled that owes nothing, shown and found as paid; its
+// bound values go into binds.
+QString paidCondition(QVariantList* binds) {
+    *binds << C_Project::invoice() << C_Project::annulled();
+    return QStringLiteral("(Project.CampoType_Operator = ? AND Project.State_Project <> ? AND %1 <= 0)")
+        .arg(C_Project::balanceExpression());
+}
+
 // The filter as conditions on Project, with their bound values.
 QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
     QStringList where;
@@ -45,20 +53,15 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
     }
     const QString state = f.state.trimmed();
     if (state == C_Project::paid()) {
-        // Paid is no stored state: an invoice not annulled that owes nothing.
-        where << QStringLiteral("Project.CampoType_Operator = ? AND Project.State_Project <> ? AND %1 <= 0")
-                     .arg(C_Project::balanceExpression());
-        *binds << C_Project::invoice() << C_Project::annulled();
+        // Paid is no stored state.
+        where << paidCondition(binds);
     } else if (!state.isEmpty()) {
         where << QStringLiteral("Project.State_Project || '' = ?");
         *binds << state;
         // A paid invoice is listed as paid, so it is not found by the state
         // it is stored with.
-        if (state == C_Project::stateFor(C_Project::invoice()) || state == C_Project::closed()) {
-            where << QStringLiteral("NOT (Project.CampoType_Operator = ? AND %1 <= 0)")
-                         .arg(C_Project::balanceExpression());
-            *binds << C_Project::invoice();
-        }
+        if (state == C_Project::stateFor(C_Project::invoice()) || state == C_Project::closed())
+            where << QStringLiteral("NOT ") + paidCondition(binds);
     }
     if (!f.from.isEmpty()) {
         where << QStringLiteral("Project.CreateDate >= ?");
@@ -90,7 +93,8 @@ qint64 whole(const RowTable& t, int field, int row = 0) { return t.value(field, 
 
 RowTable C_Documents::Documents(const Filter& filter, const QString& afterDate, qint64 afterId, int limit) {
     // Whether an invoice is paid is read for the page's rows only.
-    QVariantList binds = {C_Project::invoice(), C_Project::annulled()};
+    QVariantList binds;
+    const QString paid = paidCondition(&binds);
     QString where = conditions(filter, &binds);
     if (afterId > 0) {
         // From the document after which the page starts, on the dates' index:
@@ -102,11 +106,10 @@ RowTable C_Documents::Documents(const Filter& filter, const QString& afterDate, 
     const QString sql =
         QStringLiteral("SELECT Project.Id, Project.CampoType_Operator, Project.Id_Operator, Project.CreateDate, "
                        "Client.Name, Project.VR_Total, Project.VR_Abono, Project.VR_Saldo, Project.State_Project, "
-                       "Users.Nick, CASE WHEN Project.CampoType_Operator = ? AND Project.State_Project <> ? AND %2 <= 0 "
-                       "THEN 1 ELSE 0 END FROM Project INNER JOIN Client ON Client.Id = Project.Id_Client "
+                       "Users.Nick, CASE WHEN %2 THEN 1 ELSE 0 END FROM Project INNER JOIN Client ON Client.Id = Project.Id_Client "
                        "LEFT JOIN Users ON Users.Id = Project.Id_User%1 "
                        "ORDER BY Project.CreateDate DESC, Project.Id DESC LIMIT ?")
-            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, C_Project::balanceExpression());
+            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, paid);
     binds << limit;
     return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, binds, kNotFoundRows,
                                 ErrorReports::SilentTimeout);

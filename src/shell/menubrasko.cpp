@@ -289,9 +289,7 @@ QWidget* MenuBrasko::openScreen(const QString& command) {
         ui->mdiArea->addSubWindow(frame);
         m_frames.insert(mode->screen, frame);
         // Read once the screen has gone, not while it is being taken down.
-        connect(frame, &QObject::destroyed, this, [this] {
-            if (!m_glanceRole.isNull()) QMetaObject::invokeMethod(this, &MenuBrasko::readGlance, Qt::QueuedConnection);
-        });
+        connect(frame, &QObject::destroyed, this, &MenuBrasko::readGlance, Qt::QueuedConnection);
     }
     centre(frame);
 
