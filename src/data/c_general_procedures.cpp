@@ -108,9 +108,9 @@ RowTable C_General_Procedures::Recover_Holder(const QString& TABLA, const QStrin
     }
     // The plain comparison (the column ignores letter case) lets the engine
     // use its index; the binary one keeps the match exact.
-    const QString sql = QStringLiteral("SELECT %1.Name FROM %1 WHERE %1.Documents = ? AND %1.Documents = ? COLLATE "
-                                       "BINARY ORDER BY %1.Id LIMIT 1")
-                            .arg(TABLA);
+    const QString sql = QStringLiteral("SELECT %1.Name FROM %1 WHERE %1.Documents = ? AND %1.Documents = ?%2 "
+                                       "ORDER BY %1.Id LIMIT 1")
+                            .arg(TABLA, DataAccess::exactly());
     return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, {Documents, Documents},
                                 kNotFoundLookup);
 }

@@ -1,7 +1,17 @@
 #include "data_access.h"
 
 #include "database.h"
+#include "sql_dialect.h"
 #include "transaction.h"
+
+QString DataAccess::exactly() { return SqlDialect::exactly(); }
+
+QString DataAccess::forUpdate() { return SqlDialect::forUpdate(); }
+
+bool DataAccess::lockNumbering(const QString& connectionString, const QString& kind) {
+    const QString sql = SqlDialect::numberingLock();
+    return sql.isEmpty() || write(connectionString, sql, {kind}, ErrorReports::userNotFoundText()) == ok();
+}
 
 RowTable DataAccess::readTable(const QString& connectionString, const QString& sql, const QVariantList& binds,
                                const QString& notFoundText, ErrorReports::TimeoutHandling timeout,

@@ -60,4 +60,17 @@ public:
         return QStringLiteral("(%1 = ? OR %1 = ?)").arg(column);
     }
     static QVariantList caseVariants(const QString& value) { return {value, value.toUpper()}; }
+
+    // After a text compared with "= ?": the comparison sees letter case and
+    // accents, whatever the column's own rule (the engine's words for it).
+    static QString exactly();
+    // After a SELECT inside a unit: the rows it reads stay the unit's until it
+    // ends, so that another terminal neither changes them meanwhile nor acts
+    // on what they held before (nothing to add on SQLite, whose unit holds
+    // the whole file).
+    static QString forUpdate();
+    // Inside a unit, before a number of the given kind is chosen: no other
+    // terminal chooses a number of that kind until this unit ends. False
+    // after the write report when the engine refused.
+    static bool lockNumbering(const QString& connectionString, const QString& kind);
 };

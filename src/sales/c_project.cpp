@@ -83,7 +83,9 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
     const QString connection = C_Connections::StringConnect_Access();
     const QString result = DataAccess::transaction(connection, [&] {
         // Checked inside the unit, on its own connection: the number shown may
-        // have been taken since (a second press, another document).
+        // have been taken since (a second press, another document). Another
+        // terminal numbering the same type waits until this unit ends.
+        if (!DataAccess::lockNumbering(connection, d.CampoType_Operator)) return false;
         const qint64 taken = DataAccess::readNumber(
             connection,
             QStringLiteral("SELECT count(*) FROM Project WHERE CampoType_Operator = ? AND Id_Operator = ?"),
@@ -117,14 +119,16 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
 qint64 C_Project::Recover_IDProject(const QString& Type_operator) {
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
                                   QStringLiteral("SELECT Max(Project.Id) FROM Project "
-                                                 "WHERE Project.CampoType_Operator = ? COLLATE BINARY"),
+                                                 "WHERE Project.CampoType_Operator = ?") +
+                                      DataAccess::exactly(),
                                   {Type_operator}, kNotFoundCount);
 }
 
 qint64 C_Project::Q_Project(const QString& Type_operator) {
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
                                   QStringLiteral("SELECT COUNT(Project.Id_Operator) FROM Project "
-                                                 "WHERE Project.CampoType_Operator = ? COLLATE BINARY"),
+                                                 "WHERE Project.CampoType_Operator = ?") +
+                                      DataAccess::exactly(),
                                   {Type_operator}, kNotFoundCount);
 }
 

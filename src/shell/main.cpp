@@ -20,12 +20,12 @@ namespace {
 int initDatabase(QString password, bool demo, const DatabaseSetup::Fill& fill = {}) {
     const bool generated = password.isEmpty();
     QString error;
-    const QString path = C_Connections::databasePath();
-    if (!DatabaseSetup::create(path, demo, &password, &error, fill)) {
+    QString place;
+    if (!DatabaseSetup::createConfigured(demo, &password, &error, fill, &place)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf("Base de datos creada: %s\n", qPrintable(path));
+    std::printf("Base de datos creada: %s\n", qPrintable(place));
     if (generated)
         std::printf("Contraseña del usuario ADMIN (anótela, no se mostrará de nuevo): %s\n",
                     qPrintable(password));

@@ -80,7 +80,7 @@ private slots:
         const QString answer = DataAccess::transaction(conn(), [&] {
             // References checked at the commit: a bad one makes the commit fail.
             if (failure == QLatin1String("commit"))
-                db.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+                db.deferReferenceChecks();
             if (addClient(QStringLiteral("100")) < 0) return false;
             const qint64 user = failure == QLatin1String("write") || failure == QLatin1String("commit") ? 999 : 1;
             if (addClient(QStringLiteral("200"), user) < 0) return false;
@@ -97,6 +97,7 @@ private slots:
 
     // The statements of a unit skip the file checks; the commit does not.
     void fileRemovedInsideAUnitStoresNothing() {
+        if (TestDatabase::onServer()) QSKIP("the file beside the program");
         TestDatabase db;
         RecordingMessageService messages;
         RecordingExit exits;
@@ -112,6 +113,7 @@ private slots:
     }
 
     void unitOnAMissingFileRunsNothing() {
+        if (TestDatabase::onServer()) QSKIP("the file beside the program");
         TestDatabase db;
         RecordingMessageService messages;
         RecordingExit exits;
