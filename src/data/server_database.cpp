@@ -84,7 +84,7 @@ bool passwordMissing(const QString& libpqText) {
 
 bool tryOpen(QSqlDatabase& db, const DatabaseSettings& s, const QString& password) {
     db.setHostName(s.host);
-    if (s.port > 0) db.setPort(s.port);
+    db.setPort(s.port > 0 ? s.port : -1);  // -1: libpq's own default
     db.setDatabaseName(s.database);
     db.setUserName(s.user);
     db.setPassword(password);

@@ -9,6 +9,7 @@
 #include "database_restore.h"
 #include "database_setup.h"
 #include "frmlogin.h"
+#include "password_prompts.h"
 #include "scale_data.h"
 #include "screenshot_mode.h"
 #include "shell_startup.h"
@@ -112,7 +113,11 @@ int main(int argc, char* argv[]) {
     // Read once, and gone from the environment of every run.
     const QString adminPassword = ShellStartup::takeAdminPassword();
 
-    // Creating the database needs no display.
+    // Creating the database needs no display; nor do the copies. A server's
+    // password, when libpq finds none, is asked on the terminal.
+    if (hasOption(argc, argv, "--init-db") || hasOption(argc, argv, "--backup") ||
+        hasOption(argc, argv, "--restore"))
+        PasswordPrompts::useTerminal();
     if (hasOption(argc, argv, "--init-db")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));

@@ -131,6 +131,29 @@ QString TestDatabase::emptyServerDatabase() {
     return name;
 }
 
+RowTable TestDatabase::onServerDatabase(const QString& database, const QString& sql) {
+    RowTable out;
+    const QString name = QStringLiteral("velmora-test-raw");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setDatabaseName(database);
+        if (!db.open()) qFatal("test server: %s: %s", qPrintable(database), qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        if (!q.exec(sql)) qFatal("test server statement failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        const int fields = q.record().count();
+        out = RowTable(fields);
+        while (q.next()) {
+            QVector<QVariant> row(fields);
+            for (int f = 0; f < fields; ++f) row[f] = q.value(f);
+            out.appendRow(std::move(row));
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
 void TestDatabase::dropServerDatabase(const QString& name) {
     Database::closeAll();
     serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));

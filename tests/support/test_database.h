@@ -36,6 +36,10 @@ public:
     // An empty database of its own on the server, which VELMORA_DB_NAME then
     // names (for what --init-db makes there); dropped again by dropServerDatabase.
     static QString emptyServerDatabase();
+    // A statement on a server's database through a connection of its own,
+    // outside every check of the program's (a database it refuses); the
+    // rows it gives.
+    static RowTable onServerDatabase(const QString& database, const QString& sql);
     static void dropServerDatabase(const QString& name);
     static QString adminPassword() { return QStringLiteral("Clave-Prueba-1"); }
 
