@@ -16,6 +16,8 @@
 #include "c_connections.h"
 #include "database.h"
 #include "database_file.h"
+#include "database_settings.h"
+#include "server_copies.h"
 #include "schema.h"
 
 namespace {
@@ -186,10 +188,13 @@ bool openElsewhere(const QString& db) {
 
 bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QString* aside, QString* error,
                               QStringList* details) {
-    const QString db = C_Connections::databasePath();
-    const QString folder = QFileInfo(db).absolutePath();
     if (aside) aside->clear();
     if (details) details->clear();
+    // A server's database takes a copy of its own kind, into an empty one.
+    if (DatabaseSettings::current().server())
+        return ServerCopies::restore(ServerCopies::current(), copy, error, details);
+    const QString db = C_Connections::databasePath();
+    const QString folder = QFileInfo(db).absolutePath();
     const auto refuse = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("No se restauró la copia %1: %2. No se cambió nada; la base de datos %3 sigue "

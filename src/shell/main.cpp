@@ -7,6 +7,7 @@
 #include "c_connections.h"
 #include "database_backup.h"
 #include "database_restore.h"
+#include "database_settings.h"
 #include "database_setup.h"
 #include "frmlogin.h"
 #include "password_prompts.h"
@@ -52,11 +53,13 @@ int restoreDatabase(const QString& copy) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         // What the integrity check found, after the message and apart from it.
         if (!details.isEmpty())
-            std::fprintf(stderr, "\nDetalle de la comprobación de integridad:\n%s\n",
+            std::fprintf(stderr, "\n%s\n%s\n",
+                         DatabaseSettings::current().server() ? "Detalle de pg_restore:"
+                                                              : "Detalle de la comprobación de integridad:",
                          qPrintable(details.join(QLatin1Char('\n'))));
         return 1;
     }
-    std::printf("Copia restaurada: %s\n", qPrintable(QDir::toNativeSeparators(C_Connections::databasePath())));
+    std::printf("Copia restaurada: %s\n", qPrintable(DatabaseSettings::current().place()));
     if (!aside.isEmpty())
         std::printf("La base de datos anterior quedó guardada como %s\n", qPrintable(QDir::toNativeSeparators(aside)));
     return 0;

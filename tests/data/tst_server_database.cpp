@@ -7,6 +7,8 @@
 #include "crash_harness.h"
 #include "data_access.h"
 #include "database.h"
+#include "database_backup.h"
+#include "database_restore.h"
 #include "database_settings.h"
 #include "database_setup.h"
 #include "error_reports.h"
@@ -352,6 +354,84 @@ private slots:
         QVERIFY(!Database::probe(conn(), &error));
         QCOMPARE(error.kind, DbError::Unusable);
         QVERIFY2(error.description.contains(QStringLiteral("~/.pgpass")), qPrintable(error.description));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The server's copies are PostgreSQL's own (pg_dump, custom format), in
+    // the backups folder with the file's names and the same number kept;
+    // only files that carry the program's mark count, once a day at start.
+    void copiesByTheServersOwnTool() {
+        TestDatabase db(true);
+        RecordingMessageService messages;
+        const QDateTime when(QDate(2026, 12, 14), QTime(8, 30, 15));
+        QString made, error;
+        QVERIFY2(DatabaseBackup::make(when, &made, &error), qPrintable(error));
+        QCOMPARE(made, db.folder() + QStringLiteral("/backups/VELMORA_2003-2026-12-14_083015.dump"));
+        // Private to the user: the file 0600, the folder 0700.
+        QCOMPARE(QFileInfo(made).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFileInfo(db.folder() + QStringLiteral("/backups")).permissions() & 0x0FFF,
+                 QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QVERIFY(TestFiles::contents(made).startsWith("PGDMP"));
+
+        // Thirty older copies and a stranger named like one.
+        const QString folder = db.folder() + QStringLiteral("/backups/");
+        QStringList older;
+        for (int day = 1; day <= 30; ++day) {
+            older << QStringLiteral("VELMORA_2003-2026-11-%1_080000.dump").arg(day, 2, 10, QLatin1Char('0'));
+            QVERIFY(QFile::copy(made, folder + older.last()));
+        }
+        TestFiles::writeFile(folder + QStringLiteral("VELMORA_2003-2026-10-01_080000.dump"), "no es una copia");
+        QVERIFY(DatabaseBackup::daily(when).isEmpty());  // one of the day is there
+        QString second;
+        QVERIFY2(DatabaseBackup::make(when.addSecs(60), &second, &error), qPrintable(error));
+        QStringList expected = older.mid(2);
+        expected << QStringLiteral("VELMORA_2003-2026-12-14_083015.dump")
+                 << QStringLiteral("VELMORA_2003-2026-12-14_083115.dump");
+        QCOMPARE(DatabaseBackup::copies(), expected);
+        QVERIFY(QFile::exists(folder + QStringLiteral("VELMORA_2003-2026-10-01_080000.dump")));
+        QCOMPARE(DatabaseBackup::daily(when.addDays(1)), QString());
+        QCOMPARE(DatabaseBackup::copies().size(), DatabaseBackup::kept());
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // A copy goes back only into an empty database, whole (the keys count
+    // on from where they stood); a database holding anything, or a file
+    // that is no copy of the program's, is refused and nothing changes.
+    void restoreOnlyIntoAnEmptyDatabase() {
+        TestDatabase db(true);
+        RecordingMessageService messages;
+        qint64 number = 0;
+        QVERIFY(C_Project::Store_Project(invoice({"MDF", "LACA"}), &number) > 0);
+        QString made, error, aside;
+        QVERIFY2(DatabaseBackup::make(QDateTime::currentDateTime(), &made, &error), qPrintable(error));
+        const qint64 projects = db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toLongLong();
+
+        // Into the database it came from: refused, untouched.
+        QVERIFY(!DatabaseRestore::restore(made, QDateTime::currentDateTime(), &aside, &error));
+        QVERIFY2(error.contains(QStringLiteral("esa base de datos no está vacía")), qPrintable(error));
+        QVERIFY(error.contains(QStringLiteral("No se cambió nada.")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toLongLong(), projects);
+
+        // A file that is no copy of the program's.
+        const QString stranger = db.folder() + QStringLiteral("/otra.dump");
+        TestFiles::writeFile(stranger, "PGDMP y nada más");
+        const QString empty = TestDatabase::emptyServerDatabase();
+        const auto drop = qScopeGuard([&] { TestDatabase::dropServerDatabase(empty); });
+        QVERIFY(!DatabaseRestore::restore(stranger, QDateTime::currentDateTime(), &aside, &error));
+        QVERIFY2(error.contains(QStringLiteral("no es una copia de la base de datos de POS Velmora")),
+                 qPrintable(error));
+        QVERIFY(tablesOf(empty).isEmpty());
+
+        // Into an empty one: whole, and the program works on it.
+        QStringList details;
+        QVERIFY2(DatabaseRestore::restore(made, QDateTime::currentDateTime(), &aside, &error, &details),
+                 qPrintable(error + details.join('\n')));
+        QVERIFY(aside.isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toLongLong(), projects);
+        qint64 next = 0;
+        QVERIFY(C_Project::Store_Project(invoice({"MDF"}), &next) > 0);
+        QCOMPARE(next, number + 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toLongLong(), projects + 1);
         QCOMPARE(messages.count(), 0);
     }
 
