@@ -53,9 +53,9 @@ public:
     static QString ok() { return QStringLiteral("OK"); }
 
     // A condition on a text column that ignores letter case, bound with
-    // caseVariants(value). The columns fold only ASCII letters and master
-    // texts are stored upper-cased, so the upper-cased value is tried as well
-    // (andrés finds ANDRÉS).
+    // caseVariants(value). Master texts are stored upper-cased, so the
+    // upper-cased value is tried as well (andrés finds ANDRÉS); SQLite's
+    // columns also fold ASCII letters, the server's compare as stored.
     static QString equalsIgnoringCase(const QString& column) {
         return QStringLiteral("(%1 = ? OR %1 = ?)").arg(column);
     }

@@ -192,7 +192,7 @@ bool bringUpToDate(QSqlDatabase& db, const QString& path, DbError* error) {
         return false;
     }
     // Into the file itself, so that its header carries the new stamp.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QSqlQuery(db).exec(SqlDialect::fileCheckpoint());
     return true;
 }
 
@@ -222,13 +222,8 @@ bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbEr
         return false;
     }
     QSqlQuery q(db);
-    // The file is read through a memory map: a page already in the system's
-    // cache costs no copy and no call, which is what a freshly started
-    // program pays most of its first reads for. Writes still go through the
-    // journal as before.
-    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "PRAGMA mmap_size=268435456"}) {
-        if (!q.exec(QLatin1String(pragma))) {
+    for (const QString& pragma : SqlDialect::sessionStatements(DatabaseSettings::SQLite, g_busyTimeoutMs)) {
+        if (!q.exec(pragma)) {
             if (error) *error = openFailure(q.lastError(), path);
             db.close();
             return false;

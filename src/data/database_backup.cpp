@@ -21,6 +21,7 @@
 #include "database.h"
 #include "database_file.h"
 #include "server_copies.h"
+#include "sql_dialect.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ bool snapshot(const Place& place, const QString& target, DbError* error) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         if (Database::openFile(db, place.database, false, error)) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.prepare(SqlDialect::fileSnapshotInto());
             q.addBindValue(target);
             ok = q.exec();
             if (!ok && error) {

@@ -18,6 +18,7 @@
 #include "database_file.h"
 #include "database_settings.h"
 #include "server_copies.h"
+#include "sql_dialect.h"
 #include "schema.h"
 
 namespace {
@@ -57,7 +58,7 @@ QString copyProblem(QSqlDatabase& db, QStringList* details) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QStringList rows;
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) return q.lastError().text().simplified();
+    if (!q.exec(SqlDialect::fileIntegrityCheck())) return q.lastError().text().simplified();
     while (q.next()) rows << q.value(0).toString();
     const QString failed = q.lastError().isValid() ? q.lastError().text().simplified() : QString();
     q.finish();
@@ -127,7 +128,7 @@ bool compactedCopy(const QString& copy, const QString& building, QString* reason
             *reason = copyProblem(db, details);
             if (reason->isEmpty()) {
                 QSqlQuery q(db);
-                q.prepare(QStringLiteral("VACUUM INTO ?"));
+                q.prepare(SqlDialect::fileSnapshotInto());
                 q.addBindValue(QFileInfo(building).absoluteFilePath());
                 ok = q.exec();
                 if (!ok) {
@@ -248,7 +249,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
         // that the file kept aside is whole on its own.
         if (DatabaseFile::foreignReason(db).isEmpty()) {
             QStringList busy;
-            if (firstColumn(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &busy, &reason) &&
+            if (firstColumn(db, SqlDialect::fileCheckpoint(), &busy, &reason) &&
                 busy.value(0) == QLatin1String("1")) {
                 removeWithWorkFiles(building);
                 if (error) *error = inUseText(copy, db);

@@ -199,7 +199,7 @@ bool DatabaseSetup::copy(const QString& source, const QString& target, QString* 
         if (Database::openReadOnly(db, source, false)) {
             // One read transaction: the copy is the database as of one moment.
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.prepare(SqlDialect::fileSnapshotInto());
             q.addBindValue(QFileInfo(target).absoluteFilePath());
             ok = q.exec();
             if (!ok && error) *error = q.lastError().text();

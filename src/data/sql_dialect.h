@@ -56,6 +56,14 @@ public:
     // server's rows are locked as the unit reaches them.
     static QString beginStatement(Engine engine);
 
+    // SQLite's own work on its file (the server's counterparts are
+    // PostgreSQL's tools, see ServerCopies): the write-ahead log folded into
+    // the file, the engine's integrity check, and a consistent, compacted
+    // copy into a new file (bound with its path).
+    static QString fileCheckpoint() { return QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    static QString fileIntegrityCheck() { return QStringLiteral("PRAGMA integrity_check"); }
+    static QString fileSnapshotInto() { return QStringLiteral("VACUUM INTO ?"); }
+
     // A comparison of text that sees letter case and accents, after the
     // operand: "Name = ?" + exactly().
     static QString exactly();

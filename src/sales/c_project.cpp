@@ -173,7 +173,8 @@ RowTable C_Project::DateProjectDetail(const QString& Id_Number) {
                        " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
                        " WHERE Project.Id_Operator = ? AND Project.CampoType_Operator = ?"
                        " ORDER BY Project.Id_Operator, Project.Id"),
-        {ok ? QVariant(number) : QVariant(Id_Number), invoice()}, kNotFoundRows);
+        // A text that is no number finds no invoice (a key no row has).
+        {ok ? number : qint64(-1), invoice()}, kNotFoundRows);
 }
 
 RowTable C_Project::SearchDetailsProject(qint64 Id_Project) {
