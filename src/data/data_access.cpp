@@ -63,6 +63,29 @@ QString DataAccess::write(const QString& connectionString, const QString& sql, c
     return ok();
 }
 
+QString DataAccess::writeRows(const QString& connectionString, const QString& head, const QList<QVariantList>& rows,
+                              const QString& notFoundText) {
+    // Groups of 64, 32 ... 1 rows: few statement texts, each prepared once.
+    int at = 0;
+    while (at < rows.size()) {
+        int group = 64;
+        while (group > rows.size() - at) group /= 2;
+        const int columns = int(rows[at].size());
+        const QString one = QLatin1Char('(') + QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)");
+        QStringList values;
+        QVariantList binds;
+        for (int r = at; r < at + group; ++r) {
+            values << one;
+            binds << rows[r];
+        }
+        if (write(connectionString, head + QStringLiteral(" VALUES ") + values.join(QStringLiteral(", ")), binds,
+                  notFoundText) != ok())
+            return QString();
+        at += group;
+    }
+    return ok();
+}
+
 qint64 DataAccess::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                           const QString& notFoundText) {
     DbError error;

@@ -40,6 +40,13 @@ public:
     static QString write(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText, RowRule rule = AnyRows);
 
+    // Rows written with one INSERT per group of rows rather than one per row
+    // (a server answers each statement across the network): head is
+    // "INSERT INTO Table (A, B, C)", each row holds a value per column, in
+    // the rows' order. "OK", or an empty text after the write report.
+    static QString writeRows(const QString& connectionString, const QString& head, const QList<QVariantList>& rows,
+                             const QString& notFoundText);
+
     // Insert: the new row's key, or -1 after the write report.
     static qint64 insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText);

@@ -105,11 +105,23 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
                                                      : QVariant(QMetaType::fromType<qint64>())},
                                  userNotFound());
         if (key <= 0) return false;
+        // The lines a group at a time: a server answers each statement
+        // across the network.
+        QList<QVariantList> rows;
+        rows.reserve(d.lines.size());
         for (const Line& line : d.lines)
-            if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
-                                  line.VR_Unit, line.VR_Total, line.Id_Price) != DataAccess::ok())
-                return false;
-        return true;
+            rows << QVariantList{key,
+                                 d.CampoType_Operator,
+                                 line.Description,
+                                 line.Measure,
+                                 line.Quantity,
+                                 line.VR_Unit,
+                                 line.VR_Total,
+                                 line.Id_Price > 0 ? QVariant(line.Id_Price) : QVariant(QMetaType::fromType<qint64>())};
+        return DataAccess::writeRows(connection,
+                                     QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
+                                                    "Measure, Quantity, VR_Unit, VR_Total, Id_Price)"),
+                                     rows, userNotFound()) == DataAccess::ok();
     });
     if (result != DataAccess::ok()) return 0;
     if (number) *number = stored;
