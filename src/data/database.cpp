@@ -111,8 +111,10 @@ void noteLoss() {
         return;
     }
     preparedStatements().clear();
+    // Closed even though the driver no longer counts it open: libpq's
+    // connection is let go of, its socket with it.
     QSqlDatabase db = Database::connection();
-    if (db.isOpen()) db.close();
+    db.close();
     g_serverKey.clear();
 }
 
@@ -156,7 +158,8 @@ QSqlQuery* statement(const QString& sql, bool forwardOnly, DbError* error) {
 QSqlQuery* run(const QString& sql, const QVariantList& binds, bool forwardOnly, DbError* error) {
     QSqlQuery* q = statement(sql, forwardOnly, error);
     if (!q) return nullptr;
-    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    const bool server = onServer();
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, server ? SqlDialect::serverValue(binds[i]) : binds[i]);
     if (q->exec()) return q;
     if (error) *error = classify(q->lastError(), sql, g_openPath);
     q->finish();
@@ -300,7 +303,7 @@ bool Database::connectServer(const DatabaseSettings& settings, DbError* error) {
     QSqlDatabase db = connectionFor(QStringLiteral("QPSQL"));
     if (db.isOpen() && g_serverKey == key) return true;
     preparedStatements().clear();
-    if (db.isOpen()) db.close();
+    db.close();
     g_serverKey.clear();
     if (!ServerDatabase::open(db, settings, g_busyTimeoutMs, error)) return false;
     // Nothing is written to a database before it is known to be this
@@ -346,7 +349,7 @@ void Database::closeAll() {
     if (!QSqlDatabase::contains(QLatin1String(connectionName()))) return;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(connectionName()), false);
-        if (db.isOpen()) db.close();
+        db.close();  // also a server connection the driver found broken
     }
     g_openPath.clear();
 }

@@ -32,17 +32,26 @@ QString SqlDialect::definition(const QString& statement, Engine engine) {
     return out;
 }
 
+QVariant SqlDialect::serverValue(const QVariant& value) {
+    if (value.metaType().id() != QMetaType::QString) return value;
+    const QString text = value.toString();
+    if (!text.contains(QChar(QChar::Null))) return value;
+    return QString(text).replace(QChar(QChar::Null), QChar(QChar::ReplacementCharacter));
+}
+
 QString SqlDialect::columnsQuery(Engine engine) {
+    // The catalog itself: information_schema's views take many times longer,
+    // and every connection reads the columns of every table once.
     if (engine == DatabaseSettings::PostgreSQL)
-        return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                              "current_schema() AND table_name = lower(?) ORDER BY ordinal_position");
+        return QStringLiteral("SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass(lower(?)) "
+                              "AND attnum > 0 AND NOT attisdropped ORDER BY attnum");
     return QStringLiteral("SELECT name FROM pragma_table_info(?)");
 }
 
 QString SqlDialect::tableExistsQuery(Engine engine) {
     if (engine == DatabaseSettings::PostgreSQL)
-        return QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
-                              "AND table_name = lower(?)");
+        return QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class WHERE oid = to_regclass(lower(?)) AND relkind "
+                              "IN ('r', 'p')");
     return QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
 }
 

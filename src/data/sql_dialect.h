@@ -27,6 +27,12 @@ public:
     // own keys for lookups that ignore case and accents).
     static QString definition(const QString& statement, Engine engine);
 
+    // A value as the server takes it: its text holds no NUL character, so a
+    // NUL (typed into a search, say) stands as U+FFFD, which no text the
+    // program stores holds either; a comparison with it finds nothing, as
+    // on SQLite.
+    static QVariant serverValue(const QVariant& value);
+
     // The names of a table's columns, one a row; bound with the table's name.
     static QString columnsQuery(Engine engine);
     // Whether the open database holds a table of that name (any letter case).

@@ -167,7 +167,7 @@ TestDatabase::TestDatabase(bool demo) {
         const QString from = serverTemplate(demo);
         m_serverDatabase = serverName(QStringLiteral("t%1").arg(++made));
         serverAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
-        serverAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverDatabase, from));
+        serverAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = FILE_COPY").arg(m_serverDatabase, from));
         useServerDatabase(m_serverDatabase);
         exec(QStringLiteral("UPDATE Config SET WallPaper = ? WHERE Id = 1"),
              {QDir::toNativeSeparators(m_dir.path() + QLatin1Char('/') + DatabaseSetup::wallpaperFileName())});
