@@ -21,6 +21,12 @@ DbError failure(DbError::Kind kind, const QString& text, int number = -1) {
     return e;
 }
 
+// "El servidor ..." at the head of a sentence.
+QString serverAtStart(const DatabaseSettings& s) {
+    const QString name = s.serverName();
+    return name.left(1).toUpper() + name.mid(1);
+}
+
 QString userName(const DatabaseSettings& s) {
     return s.user.isEmpty() ? QStringLiteral("del sistema") : QStringLiteral("«%1»").arg(s.user);
 }
@@ -66,13 +72,13 @@ DbError openFailure(const QString& libpqText, const DatabaseSettings& s) {
                                       "contraseñas de PostgreSQL de este usuario del equipo (~/.pgpass, o el que "
                                       "indique PGPASSFILE) o escríbala cuando el programa la pida, y vuelva a "
                                       "intentarlo.")
-                           .arg(s.serverName().left(1).toUpper() + s.serverName().mid(1), userName(s)));
+                           .arg(serverAtStart(s), userName(s)));
     if (lower.contains(QLatin1String("pg_hba.conf")))
         return failure(DbError::Unusable,
                        QStringLiteral("%1 no admite conexiones de este equipo con el usuario %2 a la base de datos "
                                       "«%3» (%4). Pida a quien administra el servidor que lo permita en su "
                                       "pg_hba.conf.")
-                           .arg(s.serverName().left(1).toUpper() + s.serverName().mid(1), userName(s), s.database,
+                           .arg(serverAtStart(s), userName(s), s.database,
                                 detail));
     return failure(DbError::Unreachable, unreachableText(s, detail));
 }
@@ -207,7 +213,7 @@ DbError ServerDatabase::classify(QSqlDatabase& db, const QSqlError& e, const QSt
             QStringLiteral("%1 no tiene recursos para guardar este cambio (%2): no se guardó; lo guardado antes "
                            "sigue intacto. Avise a quien administra el servidor (suele ser el disco lleno) y "
                            "vuelva a intentarlo.")
-                .arg(s.serverName().left(1).toUpper() + s.serverName().mid(1), detailOf(err.description));
+                .arg(serverAtStart(s), detailOf(err.description));
     } else if (state == QLatin1String("23503")) {
         err.kind = sql.trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive) ? DbError::InUse
                                                                                          : DbError::BadReference;

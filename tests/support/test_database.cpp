@@ -297,7 +297,7 @@ void TestDatabase::execIgnoringReferences(const QString& table, const QString& s
 
 void TestDatabase::refuse(const QString& event, const QString& table, const QString& condition) const {
     if (onServer()) {
-        exec(QStringLiteral("CREATE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF %1 "
+        exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF %1 "
                             "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$")
                  .arg(condition));
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_change()")
