@@ -86,6 +86,46 @@ QString DataAccess::writeRows(const QString& connectionString, const QString& he
     return ok();
 }
 
+QString DataAccess::updateRows(const QString& connectionString, const QString& table, const QString& keyColumn,
+                               const QStringList& columns, const QList<QVariantList>& rows,
+                               const QString& notFoundText) {
+    // The values' columns are column1, column2 ... on both engines.
+    QStringList sets;
+    for (int c = 0; c < columns.size(); ++c) sets << QStringLiteral("%1 = v.column%2").arg(columns[c]).arg(c + 2);
+    int at = 0;
+    while (at < rows.size()) {
+        int group = 64;
+        while (group > rows.size() - at) group /= 2;
+        // Each column's type from the first of its values that is not null.
+        QStringList parameters;
+        for (int c = 0; c <= columns.size(); ++c) {
+            QVariant sample;
+            for (int r = at; r < at + group && sample.isNull(); ++r) sample = rows[r].value(c);
+            parameters << SqlDialect::typedParameter(sample);
+        }
+        const QString one = QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList values;
+        QVariantList binds;
+        for (int r = at; r < at + group; ++r) {
+            values << one;
+            binds << rows[r];
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.%4 = v.column1")
+                                .arg(table, sets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                     keyColumn);
+        DbError error;
+        qint64 affected = 0;
+        if (Database::exec(connectionString, sql, binds, &affected, &error) && affected != group)
+            error.kind = DbError::NoRow;
+        if (error.failed()) {
+            ErrorReports::writeError(error, notFoundText);
+            return QString();
+        }
+        at += group;
+    }
+    return ok();
+}
+
 qint64 DataAccess::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                           const QString& notFoundText) {
     DbError error;

@@ -47,6 +47,14 @@ public:
     static QString writeRows(const QString& connectionString, const QString& head, const QList<QVariantList>& rows,
                              const QString& notFoundText);
 
+    // Rows of table changed a group at a time (UPDATE ... FROM VALUES): each
+    // of rows holds the key (keyColumn's value) and then a value for each of
+    // columns. Every key must name a row (otherwise the not-found case).
+    // "OK", or an empty text after the write report; use inside a unit.
+    static QString updateRows(const QString& connectionString, const QString& table, const QString& keyColumn,
+                              const QStringList& columns, const QList<QVariantList>& rows,
+                              const QString& notFoundText);
+
     // Insert: the new row's key, or -1 after the write report.
     static qint64 insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText);

@@ -39,6 +39,23 @@ QVariant SqlDialect::serverValue(const QVariant& value) {
     return QString(text).replace(QChar(QChar::Null), QChar(QChar::ReplacementCharacter));
 }
 
+QString SqlDialect::typedParameter(const QVariant& sample) {
+    if (current() != DatabaseSettings::PostgreSQL) return QStringLiteral("?");
+    switch (sample.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            return QStringLiteral("CAST(? AS BIGINT)");
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QStringLiteral("CAST(? AS DOUBLE PRECISION)");
+        default:
+            return QStringLiteral("CAST(? AS TEXT)");
+    }
+}
+
 QString SqlDialect::columnsQuery(Engine engine) {
     // The catalog itself: information_schema's views take many times longer,
     // and every connection reads the columns of every table once.

@@ -33,6 +33,11 @@ public:
     // on SQLite.
     static QVariant serverValue(const QVariant& value);
 
+    // A parameter in a list of VALUES whose type nothing around it names:
+    // the server is told the type of the value bound (sample); SQLite takes
+    // any value as it is.
+    static QString typedParameter(const QVariant& sample);
+
     // The names of a table's columns, one a row; bound with the table's name.
     static QString columnsQuery(Engine engine);
     // Whether the open database holds a table of that name (any letter case).

@@ -229,10 +229,19 @@ QString C_Project::Update_Project(qint64 id) {
 
 QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines) {
     return DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
+        // The lines a group at a time: a server answers each statement
+        // across the network.
+        QList<QVariantList> rows;
+        rows.reserve(lines.size());
         for (const Reconciliation& line : lines)
-            if (Update_DatailProject(line.id, line.NumberProviderFact, line.Vr_FactProvider, line.Winner_Loser) !=
-                DataAccess::ok())
-                return false;
+            rows << QVariantList{line.id, line.NumberProviderFact, amountValue(line.Vr_FactProvider),
+                                 amountValue(line.Winner_Loser)};
+        if (DataAccess::updateRows(C_Connections::StringConnect_Access(), QStringLiteral("Project_Detail"),
+                                   QStringLiteral("id"),
+                                   {QStringLiteral("NumberProviderFact"), QStringLiteral("Vr_FactProvider"),
+                                    QStringLiteral("Winner_Loser")},
+                                   rows, userNotFound()) != DataAccess::ok())
+            return false;
         return DataAccess::write(C_Connections::StringConnect_Access(),
                                  QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ? "
                                                 "AND Project.State_Project = ?"),
