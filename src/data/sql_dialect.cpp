@@ -65,6 +65,13 @@ QString SqlDialect::columnsQuery(Engine engine) {
     return QStringLiteral("SELECT name FROM pragma_table_info(?)");
 }
 
+QString SqlDialect::allColumnsQuery(Engine engine) {
+    if (engine != DatabaseSettings::PostgreSQL) return QString();
+    return QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON "
+                          "c.oid = a.attrelid WHERE c.relnamespace = to_regnamespace(current_schema()) AND c.relkind IN "
+                          "('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum");
+}
+
 QString SqlDialect::tableExistsQuery(Engine engine) {
     if (engine == DatabaseSettings::PostgreSQL)
         return QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class WHERE oid = to_regclass(lower(?)) AND relkind "
