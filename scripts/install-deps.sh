@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only when some are missing. Run as root on Debian 12.
+# only when some are missing. Run as root on Debian 12. With --tests it also
+# installs the PostgreSQL server the tests start a throw-away cluster of.
 set -Eeuo pipefail
 # A step that fails says which one, instead of ending the script silently.
 trap 'rc=$?; echo "install-deps.sh: falló (código $rc) en la línea $LINENO: $BASH_COMMAND" >&2' ERR
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libsodium-dev
   qt6-charts-dev libqt6opengl6-dev
   libzip-dev libpugixml-dev
   python3-openpyxl
   poppler-utils
-  sqlite3 xvfb xauth fonts-dejavu-core
+  sqlite3 postgresql-client xvfb xauth fonts-dejavu-core
   x11vnc openbox
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(postgresql)
+fi
 
 # One query for all of them keeps a start on a ready machine quick. dpkg-query
 # ends with status 1 when some package was never installed (it still lists the

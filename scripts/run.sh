@@ -18,7 +18,14 @@ if [ ! -x build/bin/velmora ] ||
 fi
 
 bin=build/bin
-if [ ! -f "$bin/VELMORA_2003.mdb" ]; then
+# With a server in the settings (velmora.conf beside the program, or the
+# environment) the database is the server's: it is never made here.
+engine=${VELMORA_DB_ENGINE:-}
+if [ -z "$engine" ] && [ -f "$bin/velmora.conf" ]; then
+  engine=$(sed -n 's/^[[:space:]]*engine[[:space:]]*=[[:space:]]*//p' "$bin/velmora.conf" | tail -n 1 | tr -d '"[:space:]')
+fi
+engine=${engine,,}
+if [ "$engine" != postgresql ] && [ "$engine" != postgres ] && [ ! -f "$bin/VELMORA_2003.mdb" ]; then
   # The first user's password comes from VELMORA_ADMIN_PASSWORD; without it
   # a random one is printed once.
   "$bin/velmora" --init-db --demo

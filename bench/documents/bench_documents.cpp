@@ -107,7 +107,7 @@ int main(int argc, char* argv[]) {
             });
         }))
         return 1;
-    if (!runOn(database.path(), addLongQuotation)) return 1;
+    if (!database.transaction(addLongQuotation)) return 1;
     database.describe();
     CurrentUser::setNick(QStringLiteral("ADMIN"));
 

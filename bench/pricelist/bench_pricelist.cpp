@@ -126,7 +126,8 @@ int main(int argc, char* argv[]) {
     QStringList providers;
     for (const QVariantList& row :
          database.rows(QStringLiteral("SELECT Name FROM Provider ORDER BY Id LIMIT 100 OFFSET "
-                                      "(SELECT max(0, min(1499, count(*) - 100)) FROM Provider)")))
+                                      "(SELECT CASE WHEN count(*) < 100 THEN 0 WHEN count(*) > 1599 THEN 1499 "
+                                      "ELSE count(*) - 100 END FROM Provider)")))
         providers << row.value(0).toString();
     const int supplies = database.value(QStringLiteral("SELECT count(*) FROM TC_Inputs")).toInt();
     if (providers.isEmpty() || supplies < 2) {
@@ -212,7 +213,8 @@ int main(int argc, char* argv[]) {
         const QVariantList most = database.rows(QStringLiteral(
             "SELECT p.Name, s.Id_TC_Inputs, m.Description, count(*) AS n FROM Suppliers_List_Prices s "
             "JOIN Provider p ON p.Id = s.Id_Provider JOIN TC_Measure m ON m.Id = s.Id_TC_Measure "
-            "GROUP BY s.Id_Provider, s.Id_TC_Inputs, s.Id_TC_Measure ORDER BY n DESC, s.Id_Provider LIMIT 1"))
+            "GROUP BY s.Id_Provider, s.Id_TC_Inputs, s.Id_TC_Measure, p.Name, m.Description ORDER BY n DESC, "
+            "s.Id_Provider LIMIT 1"))
                                       .value(0);
         const int count = most.value(3).toInt();
         List_PriceEdit screen;

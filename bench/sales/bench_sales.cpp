@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
     const qint64 clients = C_General_Procedures::Q_Combo(QStringLiteral("Client"));
     const QVariantList most = database.rows(QStringLiteral(
         "SELECT s.Id_TC_Inputs, m.Description, count(*) AS n FROM Suppliers_List_Prices s "
-        "JOIN TC_Measure m ON m.Id = s.Id_TC_Measure GROUP BY s.Id_TC_Inputs, s.Id_TC_Measure "
+        "JOIN TC_Measure m ON m.Id = s.Id_TC_Measure GROUP BY s.Id_TC_Inputs, s.Id_TC_Measure, m.Description "
         "ORDER BY n DESC, s.Id_TC_Inputs, s.Id_TC_Measure LIMIT 1")).value(0);
     const int supplyIndex = most.value(0).toInt();
     const QString measureText = most.value(1).toString();

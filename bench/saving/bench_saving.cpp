@@ -1,22 +1,27 @@
 // Saving an invoice of 200 lines: the project store (one transaction on the
 // open connection) against the same rows written one statement per
-// connection, each committed on its own.
+// connection, each committed on its own (on the file). Then four terminals
+// (processes) saving invoices at the same moment: every save's time, the
+// slowest, and how many invoices the four store a second.
 //
 // Run: build-dir/bench/bench_saving [runs] [--db FILE]
 // With --db the invoices are stored after that file's documents.
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench_database.h"
 #include "bench_measure.h"
 #include "bench_report.h"
+#include "c_connections.h"
 #include "c_project.h"
 #include "database.h"
 #include "silent_messages.h"
@@ -80,10 +85,70 @@ bool statementByStatement(const QString& path, const C_Project::Document& d) {
     return true;
 }
 
+const int kTerminals = 4;
+
+// One terminal of the four: waits for the word to start (a line on its
+// input), saves count invoices as the invoice screen does (the number shown
+// is the count of invoices plus one; the store takes the next free one) and
+// prints each save's time in ms, a line each.
+int terminal(const QString& folder, int count) {
+    SilentMessages messages(true);
+    C_Connections::setProgramFolder(folder);
+    DbError error;
+    if (!Database::connect(C_Connections::StringConnect_Access(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.description));
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin)) return 1;
+    for (int i = 0; i < count; ++i) {
+        const C_Project::Document d = invoice(C_Project::Q_Project(C_Project::invoice()) + 1);
+        BenchMeasure t;
+        t.start();
+        if (C_Project::Store_Project(d) <= 0) return 1;
+        std::printf("%.3f\n", t.wallMs());
+    }
+    std::fflush(stdout);
+    Database::closeAll();
+    return 0;
+}
+
+// The four terminals at once, each saving count invoices: every save's time,
+// and the invoices stored a second over the whole run.
+bool terminalsAtOnce(const QString& folder, int count, std::vector<double>* saves, double* perSecond) {
+    QList<QProcess*> terminals;
+    for (int i = 0; i < kTerminals; ++i) {
+        auto* p = new QProcess;
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--terminal"), folder, QString::number(count)});
+        terminals << p;
+    }
+    bool ok = true;
+    for (QProcess* p : terminals)
+        while (ok && !p->canReadLine()) ok = p->waitForReadyRead(60000);
+    for (QProcess* p : terminals) p->readLine();
+    BenchMeasure all;
+    all.start();
+    for (QProcess* p : terminals) p->write("go\n");
+    for (QProcess* p : terminals) {
+        ok = p->waitForFinished(600000) && p->exitCode() == 0 && ok;
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) saves->push_back(line.toDouble());
+        if (p->exitCode() != 0) std::fprintf(stderr, "%s", p->readAllStandardError().constData());
+        delete p;
+    }
+    *perSecond = saves->size() * 1000.0 / all.wallMs();
+    return ok && int(saves->size()) == kTerminals * count;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--terminal") == 0)
+        return terminal(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
     BenchDatabase database(argc, argv, 21);
     const int runs = database.runs();
     SilentMessages messages(true);
@@ -104,18 +169,36 @@ int main(int argc, char* argv[]) {
         store.push_back(t.wallMs());
         storeCpu.push_back(t.cpuMs());
     }
-    for (int r = 0; r < runs; ++r) {
-        const C_Project::Document d = invoice(number++);
-        BenchMeasure t;
-        t.start();
-        if (!statementByStatement(path, d)) return 1;
-        apart.push_back(t.wallMs());
-        apartCpu.push_back(t.cpuMs());
+    // The naive way opens the file once per statement; a server's
+    // connection is not the program's to open that way.
+    if (!BenchDatabase::onServer())
+        for (int r = 0; r < runs; ++r) {
+            const C_Project::Document d = invoice(number++);
+            BenchMeasure t;
+            t.start();
+            if (!statementByStatement(path, d)) return 1;
+            apart.push_back(t.wallMs());
+            apartCpu.push_back(t.cpuMs());
+        }
+    BenchReport::times(QStringLiteral("saving: invoice of 200 lines, one transaction"), store,
+                       BenchDatabase::onServer() ? 20 : 10, storeCpu);
+    if (!BenchDatabase::onServer()) {
+        BenchReport::times(QStringLiteral("saving: same rows, one statement per connection"), apart, 0, apartCpu);
+        BenchReport::ratio(QStringLiteral("saving: ratio against one statement per connection"),
+                           BenchMeasure::median(apart) / BenchMeasure::median(store), 40);
     }
-    BenchReport::times(QStringLiteral("saving: invoice of 200 lines, one transaction"), store, 10, storeCpu);
-    BenchReport::times(QStringLiteral("saving: same rows, one statement per connection"), apart, 0, apartCpu);
-    BenchReport::ratio(QStringLiteral("saving: ratio against one statement per connection"),
-                       BenchMeasure::median(apart) / BenchMeasure::median(store), 40);
     Database::closeAll();
+
+    std::vector<double> saves;
+    double perSecond = 0;
+    if (!terminalsAtOnce(database.folder(), runs, &saves, &perSecond)) {
+        std::fprintf(stderr, "the four terminals did not all save their invoices\n");
+        return 1;
+    }
+    BenchReport::times(QStringLiteral("saving: four terminals at once, each invoice of 200 lines"), saves, 0);
+    BenchReport::times(QStringLiteral("saving: four terminals at once, the slowest save"),
+                       {*std::max_element(saves.begin(), saves.end())}, 0);
+    BenchReport::figure(QStringLiteral("saving: four terminals at once, invoices stored"), perSecond,
+                        QStringLiteral("invoices/s"));
     return 0;
 }

@@ -89,12 +89,13 @@ Choices readChoices(const BenchDatabase& database) {
             .toString();
     c.mostOffered = database.rows(QStringLiteral(
         "SELECT s.Id_TC_Inputs, m.Description, count(*) AS n FROM Suppliers_List_Prices s "
-        "JOIN TC_Measure m ON m.Id = s.Id_TC_Measure GROUP BY s.Id_TC_Inputs, s.Id_TC_Measure "
+        "JOIN TC_Measure m ON m.Id = s.Id_TC_Measure GROUP BY s.Id_TC_Inputs, s.Id_TC_Measure, m.Description "
         "ORDER BY n DESC, s.Id_TC_Inputs, s.Id_TC_Measure LIMIT 1")).value(0);
     c.mostEntries = database.rows(QStringLiteral(
         "SELECT p.Name, s.Id_TC_Inputs, m.Description, count(*) AS n FROM Suppliers_List_Prices s "
         "JOIN Provider p ON p.Id = s.Id_Provider JOIN TC_Measure m ON m.Id = s.Id_TC_Measure "
-        "GROUP BY s.Id_Provider, s.Id_TC_Inputs, s.Id_TC_Measure ORDER BY n DESC, s.Id_Provider LIMIT 1")).value(0);
+        "GROUP BY s.Id_Provider, s.Id_TC_Inputs, s.Id_TC_Measure, p.Name, m.Description ORDER BY n DESC, "
+        "s.Id_Provider LIMIT 1")).value(0);
     return c;
 }
 

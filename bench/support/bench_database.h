@@ -11,9 +11,15 @@
 // the file given with --db (a generated workshop of N years; the original is
 // never written), or else a new database that the benchmark fills itself.
 // Arguments: [runs] [--db FILE].
+//
+// With a server in the settings (VELMORA_DB_ENGINE=postgresql and libpq's
+// PGHOST, PGPORT, PGUSER) --db names the server's database of the workshop
+// instead: a copy of it is made on the server for the benchmark (CREATE
+// DATABASE ... TEMPLATE) and dropped at the end.
 class BenchDatabase {
 public:
     BenchDatabase(int argc, char* argv[], int defaultRuns);
+    ~BenchDatabase();
 
     int runs() const { return m_runs; }
     bool given() const { return !m_source.isEmpty(); }
@@ -28,6 +34,11 @@ public:
     // passed to fill. False after a message on the error output.
     using Fill = std::function<bool(const QString& path)>;
     bool prepare(bool demo, const Fill& fill = {});
+    // Whether the benchmark runs on a server's database.
+    static bool onServer();
+    // Statements on the database outside the program's classes, in one
+    // transaction, through a connection of their own.
+    bool transaction(const std::function<bool(QSqlDatabase&)>& work) const;
     // Rows of a statement on the database, for choosing what to measure.
     QList<QVariantList> rows(const QString& sql) const;
     QVariant value(const QString& sql) const;
@@ -38,7 +49,11 @@ public:
     void describe() const;
 
 private:
+    // A connection of its own to the database, opened for name.
+    bool open(QSqlDatabase& db) const;
+
     QTemporaryDir m_dir;
     QString m_source;
+    QString m_serverCopy;  // the server's copy the benchmark runs on
     int m_runs;
 };

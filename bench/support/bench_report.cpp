@@ -79,6 +79,12 @@ void BenchReport::ratio(const QString& label, double times, double goal) {
     record(label, fixed(times, 1), QString(), QString(), goalText, QString(), QStringLiteral("x"));
 }
 
+void BenchReport::figure(const QString& label, double value, const QString& unit) {
+    std::printf("%s\n", qPrintable(QStringLiteral("%1 %2 %3").arg(label, -60).arg(value, 0, 'f', 1).arg(unit)));
+    std::fflush(stdout);
+    record(label, fixed(value, 1), QString(), QString(), QString(), QString(), QLatin1Char(' ') + unit);
+}
+
 void BenchReport::note(const QString& text) {
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);

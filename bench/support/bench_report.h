@@ -21,6 +21,8 @@ public:
     static void memory(const QString& label, const std::vector<double>& mib, double goalMiB);
     // How many times faster than the naive way; goal 0 for none.
     static void ratio(const QString& label, double times, double goal);
+    // A figure of its own unit ("invoices/s"), without a goal.
+    static void figure(const QString& label, double value, const QString& unit);
     // A line for the reader only.
     static void note(const QString& text);
 };

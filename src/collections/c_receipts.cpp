@@ -122,7 +122,14 @@ qint64 C_Receipts::Store_Receipt(const Receipt& r, qint64* number, QString* refu
     const QString result = DataAccess::transaction(connection, [&] {
         // Read inside the unit, which holds the write lock: another terminal
         // may have recorded a payment or annulled the invoice since the
-        // screen showed its balance, and may be numbering a receipt now.
+        // screen showed its balance, and may be numbering a receipt now. On a
+        // server the receipts' numbering and the invoice's row are taken
+        // first, so that both wait for this unit.
+        if (!DataAccess::lockNumbering(connection, QStringLiteral("Recibo"))) return false;
+        DataAccess::readRows(connection,
+                             QStringLiteral("SELECT Project.Id FROM Project WHERE Project.Id = ?") +
+                                 DataAccess::forUpdate(),
+                             {r.Id_Project}, notFoundText());
         const InvoiceBalance b = Balance(r.Id_Project);
         QString why;
         if (!b.found())

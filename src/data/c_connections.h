@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The two connection strings to the one database file beside the program.
+// The two connection strings to the one database: the file beside the
+// program, or the server's database the settings name (DatabaseSettings).
 class C_Connections {
 public:
     // For lookups, counts and list queries.

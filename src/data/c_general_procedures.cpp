@@ -25,6 +25,15 @@ void reportBadStatement(const QString& what) {
     ErrorReports::readError(e, QString());
 }
 
+// A number typed for a numeric column: a text that is none is bound as a key
+// no row has, so that it finds nothing on either engine (the server would
+// refuse to compare a number with such a text).
+QVariant wholeOrNone(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : qint64(-1);
+}
+
 // The column each lookup mode shows.
 QString modeColumn(const QString& mode) {
     if (mode == QLatin1String("Charge")) return QStringLiteral("Description");
@@ -84,7 +93,7 @@ qint64 C_General_Procedures::Recover_Id(const QString& op_Search, const QString&
         sql = QStringLiteral("select %1.id from %1 where %1.Id_Operator = ? and %1.CampoType_Operator = 'Factura' "
                              "order by %1.id")
                   .arg(TABLA);
-        binds << DateSearch.trimmed();
+        binds << wholeOrNone(DateSearch);
     } else {
         QString column;
         if (op_Search == QLatin1String("Name")) column = QStringLiteral("Name");
@@ -108,9 +117,9 @@ RowTable C_General_Procedures::Recover_Holder(const QString& TABLA, const QStrin
     }
     // The plain comparison (the column ignores letter case) lets the engine
     // use its index; the binary one keeps the match exact.
-    const QString sql = QStringLiteral("SELECT %1.Name FROM %1 WHERE %1.Documents = ? AND %1.Documents = ? COLLATE "
-                                       "BINARY ORDER BY %1.Id LIMIT 1")
-                            .arg(TABLA);
+    const QString sql = QStringLiteral("SELECT %1.Name FROM %1 WHERE %1.Documents = ? AND %1.Documents = ?%2 "
+                                       "ORDER BY %1.Id LIMIT 1")
+                            .arg(TABLA, DataAccess::exactly());
     return DataAccess::readRows(C_Connections::StringConnect_Access_consult(), sql, {Documents, Documents},
                                 kNotFoundLookup);
 }
@@ -125,7 +134,7 @@ qint64 C_General_Procedures::Recover_Id_Detail(const QString& TABLA, const QStri
         QStringLiteral("select %1.id from %1 where %2 and %1.Id_TC_Inputs = ? order by %1.id")
             .arg(TABLA, DataAccess::equalsIgnoringCase(TABLA + QStringLiteral(".Description")));
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(), sql,
-                                  DataAccess::caseVariants(DateSearch) << IdInput.trimmed(), kNotFoundId);
+                                  DataAccess::caseVariants(DateSearch) << wholeOrNone(IdInput), kNotFoundId);
 }
 
 RowTable C_General_Procedures::Config() {

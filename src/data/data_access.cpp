@@ -1,7 +1,17 @@
 #include "data_access.h"
 
 #include "database.h"
+#include "sql_dialect.h"
 #include "transaction.h"
+
+QString DataAccess::exactly() { return SqlDialect::exactly(); }
+
+QString DataAccess::forUpdate() { return SqlDialect::forUpdate(); }
+
+bool DataAccess::lockNumbering(const QString& connectionString, const QString& kind) {
+    const QString sql = SqlDialect::numberingLock();
+    return sql.isEmpty() || write(connectionString, sql, {kind}, ErrorReports::userNotFoundText()) == ok();
+}
 
 RowTable DataAccess::readTable(const QString& connectionString, const QString& sql, const QVariantList& binds,
                                const QString& notFoundText, ErrorReports::TimeoutHandling timeout,
@@ -42,18 +52,76 @@ qint64 DataAccess::readNumber(const QString& connectionString, const QString& sq
 
 QString DataAccess::write(const QString& connectionString, const QString& sql, const QVariantList& binds,
                           const QString& notFoundText, RowRule rule) {
-    return writeRows(connectionString, sql, binds, notFoundText, rule == AtLeastOneRow ? 1 : 0);
-}
-
-QString DataAccess::writeRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
-                              const QString& notFoundText, qint64 rows) {
     DbError error;
     qint64 affected = 0;
-    if (Database::exec(connectionString, sql, binds, &affected, &error) && affected < rows)
+    if (Database::exec(connectionString, sql, binds, &affected, &error) && rule == AtLeastOneRow && affected == 0)
         error.kind = DbError::NoRow;
     if (error.failed()) {
         ErrorReports::writeError(error, notFoundText);
         return QString();
+    }
+    return ok();
+}
+
+QString DataAccess::writeRows(const QString& connectionString, const QString& head, const QList<QVariantList>& rows,
+                              const QString& notFoundText) {
+    // Groups of 64, 32 ... 1 rows: few statement texts, each prepared once.
+    int at = 0;
+    while (at < rows.size()) {
+        int group = 64;
+        while (group > rows.size() - at) group /= 2;
+        const int columns = int(rows[at].size());
+        const QString one = QLatin1Char('(') + QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)");
+        QStringList values;
+        QVariantList binds;
+        for (int r = at; r < at + group; ++r) {
+            values << one;
+            binds << rows[r];
+        }
+        if (write(connectionString, head + QStringLiteral(" VALUES ") + values.join(QStringLiteral(", ")), binds,
+                  notFoundText) != ok())
+            return QString();
+        at += group;
+    }
+    return ok();
+}
+
+QString DataAccess::updateRows(const QString& connectionString, const QString& table, const QString& keyColumn,
+                               const QStringList& columns, const QList<QVariantList>& rows,
+                               const QString& notFoundText) {
+    // The values' columns are column1, column2 ... on both engines.
+    QStringList sets;
+    for (int c = 0; c < columns.size(); ++c) sets << QStringLiteral("%1 = v.column%2").arg(columns[c]).arg(c + 2);
+    int at = 0;
+    while (at < rows.size()) {
+        int group = 64;
+        while (group > rows.size() - at) group /= 2;
+        // Each column's type from the first of its values that is not null.
+        QStringList parameters;
+        for (int c = 0; c <= columns.size(); ++c) {
+            QVariant sample;
+            for (int r = at; r < at + group && sample.isNull(); ++r) sample = rows[r].value(c);
+            parameters << SqlDialect::typedParameter(sample);
+        }
+        const QString one = QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList values;
+        QVariantList binds;
+        for (int r = at; r < at + group; ++r) {
+            values << one;
+            binds << rows[r];
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.%4 = v.column1")
+                                .arg(table, sets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                     keyColumn);
+        DbError error;
+        qint64 affected = 0;
+        if (Database::exec(connectionString, sql, binds, &affected, &error) && affected != group)
+            error.kind = DbError::NoRow;
+        if (error.failed()) {
+            ErrorReports::writeError(error, notFoundText);
+            return QString();
+        }
+        at += group;
     }
     return ok();
 }

@@ -40,10 +40,20 @@ public:
     static QString write(const QString& connectionString, const QString& sql, const QVariantList& binds,
                          const QString& notFoundText, RowRule rule = AnyRows);
 
-    // Write meant to change exactly rows rows: "OK", or an empty text after
-    // the write report; fewer rows changed is the not-found case.
-    static QString writeRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
-                             const QString& notFoundText, qint64 rows);
+    // Rows written with one INSERT per group of rows rather than one per row
+    // (a server answers each statement across the network): head is
+    // "INSERT INTO Table (A, B, C)", each row holds a value per column, in
+    // the rows' order. "OK", or an empty text after the write report.
+    static QString writeRows(const QString& connectionString, const QString& head, const QList<QVariantList>& rows,
+                             const QString& notFoundText);
+
+    // Rows of table changed a group at a time (UPDATE ... FROM VALUES): each
+    // of rows holds the key (keyColumn's value) and then a value for each of
+    // columns. Every key must name a row (otherwise the not-found case).
+    // "OK", or an empty text after the write report; use inside a unit.
+    static QString updateRows(const QString& connectionString, const QString& table, const QString& keyColumn,
+                              const QStringList& columns, const QList<QVariantList>& rows,
+                              const QString& notFoundText);
 
     // Insert: the new row's key, or -1 after the write report.
     static qint64 insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
@@ -58,11 +68,24 @@ public:
     static QString ok() { return QStringLiteral("OK"); }
 
     // A condition on a text column that ignores letter case, bound with
-    // caseVariants(value). The columns fold only ASCII letters and master
-    // texts are stored upper-cased, so the upper-cased value is tried as well
-    // (andrés finds ANDRÉS).
+    // caseVariants(value). Master texts are stored upper-cased, so the
+    // upper-cased value is tried as well (andrés finds ANDRÉS); SQLite's
+    // columns also fold ASCII letters, the server's compare as stored.
     static QString equalsIgnoringCase(const QString& column) {
         return QStringLiteral("(%1 = ? OR %1 = ?)").arg(column);
     }
     static QVariantList caseVariants(const QString& value) { return {value, value.toUpper()}; }
+
+    // After a text compared with "= ?": the comparison sees letter case and
+    // accents, whatever the column's own rule (the engine's words for it).
+    static QString exactly();
+    // After a SELECT inside a unit: the rows it reads stay the unit's until it
+    // ends, so that another terminal neither changes them meanwhile nor acts
+    // on what they held before (nothing to add on SQLite, whose unit holds
+    // the whole file).
+    static QString forUpdate();
+    // Inside a unit, before a number of the given kind is chosen: no other
+    // terminal chooses a number of that kind until this unit ends. False
+    // after the write report when the engine refused.
+    static bool lockNumbering(const QString& connectionString, const QString& kind);
 };

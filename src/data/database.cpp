@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 
 #include "database_file.h"
+#include "database_settings.h"
 #include "schema.h"
+#include "server_database.h"
+#include "sql_dialect.h"
 
 namespace {
 
@@ -25,6 +28,13 @@ int g_busyTimeoutMs = 5000;
 // Set while a transaction is open on the connection: the file was checked when
 // it began, and every statement of the unit goes to that same open file.
 bool g_unitOpen = false;
+// The settings of the open server connection; empty when none is open.
+QString g_serverKey;
+// The server connection was lost while a unit was open: every further
+// statement of the unit fails (none may run on a new connection, outside
+// the unit), and the loss is told once.
+bool g_unitLost = false;
+bool g_lossTold = false;
 
 // Statements prepared on the open connection, by their SQL text, so that the
 // lines of a document are prepared once rather than once each. Emptied
@@ -41,7 +51,7 @@ QPair<quint64, quint64> fileIdentity(const QString& path) {
     return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
+DbError classifyFileError(const QSqlError& e, const QString& sql, const QString& path) {
     DbError err;
     bool ok = false;
     err.number = e.nativeErrorCode().toInt(&ok);
@@ -73,13 +83,57 @@ DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
 // Opening fails on a full disk when the engine cannot make or grow its
 // working files beside the database: no change is at stake yet.
 DbError openFailure(const QSqlError& e, const QString& path) {
-    DbError err = classify(e, QString(), path);
+    DbError err = classifyFileError(e, QString(), path);
     const int primary = err.number & 0xFF;
     if ((primary == 10 || primary == 13 || primary == 14) && DatabaseFile::diskFull(path)) {
         err.kind = DbError::Unusable;
         err.description = DatabaseFile::diskFullAtOpenText(path);
     }
     return err;
+}
+
+bool onServer() { return Database::connection().driverName() == QLatin1String("QPSQL"); }
+
+// A failure of the open connection, in the terms of its engine.
+DbError classify(const QSqlError& e, const QString& sql, const QString& path) {
+    if (onServer()) {
+        QSqlDatabase db = Database::connection();
+        return ServerDatabase::classify(db, e, sql, DatabaseSettings::current());
+    }
+    return classifyFileError(e, sql, path);
+}
+
+// The server connection is of no more use: a unit open on it fails to its
+// end; otherwise the next operation opens a new one.
+void noteLoss() {
+    if (g_unitOpen) {
+        g_unitLost = true;
+        return;
+    }
+    preparedStatements().clear();
+    // Closed even though the driver no longer counts it open: libpq's
+    // connection is let go of, its socket with it.
+    QSqlDatabase db = Database::connection();
+    db.close();
+    g_serverKey.clear();
+}
+
+// The program's connection, made for the engine's driver: one left from the
+// other engine is closed and removed first.
+QSqlDatabase connectionFor(const QString& driver) {
+    const QString name = QLatin1String(Database::connectionName());
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.driverName() == driver) return db;
+            if (db.isOpen()) db.close();
+        }
+        preparedStatements().clear();
+        QSqlDatabase::removeDatabase(name);
+        g_openPath.clear();
+        g_serverKey.clear();
+    }
+    return QSqlDatabase::addDatabase(driver, name);
 }
 
 // The statement for sql on the open connection, prepared at its first use;
@@ -104,7 +158,8 @@ QSqlQuery* statement(const QString& sql, bool forwardOnly, DbError* error) {
 QSqlQuery* run(const QString& sql, const QVariantList& binds, bool forwardOnly, DbError* error) {
     QSqlQuery* q = statement(sql, forwardOnly, error);
     if (!q) return nullptr;
-    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    const bool server = onServer();
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, server ? SqlDialect::serverValue(binds[i]) : binds[i]);
     if (q->exec()) return q;
     if (error) *error = classify(q->lastError(), sql, g_openPath);
     q->finish();
@@ -140,7 +195,7 @@ bool bringUpToDate(QSqlDatabase& db, const QString& path, DbError* error) {
         return false;
     }
     // Into the file itself, so that its header carries the new stamp.
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QSqlQuery(db).exec(SqlDialect::fileCheckpoint());
     return true;
 }
 
@@ -170,13 +225,8 @@ bool Database::openFile(QSqlDatabase& db, const QString& path, bool create, DbEr
         return false;
     }
     QSqlQuery q(db);
-    // The file is read through a memory map: a page already in the system's
-    // cache costs no copy and no call, which is what a freshly started
-    // program pays most of its first reads for. Writes still go through the
-    // journal as before.
-    for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "PRAGMA mmap_size=268435456"}) {
-        if (!q.exec(QLatin1String(pragma))) {
+    for (const QString& pragma : SqlDialect::sessionStatements(DatabaseSettings::SQLite, g_busyTimeoutMs)) {
+        if (!q.exec(pragma)) {
             if (error) *error = openFailure(q.lastError(), path);
             db.close();
             return false;
@@ -199,6 +249,16 @@ bool Database::openToLook(QSqlDatabase& db, const QString& path) {
 }
 
 bool Database::connect(const QString& connectionString, DbError* error) {
+    const DatabaseSettings& settings = DatabaseSettings::current();
+    if (!settings.problem.isEmpty()) {
+        closeAll();
+        if (error) {
+            *error = failure(settings.problem);
+            error->kind = DbError::Unusable;
+        }
+        return false;
+    }
+    if (settings.server()) return connectServer(settings, error);
     const QString path = dataSource(connectionString);
     if (g_unitOpen && path == g_openPath) return true;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -208,9 +268,7 @@ bool Database::connect(const QString& connectionString, DbError* error) {
         if (error) *error = DatabaseFile::missing(path);
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(connectionName()))
-                          ? QSqlDatabase::database(QLatin1String(connectionName()), false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(connectionName()));
+    QSqlDatabase db = connectionFor(QStringLiteral("QSQLITE"));
     if (db.isOpen() && g_openPath == path && g_openFile == fileIdentity(path)) return true;
     preparedStatements().clear();
     if (db.isOpen()) db.close();
@@ -232,10 +290,47 @@ bool Database::connect(const QString& connectionString, DbError* error) {
     return true;
 }
 
+bool Database::connectServer(const DatabaseSettings& settings, DbError* error) {
+    const QString key = settings.connectionKey();
+    if (g_unitOpen && g_unitLost) {
+        if (error) {
+            error->kind = DbError::Unreachable;
+            error->number = -1;
+            error->description = ServerDatabase::lostText(settings);
+        }
+        return false;
+    }
+    QSqlDatabase db = connectionFor(QStringLiteral("QPSQL"));
+    if (db.isOpen() && g_serverKey == key) return true;
+    preparedStatements().clear();
+    db.close();
+    g_serverKey.clear();
+    if (!ServerDatabase::open(db, settings, g_busyTimeoutMs, error)) return false;
+    // Nothing is written to a database before it is known to be this
+    // program's; an older one is brought up to date.
+    int version = 0;
+    const DbError problem = ServerDatabase::inspect(db, settings, &version);
+    if (problem.failed()) {
+        if (error) *error = problem;
+        db.close();
+        return false;
+    }
+    QString text;
+    if (version < Schema::version() && !Schema::upgrade(db, version, &text)) {
+        if (error)
+            *error = failure(QStringLiteral("No se pudo poner al día la base de datos %1: %2")
+                                 .arg(settings.place(), text));
+        db.close();
+        return false;
+    }
+    g_serverKey = key;
+    return true;
+}
+
 bool Database::probe(const QString& connectionString, DbError* error) {
     // A read that needs the file's shared lock: a file held by another
     // program answers busy here rather than with an empty list later.
-    return select(connectionString, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr, error);
+    return select(connectionString, SqlDialect::probeQuery(SqlDialect::current()), {}, nullptr, error);
 }
 
 void Database::setBusyTimeout(int milliseconds) {
@@ -248,16 +343,36 @@ QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1Strin
 void Database::closeAll() {
     preparedStatements().clear();
     g_unitOpen = false;
+    g_unitLost = false;
+    g_lossTold = false;
+    g_serverKey.clear();
     if (!QSqlDatabase::contains(QLatin1String(connectionName()))) return;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(connectionName()), false);
-        if (db.isOpen()) db.close();
+        db.close();  // also a server connection the driver found broken
     }
     g_openPath.clear();
 }
 
 bool Database::select(const QString& connectionString, const QString& sql, const QVariantList& binds,
                       RowTable* out, DbError* error) {
+    // A read that finds the server connection lost is tried once more on a
+    // new one (the server restarted meanwhile): nothing was at stake.
+    const bool hadConnection = !g_serverKey.isEmpty();
+    for (int attempt = 0;; ++attempt) {
+        DbError failed;
+        if (readRows(connectionString, sql, binds, out, &failed)) return true;
+        if (failed.kind == DbError::Unreachable) {
+            noteLoss();
+            if (attempt == 0 && hadConnection && !g_unitOpen) continue;
+        }
+        if (error) *error = failed;
+        return false;
+    }
+}
+
+bool Database::readRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                        RowTable* out, DbError* error) {
     if (!connect(connectionString, error)) return false;
     QSqlQuery* q = run(sql, binds, true, error);
     if (!q) return false;
@@ -279,9 +394,13 @@ bool Database::select(const QString& connectionString, const QString& sql, const
 
 bool Database::exec(const QString& connectionString, const QString& sql, const QVariantList& binds,
                     qint64* rowsAffected, DbError* error) {
-    if (!connect(connectionString, error)) return false;
-    QSqlQuery* q = run(sql, binds, false, error);
-    if (!q) return false;
+    DbError failed;
+    QSqlQuery* q = connect(connectionString, &failed) ? run(sql, binds, false, &failed) : nullptr;
+    if (!q) {
+        if (failed.kind == DbError::Unreachable) noteLoss();
+        if (error) *error = failed;
+        return false;
+    }
     if (rowsAffected) *rowsAffected = q->numRowsAffected();
     q->finish();
     return true;
@@ -289,9 +408,13 @@ bool Database::exec(const QString& connectionString, const QString& sql, const Q
 
 bool Database::insert(const QString& connectionString, const QString& sql, const QVariantList& binds,
                       qint64* newKey, DbError* error) {
-    if (!connect(connectionString, error)) return false;
-    QSqlQuery* q = run(sql, binds, false, error);
-    if (!q) return false;
+    DbError failed;
+    QSqlQuery* q = connect(connectionString, &failed) ? run(sql, binds, false, &failed) : nullptr;
+    if (!q) {
+        if (failed.kind == DbError::Unreachable) noteLoss();
+        if (error) *error = failed;
+        return false;
+    }
     // The driver asks the engine for the key (last_insert_rowid, lastval).
     bool ok = false;
     const qint64 key = q->lastInsertId().toLongLong(&ok);
@@ -308,9 +431,26 @@ bool Database::insert(const QString& connectionString, const QString& sql, const
     return true;
 }
 
-void Database::setUnitOpen(bool open) { g_unitOpen = open; }
+void Database::setUnitOpen(bool open) {
+    const bool lost = g_unitLost;
+    g_unitOpen = open;
+    g_unitLost = false;
+    g_lossTold = false;
+    // The unit is over: the next operation opens a new connection.
+    if (lost) noteLoss();
+}
+
+void Database::connectionLost() { noteLoss(); }
+
+bool Database::firstTellingOfLoss() {
+    if (!g_unitOpen) return true;
+    if (g_lossTold) return false;
+    g_lossTold = true;
+    return true;
+}
 
 bool Database::openFileStillThere(DbError* error) {
+    if (onServer()) return true;
     if (QFileInfo(g_openPath).isFile() && fileIdentity(g_openPath) == g_openFile) return true;
     if (error) {
         *error = DatabaseFile::missing(g_openPath);

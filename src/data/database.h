@@ -8,9 +8,13 @@
 #include "db_error.h"
 #include "row_table.h"
 
-// The one SQLite connection, opened from either connection string. The file is
-// opened read-write and never created by opening; its presence is checked
-// before every operation.
+class DatabaseSettings;
+
+// The program's one connection: to the SQLite file the connection strings
+// name, or to the PostgreSQL server of the settings (DatabaseSettings). The
+// file is opened read-write and never created by opening; its presence is
+// checked before every operation. A server connection lost while working is
+// opened anew by the next operation.
 class Database {
 public:
     // The file named by the "Data Source" of a connection string.
@@ -46,12 +50,27 @@ public:
 
     // While a unit (Transaction) is open, its statements skip the file checks
     // made when it began; the unit checks the file again before it commits.
+    // A server connection lost during the unit fails all its further
+    // statements; the unit's end lets the next operation connect anew.
     static void setUnitOpen(bool open);
+    // The server connection was found lost outside a statement (a begin, a
+    // commit): as a statement's loss is handled.
+    static void connectionLost();
+    // A lost connection is told to the user once per unit: true the first
+    // time it is asked within a unit, and always outside one.
+    static bool firstTellingOfLoss();
     // False (MissingFile in error) when the open file is gone or another file
     // has taken its place.
     static bool openFileStillThere(DbError* error);
 
     static const char* connectionName() { return "velmora"; }
+
+private:
+    static bool connectServer(const DatabaseSettings& settings, DbError* error);
+    static bool readRows(const QString& connectionString, const QString& sql, const QVariantList& binds,
+                         RowTable* out, DbError* error);
+
+public:
 
     // Opens a file in SQLite's read-write URI mode with the connection settings
     // every connection uses; create allows the file to be made (setup only).

@@ -20,6 +20,8 @@
 #include "c_connections.h"
 #include "database.h"
 #include "database_file.h"
+#include "server_copies.h"
+#include "sql_dialect.h"
 
 namespace {
 
@@ -27,12 +29,21 @@ QString baseName() { return QFileInfo(C_Connections::databaseFileName()).complet
 
 // The database and the folder of its copies, read from the program's
 // settings on the thread that owns them: a copy is then made on any thread.
+// A server's database is named by its settings, and its copies are
+// PostgreSQL's own (pg_dump).
 struct Place {
     QString database;
     QString folder;
+    bool server = false;
+    ServerCopies::Server settings;
 };
 
-Place currentPlace() { return {C_Connections::databasePath(), DatabaseBackup::folder()}; }
+Place currentPlace() {
+    const ServerCopies::Server server = ServerCopies::current();
+    if (server.settings.server())
+        return {server.settings.place(), DatabaseBackup::folder(), true, server};
+    return {C_Connections::databasePath(), DatabaseBackup::folder(), false, {}};
+}
 
 // One copy at a time in a process: a copy takes the leftovers of this
 // process's earlier copies for its own to remove.
@@ -49,16 +60,23 @@ std::function<void()>& copyHook() {
 // Name of a copy: the database's name, the date and the time, and a number
 // from 2 on for further copies within the same second. Names sort in the
 // order the copies were made.
-QString copyName(const QDateTime& when, int sequence) {
+// A server's copies end in ".dump" instead.
+QString extension(bool server) { return server ? ServerCopies::extension() : QStringLiteral(".mdb"); }
+
+QString copyName(const QDateTime& when, int sequence, bool server) {
     QString name = baseName() + QLatin1Char('-') + when.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
     if (sequence > 1) name += QStringLiteral("_%1").arg(sequence, 2, 10, QLatin1Char('0'));
-    return name + QStringLiteral(".mdb");
+    return name + extension(server);
 }
 
-const QRegularExpression& copyPattern() {
-    static const QRegularExpression re(QStringLiteral("^%1-(\\d{4}-\\d{2}-\\d{2})_\\d{6}(_\\d{2})?\\.mdb$")
-                                           .arg(QRegularExpression::escape(baseName())));
-    return re;
+const QRegularExpression& copyPattern(bool server) {
+    static const auto pattern = [](bool forServer) {
+        return QRegularExpression(QStringLiteral("^%1-(\\d{4}-\\d{2}-\\d{2})_\\d{6}(_\\d{2})?%2$")
+                                      .arg(QRegularExpression::escape(baseName()),
+                                           QRegularExpression::escape(extension(forServer))));
+    };
+    static const QRegularExpression file = pattern(false), dump = pattern(true);
+    return server ? dump : file;
 }
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -143,14 +161,14 @@ QStringList entriesOf(int fd) {
 
 // A copy is a file named as one that carries the program's mark: nothing
 // else in the folder is ever taken for a copy, or removed as one.
-QStringList copiesIn(int fd) {
+QStringList copiesIn(int fd, bool server) {
     QStringList copies;
     for (const QString& name : entriesOf(fd)) {
-        if (!copyPattern().match(name).hasMatch()) continue;
+        if (!copyPattern(server).match(name).hasMatch()) continue;
         const int file = ::openat(fd, QFile::encodeName(name).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (file < 0) continue;
-        if (DatabaseFile::hasOurMark(file)) copies << name;
+        if (server ? ServerCopies::hasOurMark(file) : DatabaseFile::hasOurMark(file)) copies << name;
         ::close(file);
     }
     copies.sort();
@@ -167,8 +185,8 @@ void removeStaleParts(int fd) {
 }
 
 // The oldest copies beyond the number kept.
-void removeOldCopies(int fd) {
-    const QStringList all = copiesIn(fd);
+void removeOldCopies(int fd, bool server) {
+    const QStringList all = copiesIn(fd, server);
     for (int i = 0; i + DatabaseBackup::kept() < all.size(); ++i)
         ::unlinkat(fd, QFile::encodeName(all[i]).constData(), 0);
 }
@@ -179,6 +197,16 @@ void removeOldCopies(int fd) {
 // opened and closed here: a Qt SQL connection belongs to the thread that
 // made it, and the program's own one stays with the interface.
 bool snapshot(const Place& place, const QString& target, DbError* error) {
+    if (place.server) {
+        QString reason;
+        if (ServerCopies::dump(place.settings, target, &reason)) return true;
+        if (error) {
+            error->kind = DbError::Other;
+            error->number = -1;
+            error->description = reason;
+        }
+        return false;
+    }
     static QAtomicInteger<int> made;
     const QString name = QStringLiteral("velmora-backup-%1").arg(made.fetchAndAddRelaxed(1));
     bool ok = false;
@@ -186,7 +214,7 @@ bool snapshot(const Place& place, const QString& target, DbError* error) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         if (Database::openFile(db, place.database, false, error)) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.prepare(SqlDialect::fileSnapshotInto());
             q.addBindValue(target);
             ok = q.exec();
             if (!ok && error) {
@@ -238,7 +266,8 @@ bool copyTo(const Place& place, const QDateTime& when, QString* made, QString* e
     if (!snapshot(place, dir + QLatin1Char('/') + partName, &dbError)) {
         removePart();
         const int primary = dbError.number & 0xFF;
-        const bool full = primary == 13 || (primary == 10 && DatabaseFile::diskFull(dir));
+        const bool full = place.server ? DatabaseFile::diskFull(dir)
+                                       : primary == 13 || (primary == 10 && DatabaseFile::diskFull(dir));
         const QString reason = full                               ? QStringLiteral("no hay espacio en el disco")
                                : dbError.kind == DbError::Timeout ? QStringLiteral("otro programa tiene la base de "
                                                                                    "datos bloqueada")
@@ -255,7 +284,7 @@ bool copyTo(const Place& place, const QDateTime& when, QString* made, QString* e
     // A second name that never replaces an existing copy.
     QString target;
     for (int sequence = 1; sequence < 100; ++sequence) {
-        target = copyName(when, sequence);
+        target = copyName(when, sequence, place.server);
         if (::linkat(fd, part.constData(), fd, QFile::encodeName(target).constData(), 0) == 0) break;
         if (errno != EEXIST) {
             const QString reason = systemReason();
@@ -271,7 +300,7 @@ bool copyTo(const Place& place, const QDateTime& when, QString* made, QString* e
         return false;
     }
     ::fsync(fd);
-    removeOldCopies(fd);
+    removeOldCopies(fd, place.server);
     if (made) *made = dir + QLatin1Char('/') + target;
     return true;
 }
@@ -279,7 +308,7 @@ bool copyTo(const Place& place, const QDateTime& when, QString* made, QString* e
 QStringList copiesAt(const Place& place) {
     const int fd = openFolder(place, nullptr);
     if (fd < 0) return {};
-    const QStringList names = copiesIn(fd);
+    const QStringList names = copiesIn(fd, place.server);
     ::close(fd);
     return names;
 }
@@ -299,7 +328,7 @@ bool databaseUsable(QString* error) {
 QString dailyAt(const Place& place, const QDateTime& now, bool checkDatabase) {
     const QString today = now.date().toString(Qt::ISODate);
     for (const QString& name : copiesAt(place))
-        if (copyPattern().match(name).captured(1) == today) return QString();
+        if (copyPattern(place.server).match(name).captured(1) == today) return QString();
     QString error;
     if (checkDatabase && !databaseUsable(&error)) return error;
     return copyTo(place, now, nullptr, &error) ? QString() : error;

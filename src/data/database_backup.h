@@ -9,6 +9,9 @@
 // it, named by date and time (VELMORA_2003-2026-12-14_083015.mdb). A copy is
 // a consistent snapshot taken by the engine through a connection of its own,
 // never a copy of the bytes of a file in use; the last kept() copies stay.
+// A server's database is copied by PostgreSQL's pg_dump, in its custom
+// format (VELMORA_2003-2026-12-14_083015.dump), into the same folder, with
+// the same names and the same number kept.
 class DatabaseBackup {
 public:
     static int kept() { return 30; }

@@ -16,6 +16,9 @@
 #include "c_connections.h"
 #include "database.h"
 #include "database_file.h"
+#include "database_settings.h"
+#include "server_copies.h"
+#include "sql_dialect.h"
 #include "schema.h"
 
 namespace {
@@ -55,7 +58,7 @@ QString copyProblem(QSqlDatabase& db, QStringList* details) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QStringList rows;
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) return q.lastError().text().simplified();
+    if (!q.exec(SqlDialect::fileIntegrityCheck())) return q.lastError().text().simplified();
     while (q.next()) rows << q.value(0).toString();
     const QString failed = q.lastError().isValid() ? q.lastError().text().simplified() : QString();
     q.finish();
@@ -125,7 +128,7 @@ bool compactedCopy(const QString& copy, const QString& building, QString* reason
             *reason = copyProblem(db, details);
             if (reason->isEmpty()) {
                 QSqlQuery q(db);
-                q.prepare(QStringLiteral("VACUUM INTO ?"));
+                q.prepare(SqlDialect::fileSnapshotInto());
                 q.addBindValue(QFileInfo(building).absoluteFilePath());
                 ok = q.exec();
                 if (!ok) {
@@ -186,10 +189,13 @@ bool openElsewhere(const QString& db) {
 
 bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QString* aside, QString* error,
                               QStringList* details) {
-    const QString db = C_Connections::databasePath();
-    const QString folder = QFileInfo(db).absolutePath();
     if (aside) aside->clear();
     if (details) details->clear();
+    // A server's database takes a copy of its own kind, into an empty one.
+    if (DatabaseSettings::current().server())
+        return ServerCopies::restore(ServerCopies::current(), copy, error, details);
+    const QString db = C_Connections::databasePath();
+    const QString folder = QFileInfo(db).absolutePath();
     const auto refuse = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("No se restauró la copia %1: %2. No se cambió nada; la base de datos %3 sigue "
@@ -243,7 +249,7 @@ bool DatabaseRestore::restore(const QString& copy, const QDateTime& when, QStrin
         // that the file kept aside is whole on its own.
         if (DatabaseFile::foreignReason(db).isEmpty()) {
             QStringList busy;
-            if (firstColumn(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &busy, &reason) &&
+            if (firstColumn(db, SqlDialect::fileCheckpoint(), &busy, &reason) &&
                 busy.value(0) == QLatin1String("1")) {
                 removeWithWorkFiles(building);
                 if (error) *error = inUseText(copy, db);

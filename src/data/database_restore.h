@@ -16,6 +16,9 @@ public:
     // it; empty when there was none) and the checked copy takes its name in
     // one step. False with a one-line Spanish text naming the file and what
     // to do; details receives, one a line, what the integrity check found.
+    // With a server in the settings, the copy is one the server's backups
+    // made (pg_dump) and goes into the server's database, which must be
+    // empty (ServerCopies::restore); nothing is kept aside.
     static bool restore(const QString& copy, const QDateTime& when, QString* aside, QString* error,
                         QStringList* details = nullptr);
 };

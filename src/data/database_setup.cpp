@@ -13,11 +13,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "c_connections.h"
 #include "database.h"
 #include "database_file.h"
+#include "database_settings.h"
 #include "demo_data.h"
 #include "password_hash.h"
 #include "schema.h"
+#include "server_database.h"
+#include "sql_dialect.h"
 
 namespace {
 
@@ -50,7 +54,73 @@ bool moveIntoPlace(const QString& from, const QString& to, QString* error) {
     return false;
 }
 
+// The tables, the first rows, the demo's and fill's rows, in one
+// transaction on an open, empty database; keys drawn from counters continue
+// after the rows written with theirs.
+bool fillNew(QSqlDatabase& db, const QString& wallpaper, bool demo, const QString& password,
+             const DatabaseSetup::Fill& fill, QString* error) {
+    bool ok = db.transaction() && Schema::create(db, error) &&
+              Schema::insertInitialRows(db, wallpaper, password, error) &&
+              (!demo || DemoData::insert(db, password, error)) && (!fill || fill(db, password, error));
+    if (ok) {
+        QSqlQuery q(db);
+        for (const QString& sql : SqlDialect::keyCounterStatements(SqlDialect::of(db), Schema::keyTables()))
+            if (!q.exec(sql)) {
+                if (error) *error = q.lastError().text();
+                ok = false;
+                break;
+            }
+    }
+    ok = ok && db.commit();
+    if (!ok) db.rollback();
+    return ok;
+}
+
 }  // namespace
+
+bool DatabaseSetup::createConfigured(bool demo, QString* adminPassword, QString* error, const Fill& fill,
+                                     QString* place) {
+    const DatabaseSettings& settings = DatabaseSettings::current();
+    if (!settings.problem.isEmpty()) {
+        if (error) *error = settings.problem;
+        return false;
+    }
+    if (place) *place = settings.place();
+    if (!settings.server()) return create(C_Connections::databasePath(), demo, adminPassword, error, fill);
+
+    QString password = adminPassword ? *adminPassword : QString();
+    if (password.isEmpty()) password = PasswordHash::randomPassword();
+    const QString name = QStringLiteral("velmora-setup");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        DbError openError;
+        bool empty = false;
+        QString text;
+        if (!ServerDatabase::open(db, settings, 5000, &openError)) {
+            if (error) *error = openError.description;
+        } else if (!ServerDatabase::isEmpty(db, &empty, &text)) {
+            if (error) *error = text;
+        } else if (!empty) {
+            // An administrator's database is used only while it holds nothing:
+            // another program's tables are never mixed with these.
+            if (error)
+                *error = QStringLiteral("La base de datos %1 ya tiene tablas; no se sobrescribe. Para una base de "
+                                        "datos nueva, pida a quien administra el servidor una vacía.")
+                             .arg(settings.place());
+        } else {
+            const QString wallpaper = QDir::toNativeSeparators(C_Connections::programFolder() + QLatin1Char('/') +
+                                                               wallpaperFileName());
+            // Built in one transaction: a creation cut short leaves the
+            // database as empty as it was.
+            ok = fillNew(db, wallpaper, demo, password, fill, error);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (ok && adminPassword) *adminPassword = password;
+    return ok;
+}
 
 bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPassword, QString* error) {
     return create(path, demo, adminPassword, error, Fill());
@@ -88,11 +158,7 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
         } else {
             const QString wallpaper =
                 QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/') + wallpaperFileName());
-            ok = db.transaction() && Schema::create(db, error) &&
-                 Schema::insertInitialRows(db, wallpaper, password, error) &&
-                 (!demo || DemoData::insert(db, password, error)) && (!fill || fill(db, password, error)) &&
-                 db.commit();
-            if (!ok) db.rollback();
+            ok = fillNew(db, wallpaper, demo, password, fill, error);
             db.close();  // the last connection folds its working files into the file
         }
     }
@@ -134,7 +200,7 @@ bool DatabaseSetup::copy(const QString& source, const QString& target, QString* 
         if (Database::openReadOnly(db, source, false)) {
             // One read transaction: the copy is the database as of one moment.
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.prepare(SqlDialect::fileSnapshotInto());
             q.addBindValue(QFileInfo(target).absoluteFilePath());
             ok = q.exec();
             if (!ok && error) *error = q.lastError().text();

@@ -14,6 +14,9 @@ struct DbError {
         Unusable,     // a file the program must not or cannot use as it stands
                       // (not its database, read-only, unreadable); the
                       // description says which file and what to do
+        Unreachable,  // the database server cannot be reached, or the
+                      // connection to it was lost; the description names
+                      // the server and what to do
         Other
     };
     Kind kind = None;

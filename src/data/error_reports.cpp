@@ -1,6 +1,7 @@
 #include "error_reports.h"
 
 #include "application_exit.h"
+#include "database.h"
 #include "message_service.h"
 
 void ErrorReports::readError(const DbError& error, const QString& notFoundText, TimeoutHandling timeout) {
@@ -16,6 +17,11 @@ void ErrorReports::readError(const DbError& error, const QString& notFoundText, 
         case DbError::Unusable:
             MessageService::show(error.description, MessageService::applicationTitle(), MessageService::Exclamation);
             return;
+        case DbError::Unreachable:
+            if (Database::firstTellingOfLoss())
+                MessageService::show(error.description, MessageService::applicationTitle(),
+                                     MessageService::Exclamation);
+            return;
         default:
             break;
     }
@@ -26,7 +32,8 @@ void ErrorReports::readError(const DbError& error, const QString& notFoundText, 
 }
 
 void ErrorReports::openError(const DbError& error) {
-    if (error.kind == DbError::Unusable || error.kind == DbError::Timeout || error.kind == DbError::MissingFile)
+    if (error.kind == DbError::Unusable || error.kind == DbError::Timeout || error.kind == DbError::MissingFile ||
+        error.kind == DbError::Unreachable)
         MessageService::show(error.description, MessageService::applicationTitle(), MessageService::Exclamation);
     else
         readError(error, QString());
@@ -49,6 +56,10 @@ void ErrorReports::writeError(const DbError& error, const QString& notFoundText)
             // The file held by another program past the time-out: the text
             // names the file and what to do; nothing was written.
             MessageService::show(error.description, title);
+            return;
+        case DbError::Unreachable:
+            // The server out of reach: said once for the unit it cut short.
+            if (Database::firstTellingOfLoss()) MessageService::show(error.description, title);
             return;
         case DbError::InUse:
             MessageService::show(

@@ -1,6 +1,8 @@
 #include "schema.h"
 
 #include <QDate>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,11 +12,19 @@
 #include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
+#include "sql_dialect.h"
 
 namespace {
 
 bool run(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString* error) {
     QSqlQuery q(db);
+    // The server prepares only statements that read or change rows: the
+    // schema's own, which take no values, run as they are.
+    if (binds.isEmpty()) {
+        if (q.exec(sql)) return true;
+        if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        return false;
+    }
     if (!q.prepare(sql)) {
         if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
         return false;
@@ -25,6 +35,12 @@ bool run(QSqlDatabase& db, const QString& sql, const QVariantList& binds, QStrin
         return false;
     }
     return true;
+}
+
+// A statement of the schema (table, column, index), written in SQLite's
+// words and run in the words of the connection's engine.
+bool define(QSqlDatabase& db, const QString& sql, QString* error) {
+    return run(db, SqlDialect::definition(sql, SqlDialect::of(db)), {}, error);
 }
 
 // Supplies and the measures in which each is sold. Ids of both follow this order.
@@ -69,18 +85,18 @@ QString projectNumberIndex(const QString& ifNotExists = QString()) {
 bool addProjectNumberIndex(QSqlDatabase& db, QString* error) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Project GROUP BY CampoType_Operator, "
-                               "Id_Operator HAVING count(*) > 1)")) ||
+                               "Id_Operator HAVING count(*) > 1) AS repeated")) ||
         !q.next()) {
         if (error) *error = q.lastError().text();
         return false;
     }
     // A file of version 0 was made with every table of this version.
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    if (q.value(0).toLongLong() == 0) return run(db, projectNumberIndex(ifNotExists), {}, error);
-    return run(db,
-               QStringLiteral("CREATE INDEX %1IX_Project_Number ON Project (CampoType_Operator, Id_Operator)")
-                   .arg(ifNotExists),
-               {}, error);
+    if (q.value(0).toLongLong() == 0) return define(db, projectNumberIndex(ifNotExists), error);
+    return define(db,
+                  QStringLiteral("CREATE INDEX %1IX_Project_Number ON Project (CampoType_Operator, Id_Operator)")
+                      .arg(ifNotExists),
+                  error);
 }
 
 // The cost history of an offer's supply and measure, read line by line from
@@ -98,24 +114,38 @@ QString closedInvoicesIndex(const QString& ifNotExists = QString()) {
         .arg(ifNotExists);
 }
 
+// Whether the table has the column (SQLite and the server alike ignore the
+// letter case of column names).
+bool hasColumn(QSqlDatabase& db, const QString& table, const QString& column, bool* present, QString* error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(SqlDialect::columnsQuery(SqlDialect::of(db)))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    q.addBindValue(table);
+    if (!q.exec()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    *present = false;
+    while (q.next())
+        if (q.value(0).toString().compare(column, Qt::CaseInsensitive) == 0) *present = true;
+    return true;
+}
+
 // Version 2: each line keeps the key of the price entry it was chosen from.
 // Lines stored before, and the quick sale's line, have none (NULL). The key
 // carries no reference: a price entry may leave the price list while the
 // invoices that used it keep their lines, and keys are never reused.
 bool addPriceKeys(QSqlDatabase& db, QString* error) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM pragma_table_info('Project_Detail') WHERE name = 'Id_Price'")) ||
-        !q.next()) {
-        if (error) *error = q.lastError().text();
-        return false;
-    }
     // Added only where missing: a file's tables may be newer than its stamp.
-    const bool present = q.value(0).toLongLong() > 0;
-    q.finish();
-    if (!present && !run(db, QStringLiteral("ALTER TABLE Project_Detail ADD COLUMN Id_Price INTEGER"), {}, error))
+    bool present = false;
+    if (!hasColumn(db, QStringLiteral("Project_Detail"), QStringLiteral("Id_Price"), &present, error)) return false;
+    if (!present && !define(db, QStringLiteral("ALTER TABLE Project_Detail ADD COLUMN Id_Price INTEGER"), error))
         return false;
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    return run(db, priceKeyIndex(ifNotExists), {}, error) && run(db, closedInvoicesIndex(ifNotExists), {}, error);
+    return define(db, priceKeyIndex(ifNotExists), error) && define(db, closedInvoicesIndex(ifNotExists), error);
 }
 
 // Who changed the operating rates, when, and from what to what: the rates
@@ -128,22 +158,6 @@ QString ratesHistoryTable(const QString& ifNotExists = QString()) {
         .arg(ifNotExists);
 }
 
-bool hasColumn(QSqlDatabase& db, const QString& table, const QString& column, bool* present, QString* error) {
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"))) {
-        if (error) *error = q.lastError().text();
-        return false;
-    }
-    q.addBindValue(table);
-    q.addBindValue(column);
-    if (!q.exec() || !q.next()) {
-        if (error) *error = q.lastError().text();
-        return false;
-    }
-    *present = q.value(0).toLongLong() > 0;
-    return true;
-}
-
 // Version 4: the rates row names who changed it last and when (NULL for a
 // row never changed by the program), and every change is kept.
 bool addRateStamps(QSqlDatabase& db, QString* error) {
@@ -154,10 +168,10 @@ bool addRateStamps(QSqlDatabase& db, QString* error) {
         // Added only where missing, as the price keys.
         bool present = false;
         if (!hasColumn(db, QStringLiteral("TC_OperatingValues"), c.first, &present, error)) return false;
-        if (!present && !run(db, QStringLiteral("ALTER TABLE TC_OperatingValues ADD COLUMN ") + c.second, {}, error))
+        if (!present && !define(db, QStringLiteral("ALTER TABLE TC_OperatingValues ADD COLUMN ") + c.second, error))
             return false;
     }
-    return run(db, ratesHistoryTable(QStringLiteral("IF NOT EXISTS ")), {}, error);
+    return define(db, ratesHistoryTable(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
 // Failed logins per nick key, so that the wait after repeated failures
@@ -171,7 +185,7 @@ QString loginFailuresTable(const QString& ifNotExists = QString()) {
 
 // Version 5: the failed logins' table, made only where missing.
 bool addLoginFailures(QSqlDatabase& db, QString* error) {
-    return run(db, loginFailuresTable(QStringLiteral("IF NOT EXISTS ")), {}, error);
+    return define(db, loginFailuresTable(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
 // The columns a step added, from the version it stamps on.
@@ -240,6 +254,7 @@ const AddedColumn kAddedColumns[] = {
     {11, "Import_Mapping", "Col_Price"},
     {11, "Import_Mapping", "Id_User"},
     {11, "Import_Mapping", "CreateDate"},
+    {12, "DocumentNumbering", "Kind"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -268,8 +283,8 @@ QString importMappingTable(const QString& ifNotExists = QString()) {
 // Version 11: the price history and the import mappings, made where missing.
 bool addPriceHistory(QSqlDatabase& db, QString* error) {
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    return run(db, priceHistoryTable(ifNotExists), {}, error) && run(db, priceHistoryIndex(ifNotExists), {}, error) &&
-           run(db, importMappingTable(ifNotExists), {}, error);
+    return define(db, priceHistoryTable(ifNotExists), error) && define(db, priceHistoryIndex(ifNotExists), error) &&
+           define(db, importMappingTable(ifNotExists), error);
 }
 
 // Money received from clients against their invoices, each receipt with its
@@ -301,10 +316,25 @@ QStringList receiptIndexes(const QString& ifNotExists = QString()) {
 // Version 10: the receipts' table and its indexes, made where missing.
 bool addReceipts(QSqlDatabase& db, QString* error) {
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    if (!run(db, receiptTable(ifNotExists), {}, error)) return false;
+    if (!define(db, receiptTable(ifNotExists), error)) return false;
     for (const QString& sql : receiptIndexes(ifNotExists))
-        if (!run(db, sql, {}, error)) return false;
+        if (!define(db, sql, error)) return false;
     return true;
+}
+
+// Documents are numbered one kind at a time: a unit that numbers a
+// quotation, an invoice, a quick sale or a receipt first takes its kind's row
+// (on the server a row lock held to the end of the unit; SQLite's unit holds
+// the whole file already), so that two terminals saving at the same moment
+// never take the same number and neither save fails for it.
+QString numberingTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1DocumentNumbering (Kind TEXT PRIMARY KEY)").arg(ifNotExists);
+}
+
+// Version 12: the numbering rows' table, made where missing (its rows are
+// made as each kind is first numbered).
+bool addNumbering(QSqlDatabase& db, QString* error) {
+    return define(db, numberingTable(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
 // The workshop's heading and foot on printed documents, and whether the
@@ -320,7 +350,7 @@ QString workshopTable(const QString& ifNotExists = QString()) {
 // Version 9: the workshop's row, made where missing from the configuration's
 // head (its name) and foot, which printed documents now carry.
 bool addWorkshop(QSqlDatabase& db, QString* error) {
-    return run(db, workshopTable(QStringLiteral("IF NOT EXISTS ")), {}, error) &&
+    return define(db, workshopTable(QStringLiteral("IF NOT EXISTS ")), error) &&
            run(db,
                QStringLiteral("INSERT INTO Workshop (Id, Name, Foot, ShowMaterials) SELECT 1, "
                               "(SELECT Head FROM Config WHERE Id = 1), (SELECT Foot FROM Config WHERE Id = 1), 1 "
@@ -342,13 +372,13 @@ QString openInvoicesIndex(const QString& ifNotExists = QString()) {
 // theirs. The open invoices' index takes the place of the one by type and
 // state, which it begins with.
 bool addListKeys(QSqlDatabase& db, QString* error) {
-    if (!run(db, openInvoicesIndex(QStringLiteral("IF NOT EXISTS ")), {}, error) ||
-        !run(db, QStringLiteral("DROP INDEX IF EXISTS IX_Project_Type"), {}, error))
+    if (!define(db, openInvoicesIndex(QStringLiteral("IF NOT EXISTS ")), error) ||
+        !define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Project_Type"), error))
         return false;
     for (const QString& table : {QStringLiteral("Client"), QStringLiteral("Provider")}) {
         bool present = false;
         if (!hasColumn(db, table, QStringLiteral("NameKey"), &present, error)) return false;
-        if (!present && !run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN NameKey TEXT").arg(table), {}, error))
+        if (!present && !define(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN NameKey TEXT").arg(table), error))
             return false;
         QSqlQuery names(db);
         names.setForwardOnly(true);
@@ -388,8 +418,8 @@ QString offersIndex(const QString& ifNotExists = QString()) {
 // Version 7: the offers' index takes the place of the one by supply and
 // measure, which it begins with.
 bool addOffersIndex(QSqlDatabase& db, QString* error) {
-    return run(db, offersIndex(QStringLiteral("IF NOT EXISTS ")), {}, error) &&
-           run(db, QStringLiteral("DROP INDEX IF EXISTS IX_Prices_Supply"), {}, error);
+    return define(db, offersIndex(QStringLiteral("IF NOT EXISTS ")), error) &&
+           define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Prices_Supply"), error);
 }
 
 // Stored documents newest first, read a page at a time from any date on.
@@ -415,17 +445,18 @@ bool addDocumentKeys(QSqlDatabase& db, QString* error) {
     for (const auto& c : columns) {
         bool present = false;
         if (!hasColumn(db, QStringLiteral("Project"), c.first, &present, error)) return false;
-        if (!present && !run(db, QStringLiteral("ALTER TABLE Project ADD COLUMN ") + c.second, {}, error))
+        if (!present && !define(db, QStringLiteral("ALTER TABLE Project ADD COLUMN ") + c.second, error))
             return false;
     }
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    return run(db, documentDateIndex(ifNotExists), {}, error) && run(db, quotationKeyIndex(ifNotExists), {}, error);
+    return define(db, documentDateIndex(ifNotExists), error) && define(db, quotationKeyIndex(ifNotExists), error);
 }
 
 bool stamp(QSqlDatabase& db, QString* error) {
-    // Pragmas take no bound values; both numbers are the program's own.
-    return run(db, QStringLiteral("PRAGMA application_id = %1").arg(qint32(Schema::applicationId())), {}, error) &&
-           run(db, QStringLiteral("PRAGMA user_version = %1").arg(Schema::version()), {}, error);
+    for (const QString& sql :
+         SqlDialect::stampStatements(SqlDialect::of(db), Schema::applicationId(), Schema::version()))
+        if (!run(db, sql, {}, error)) return false;
+    return true;
 }
 
 // Version 0 (files made before the version was written): the nick key and its
@@ -433,7 +464,7 @@ bool stamp(QSqlDatabase& db, QString* error) {
 // get no key until their nick is changed, as the login only ever finds the
 // oldest of them.
 bool addNickKeys(QSqlDatabase& db, QString* error) {
-    if (!run(db, QStringLiteral("ALTER TABLE Users ADD COLUMN NickKey TEXT"), {}, error)) return false;
+    if (!define(db, QStringLiteral("ALTER TABLE Users ADD COLUMN NickKey TEXT"), error)) return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT Id, Nick FROM Users ORDER BY Id"))) {
@@ -452,7 +483,7 @@ bool addNickKeys(QSqlDatabase& db, QString* error) {
     for (const auto& k : keys)
         if (!run(db, QStringLiteral("UPDATE Users SET NickKey = ? WHERE Id = ?"), {k.second, k.first}, error))
             return false;
-    return run(db, nickKeyIndex(), {}, error);
+    return define(db, nickKeyIndex(), error);
 }
 
 }  // namespace
@@ -505,15 +536,31 @@ QString Schema::layoutProblem(QSqlDatabase& db, int version, bool* readable) {
     if (readable) *readable = false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"))) return QString();
-    for (const auto& table : layout(version)) {
-        q.bindValue(0, table.first);
-        if (!q.exec()) return QString();
-        QStringList found;
-        while (q.next()) found << q.value(0).toString();
+    // The server gives every table's columns at once, a round trip less per
+    // table each time a terminal connects.
+    const QString everyColumn = SqlDialect::allColumnsQuery(SqlDialect::of(db));
+    QHash<QString, QStringList> columnsOf;
+    if (!everyColumn.isEmpty()) {
+        if (!q.exec(everyColumn)) return QString();
+        while (q.next()) columnsOf[q.value(0).toString().toLower()] << q.value(1).toString();
         const bool failed = q.lastError().isValid();
         q.finish();
         if (failed) return QString();
+    } else if (!q.prepare(SqlDialect::columnsQuery(SqlDialect::of(db)))) {
+        return QString();
+    }
+    for (const auto& table : layout(version)) {
+        QStringList found;
+        if (everyColumn.isEmpty()) {
+            q.bindValue(0, table.first);
+            if (!q.exec()) return QString();
+            while (q.next()) found << q.value(0).toString();
+            const bool failed = q.lastError().isValid();
+            q.finish();
+            if (failed) return QString();
+        } else {
+            found = columnsOf.value(table.first.toLower());
+        }
         if (readable) *readable = true;
         if (found.isEmpty()) return QStringLiteral("le falta la tabla %1").arg(table.first);
         QStringList missing;
@@ -602,30 +649,85 @@ QStringList Schema::tableStatements() {
         documentDateIndex(),
         quotationKeyIndex(),
     };
-    statements << receiptTable() << receiptIndexes();
+    statements << receiptTable() << receiptIndexes() << numberingTable();
     statements << priceHistoryTable() << priceHistoryIndex() << importMappingTable();
     return statements;
 }
 
+QStringList Schema::keyTables() {
+    static const QRegularExpression keyed(
+        QStringLiteral("^CREATE TABLE (\\w+) \\(\\w+ INTEGER PRIMARY KEY AUTOINCREMENT"));
+    QStringList tables;
+    for (const QString& sql : tableStatements()) {
+        const QRegularExpressionMatch m = keyed.match(sql);
+        if (m.hasMatch()) tables << m.captured(1);
+    }
+    return tables;
+}
+
 bool Schema::create(QSqlDatabase& db, QString* error) {
     for (const QString& sql : tableStatements())
-        if (!run(db, sql, {}, error)) return false;
+        if (!define(db, sql, error)) return false;
     return stamp(db, error);
 }
 
-int Schema::storedVersion(QSqlDatabase& db, QString* error) {
+bool Schema::readStamp(QSqlDatabase& db, quint32* applicationId, int* version, QString* error) {
+    const SqlDialect::Engine engine = SqlDialect::of(db);
+    *applicationId = 0;
+    *version = 0;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        if (error) *error = q.lastError().text();
-        return -1;
+    q.setForwardOnly(true);
+    if (engine == DatabaseSettings::PostgreSQL) {
+        // A database without the stamp's table carries no stamp at all.
+        if (!q.prepare(SqlDialect::tableExistsQuery(engine))) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        q.addBindValue(SqlDialect::versionTable());
+        if (!q.exec() || !q.next()) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        const bool stamped = q.value(0).toLongLong() > 0;
+        q.finish();
+        if (!stamped) return true;
     }
-    return q.value(0).toInt();
+    if (!q.exec(SqlDialect::stampQuery(engine))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    if (q.next()) {
+        *applicationId = quint32(q.value(0).toLongLong());
+        *version = q.value(1).toInt();
+    }
+    return true;
+}
+
+int Schema::storedVersion(QSqlDatabase& db, QString* error) {
+    quint32 applicationId = 0;
+    int version = 0;
+    if (!readStamp(db, &applicationId, &version, error)) return -1;
+    return version;
 }
 
 bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (!db.transaction()) {
         if (error) *error = db.lastError().text();
         return false;
+    }
+    if (SqlDialect::of(db) == DatabaseSettings::PostgreSQL) {
+        // Several terminals may open an older database at once: the first
+        // takes the stamp's row and brings it up to date, the others wait and
+        // then find nothing left to do.
+        QSqlQuery q(db);
+        if (!q.exec(SqlDialect::stampQuery(SqlDialect::of(db)) + QStringLiteral(" FOR UPDATE")) || !q.next()) {
+            if (error) *error = q.lastError().text();
+            db.rollback();
+            return false;
+        }
+        fromVersion = q.value(1).toInt();
+        q.finish();
+        if (fromVersion >= version()) return db.commit();
     }
     bool ok = true;
     if (fromVersion < 1) ok = addNickKeys(db, error);
@@ -639,6 +741,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 9) ok = addWorkshop(db, error);
     if (ok && fromVersion < 10) ok = addReceipts(db, error);
     if (ok && fromVersion < 11) ok = addPriceHistory(db, error);
+    if (ok && fromVersion < 12) ok = addNumbering(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

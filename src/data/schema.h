@@ -15,7 +15,7 @@ public:
     static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
     // The layout this program reads and writes (PRAGMA user_version).
     // Each step adds only what a file lacks.
-    static constexpr int version() { return 11; }
+    static constexpr int version() { return 12; }
     // The tables every version has; a file without an application id that
     // holds all of them, with their columns, was made before the id was written.
     static QStringList tableNames();
@@ -32,8 +32,14 @@ public:
     // Creates the tables on an open, empty database and stamps it with the
     // application id and the version.
     static bool create(QSqlDatabase& db, QString* error);
-    // The schema version the open file holds.
+    // The schema version the open database holds.
     static int storedVersion(QSqlDatabase& db, QString* error);
+    // The open database's stamp: the application id and the version (both 0
+    // for a server database without the stamp's table). False when it cannot
+    // be read.
+    static bool readStamp(QSqlDatabase& db, quint32* applicationId, int* version, QString* error);
+    // The tables whose keys the engine draws from a counter.
+    static QStringList keyTables();
     // Brings a file of an older version up to this one, one step per version,
     // all in one transaction; the file is stamped as this program's.
     static bool upgrade(QSqlDatabase& db, int fromVersion, QString* error);

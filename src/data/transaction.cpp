@@ -4,15 +4,18 @@
 #include <QSqlQuery>
 
 #include "database.h"
+#include "database_settings.h"
+#include "server_database.h"
+#include "sql_dialect.h"
 
 namespace {
 
 // Runs BEGIN, COMMIT or ROLLBACK as a statement of its own, so that a refusal
 // keeps the engine's error number (the driver's own calls drop it, and a full
 // disk shows up at the commit).
-bool run(const char* statement, DbError* error) {
+bool run(const QString& statement, DbError* error) {
     QSqlQuery q(Database::connection());
-    if (q.exec(QLatin1String(statement))) return true;
+    if (q.exec(statement)) return true;
     if (error) {
         *error = Database::errorOf(q.lastError());
         // A commit refused by a deferred reference check names missing data.
@@ -32,19 +35,30 @@ Transaction::~Transaction() {
     // After a full disk the engine may have rolled back already, which makes
     // this one fail harmlessly.
     if (m_open) {
-        run("ROLLBACK", nullptr);
+        run(QStringLiteral("ROLLBACK"), nullptr);
         Database::setUnitOpen(false);
     }
 }
 
 bool Transaction::begin(DbError* error) {
-    if (!Database::connect(m_connectionString, error)) return false;
     // SQLite: the unit takes the write lock at once, waiting out another
     // program's change within the busy time-out. Begun deferred, its first
     // read would pin a snapshot and its first write fail at once, without
-    // waiting, whenever another program was writing.
-    const bool sqlite = Database::connection().driverName() == QLatin1String("QSQLITE");
-    if (!run(sqlite ? "BEGIN IMMEDIATE" : "BEGIN", error)) return false;
+    // waiting, whenever another program was writing. The server locks rows
+    // as the unit reaches them.
+    for (int attempt = 0;; ++attempt) {
+        DbError failed;
+        const bool connected = Database::connect(m_connectionString, &failed);
+        if (connected && run(SqlDialect::beginStatement(SqlDialect::of(Database::connection())), &failed)) break;
+        // A server connection found lost before the unit began: nothing was
+        // at stake, so the unit begins once more on a new one.
+        if (connected && failed.kind == DbError::Unreachable) {
+            Database::connectionLost();
+            if (attempt == 0) continue;
+        }
+        if (error) *error = failed;
+        return false;
+    }
     m_open = true;
     Database::setUnitOpen(true);
     return true;
@@ -55,13 +69,19 @@ bool Transaction::commit(DbError* error) {
     // The statements of the unit did not look at the file; the commit does,
     // so that a unit never reports stored what went into a file that is gone.
     if (!Database::openFileStillThere(error)) {
-        run("ROLLBACK", nullptr);
+        run(QStringLiteral("ROLLBACK"), nullptr);
         m_open = false;
         Database::setUnitOpen(false);
         Database::closeAll();
         return false;
     }
-    if (!run("COMMIT", error)) return false;
+    if (!run(QStringLiteral("COMMIT"), error)) {
+        if (error && error->kind == DbError::Unreachable) {
+            error->description = ServerDatabase::lostAtCommitText(DatabaseSettings::current());
+            Database::connectionLost();
+        }
+        return false;
+    }
     m_open = false;
     Database::setUnitOpen(false);
     return true;

@@ -252,7 +252,9 @@ QString C_Documents::Annul_Document(qint64 Id_Project, qint64 Id_User, const QSt
         // Read again inside the unit: the payments screen may have closed the
         // invoice since the view was read.
         const RowTable now = DataAccess::readRows(
-            connection, QStringLiteral("SELECT CampoType_Operator, State_Project FROM Project WHERE Id = ?"),
+            connection,
+            QStringLiteral("SELECT CampoType_Operator, State_Project FROM Project WHERE Id = ?") +
+                DataAccess::forUpdate(),
             {Id_Project}, notFoundText());
         if (now.isEmpty()) {
             refused = notFoundText();

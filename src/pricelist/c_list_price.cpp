@@ -79,11 +79,12 @@ qint64 C_List_Price::Q_Datos_Charge_S(const QString& TextInputs, const QString& 
     const QString sql =
         QStringLiteral("SELECT count(Suppliers_List_Prices.Id)") + kListingJoins +
         QStringLiteral(
-            " WHERE TC_Inputs.Description = ? AND TC_Inputs.Description = ? COLLATE BINARY"
-            " AND TC_Measure.Description = ? AND TC_Measure.Description = ? COLLATE BINARY"
-            " AND Provider.Name = ? AND Provider.Name = ? COLLATE BINARY"
+            " WHERE TC_Inputs.Description = ? AND TC_Inputs.Description = ?%1"
+            " AND TC_Measure.Description = ? AND TC_Measure.Description = ?%1"
+            " AND Provider.Name = ? AND Provider.Name = ?%1"
             " AND Suppliers_List_Prices.Description = ?"
-            " AND Suppliers_List_Prices.Description = ? COLLATE BINARY");
+            " AND Suppliers_List_Prices.Description = ?%1")
+            .arg(DataAccess::exactly());
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(), sql,
                                   {TextInputs, TextInputs, TextMeasure, TextMeasure, TextProvider,
                                    TextProvider, TextDescription, TextDescription},

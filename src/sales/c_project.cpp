@@ -31,24 +31,6 @@ const QString kInsertDocument = QStringLiteral(
     "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, CreateDate, "
     "TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
     "Id_User, Id_Quotation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-// The reconciled lines of an invoice are written a block at a time. Every
-// block is the same statement, so it is prepared once; the rows of the last
-// block left over carry no key and match no line.
-constexpr int kReconciledPerStatement = 50;
-
-const QString& reconcileLines() {
-    static const QString sql = [] {
-        QStringList rows;
-        for (int i = 0; i < kReconciledPerStatement; ++i) rows << QStringLiteral("(?, ?, ?, ?)");
-        return QStringLiteral("WITH Lines (id, NumberProviderFact, Vr_FactProvider, Winner_Loser) AS (VALUES %1) "
-                              "UPDATE Project_Detail SET NumberProviderFact = Lines.NumberProviderFact, "
-                              "Vr_FactProvider = Lines.Vr_FactProvider, Winner_Loser = Lines.Winner_Loser "
-                              "FROM Lines WHERE Project_Detail.id = Lines.id")
-            .arg(rows.join(QStringLiteral(", ")));
-    }();
-    return sql;
-}
-
 const QString kNoLongerOpen = QStringLiteral(
     "La factura ya no está abierta: fue anulada o conciliada desde otra pantalla. No se guardó nada.");
 
@@ -101,7 +83,9 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
     const QString connection = C_Connections::StringConnect_Access();
     const QString result = DataAccess::transaction(connection, [&] {
         // Checked inside the unit, on its own connection: the number shown may
-        // have been taken since (a second press, another document).
+        // have been taken since (a second press, another document). Another
+        // terminal numbering the same type waits until this unit ends.
+        if (!DataAccess::lockNumbering(connection, d.CampoType_Operator)) return false;
         const qint64 taken = DataAccess::readNumber(
             connection,
             QStringLiteral("SELECT count(*) FROM Project WHERE CampoType_Operator = ? AND Id_Operator = ?"),
@@ -121,11 +105,23 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
                                                      : QVariant(QMetaType::fromType<qint64>())},
                                  userNotFound());
         if (key <= 0) return false;
+        // The lines a group at a time: a server answers each statement
+        // across the network.
+        QList<QVariantList> rows;
+        rows.reserve(d.lines.size());
         for (const Line& line : d.lines)
-            if (Add_ProjectDetail(key, line.Measure, d.CampoType_Operator, line.Description, line.Quantity,
-                                  line.VR_Unit, line.VR_Total, line.Id_Price) != DataAccess::ok())
-                return false;
-        return true;
+            rows << QVariantList{key,
+                                 d.CampoType_Operator,
+                                 line.Description,
+                                 line.Measure,
+                                 line.Quantity,
+                                 line.VR_Unit,
+                                 line.VR_Total,
+                                 line.Id_Price > 0 ? QVariant(line.Id_Price) : QVariant(QMetaType::fromType<qint64>())};
+        return DataAccess::writeRows(connection,
+                                     QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
+                                                    "Measure, Quantity, VR_Unit, VR_Total, Id_Price)"),
+                                     rows, userNotFound()) == DataAccess::ok();
     });
     if (result != DataAccess::ok()) return 0;
     if (number) *number = stored;
@@ -135,14 +131,16 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
 qint64 C_Project::Recover_IDProject(const QString& Type_operator) {
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
                                   QStringLiteral("SELECT Max(Project.Id) FROM Project "
-                                                 "WHERE Project.CampoType_Operator = ? COLLATE BINARY"),
+                                                 "WHERE Project.CampoType_Operator = ?") +
+                                      DataAccess::exactly(),
                                   {Type_operator}, kNotFoundCount);
 }
 
 qint64 C_Project::Q_Project(const QString& Type_operator) {
     return DataAccess::readNumber(C_Connections::StringConnect_Access_consult(),
                                   QStringLiteral("SELECT COUNT(Project.Id_Operator) FROM Project "
-                                                 "WHERE Project.CampoType_Operator = ? COLLATE BINARY"),
+                                                 "WHERE Project.CampoType_Operator = ?") +
+                                      DataAccess::exactly(),
                                   {Type_operator}, kNotFoundCount);
 }
 
@@ -187,7 +185,8 @@ RowTable C_Project::DateProjectDetail(const QString& Id_Number) {
                        " FROM Client INNER JOIN Project ON Client.Id = Project.Id_Client"
                        " WHERE Project.Id_Operator = ? AND Project.CampoType_Operator = ?"
                        " ORDER BY Project.Id_Operator, Project.Id"),
-        {ok ? QVariant(number) : QVariant(Id_Number), invoice()}, kNotFoundRows);
+        // A text that is no number finds no invoice (a key no row has).
+        {ok ? number : qint64(-1), invoice()}, kNotFoundRows);
 }
 
 RowTable C_Project::SearchDetailsProject(qint64 Id_Project) {
@@ -230,22 +229,19 @@ QString C_Project::Update_Project(qint64 id) {
 
 QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines) {
     return DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
-        for (qsizetype from = 0; from < lines.size(); from += kReconciledPerStatement) {
-            QVariantList binds;
-            binds.reserve(4 * kReconciledPerStatement);
-            const qsizetype to = qMin<qsizetype>(from + kReconciledPerStatement, lines.size());
-            for (qsizetype i = from; i < to; ++i) {
-                const Reconciliation& line = lines.at(i);
-                binds << line.id << line.NumberProviderFact << amountValue(line.Vr_FactProvider)
-                      << amountValue(line.Winner_Loser);
-            }
-            while (binds.size() < 4 * kReconciledPerStatement) binds << QVariant();
-            // Every line must be there: one gone is a failure, as when they
-            // were written one by one.
-            if (DataAccess::writeRows(C_Connections::StringConnect_Access(), reconcileLines(), binds, userNotFound(),
-                                      to - from) != DataAccess::ok())
-                return false;
-        }
+        // The lines a group at a time: a server answers each statement
+        // across the network.
+        QList<QVariantList> rows;
+        rows.reserve(lines.size());
+        for (const Reconciliation& line : lines)
+            rows << QVariantList{line.id, line.NumberProviderFact, amountValue(line.Vr_FactProvider),
+                                 amountValue(line.Winner_Loser)};
+        if (DataAccess::updateRows(C_Connections::StringConnect_Access(), QStringLiteral("Project_Detail"),
+                                   QStringLiteral("id"),
+                                   {QStringLiteral("NumberProviderFact"), QStringLiteral("Vr_FactProvider"),
+                                    QStringLiteral("Winner_Loser")},
+                                   rows, userNotFound()) != DataAccess::ok())
+            return false;
         return DataAccess::write(C_Connections::StringConnect_Access(),
                                  QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ? "
                                                 "AND Project.State_Project = ?"),

@@ -15,6 +15,7 @@
 #include "c_users.h"
 #include "current_user.h"
 #include "database.h"
+#include "database_settings.h"
 #include "error_reports.h"
 #include "menubrasko.h"
 #include "message_service.h"
@@ -44,6 +45,10 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(new Ui::frmLogin) {
     ui->lblWait->setText(waitText(LoginThrottle::LongestDelayMs / 1000));
     ui->lblWait->setMinimumHeight(ui->lblWait->heightForWidth(ui->txtUserName->minimumWidth() + 120));
     ui->lblWait->hide();
+    // Several terminals may share a server: the user sees which database
+    // this one works on before signing in.
+    ui->lblDatabase->setText(QStringLiteral("Base de datos: ") + DatabaseSettings::current().place());
+    ui->lblDatabase->setMinimumHeight(ui->lblDatabase->heightForWidth(ui->txtUserName->minimumWidth() + 120));
     // A fixed dialog border: no minimise or maximise button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -8,10 +8,12 @@
 #include "c_connections.h"
 #include "database_backup.h"
 #include "database_restore.h"
+#include "database_settings.h"
 #include "database_setup.h"
 #include "demo_data.h"
 #include "new_file.h"
 #include "frmlogin.h"
+#include "password_prompts.h"
 #include "scale_data.h"
 #include "screenshot_mode.h"
 #include "shell_startup.h"
@@ -23,16 +25,20 @@ namespace {
 int initDatabase(QString password, bool demo, const DatabaseSetup::Fill& fill = {}) {
     const bool generated = password.isEmpty();
     QString error;
-    const QString path = C_Connections::databasePath();
-    if (!DatabaseSetup::create(path, demo, &password, &error, fill)) {
+    QString place;
+    if (!DatabaseSetup::createConfigured(demo, &password, &error, fill, &place)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf("Base de datos creada: %s\n", qPrintable(path));
+    std::printf("Base de datos creada: %s\n", qPrintable(place));
     if (demo) {
-        // A provider's price list to try "Importar lista de precios" on; one
+        // A provider's price list to try "Importar lista de precios" on,
+        // beside the database file (beside the program for a server); one
         // already there (perhaps edited) is left as it is.
-        const QString list = QFileInfo(path).absoluteDir().filePath(DemoData::providerPriceListName());
+        const QDir folder = DatabaseSettings::current().server()
+                                ? QDir(QCoreApplication::applicationDirPath())
+                                : QFileInfo(C_Connections::databasePath()).absoluteDir();
+        const QString list = folder.filePath(DemoData::providerPriceListName());
         QString why;
         if (NewFile::write(list, DemoData::providerPriceList(), &why) == NewFile::Outcome::Failed)
             std::fprintf(stderr, "No se pudo escribir %s: %s\n", qPrintable(list), qPrintable(why));
@@ -64,11 +70,13 @@ int restoreDatabase(const QString& copy) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         // What the integrity check found, after the message and apart from it.
         if (!details.isEmpty())
-            std::fprintf(stderr, "\nDetalle de la comprobación de integridad:\n%s\n",
+            std::fprintf(stderr, "\n%s\n%s\n",
+                         DatabaseSettings::current().server() ? "Detalle de pg_restore:"
+                                                              : "Detalle de la comprobación de integridad:",
                          qPrintable(details.join(QLatin1Char('\n'))));
         return 1;
     }
-    std::printf("Copia restaurada: %s\n", qPrintable(QDir::toNativeSeparators(C_Connections::databasePath())));
+    std::printf("Copia restaurada: %s\n", qPrintable(DatabaseSettings::current().place()));
     if (!aside.isEmpty())
         std::printf("La base de datos anterior quedó guardada como %s\n", qPrintable(QDir::toNativeSeparators(aside)));
     return 0;
@@ -125,7 +133,11 @@ int main(int argc, char* argv[]) {
     // Read once, and gone from the environment of every run.
     const QString adminPassword = ShellStartup::takeAdminPassword();
 
-    // Creating the database needs no display.
+    // Creating the database needs no display; nor do the copies. A server's
+    // password, when libpq finds none, is asked on the terminal.
+    if (hasOption(argc, argv, "--init-db") || hasOption(argc, argv, "--backup") ||
+        hasOption(argc, argv, "--restore"))
+        PasswordPrompts::useTerminal();
     if (hasOption(argc, argv, "--init-db")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));

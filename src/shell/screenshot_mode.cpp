@@ -29,6 +29,7 @@
 #include "c_users.h"
 #include "console_message_service.h"
 #include "database.h"
+#include "database_settings.h"
 #include "database_setup.h"
 #include "demo_data.h"
 #include "flex_grid.h"
@@ -282,6 +283,15 @@ public:
     bool useCopy(QString* error) {
         if (!m_work.isValid()) {
             if (error) *error = m_work.errorString();
+            return false;
+        }
+        // The pictures store documents: only ever in a copy of the file.
+        if (DatabaseSettings::current().server()) {
+            if (error)
+                *error = QStringLiteral("las imágenes se hacen sobre una copia del archivo de la base de datos, y la "
+                                        "configuración nombra un servidor (%1): no se hacen, para no escribir en "
+                                        "su base de datos")
+                             .arg(DatabaseSettings::current().place());
             return false;
         }
         const QString source = C_Connections::databasePath();

@@ -12,6 +12,7 @@
 #include "formats.h"
 #include "frmlogin.h"
 #include "message_service.h"
+#include "password_prompts.h"
 
 QString ShellStartup::takeAdminPassword() {
     static const char name[] = "VELMORA_ADMIN_PASSWORD";
@@ -30,6 +31,8 @@ void ShellStartup::setUpApplication(QApplication& app) {
     Formats::useProgramLocale();
     QApplication::setApplicationName(MessageService::applicationTitle());
     QApplication::setQuitOnLastWindowClosed(true);
+    // A server's password, when libpq finds none, is asked in a dialog.
+    PasswordPrompts::useDialog();
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -6,6 +6,7 @@
 
 #include "c_connections.h"
 #include "database.h"
+#include "database_settings.h"
 #include "database_setup.h"
 
 namespace {
@@ -79,7 +80,7 @@ QString CrashHarness::childProgram() { return QStringLiteral(VELMORA_CRASH_CHILD
 bool CrashHarness::prepare(QString* error) {
     C_Connections::setProgramFolder(m_folder);
     QString password = QStringLiteral("Clave-Choque-1");
-    return DatabaseSetup::create(C_Connections::databasePath(), true, &password, error);
+    return DatabaseSetup::createConfigured(true, &password, error, DatabaseSetup::Fill(), nullptr);
 }
 
 CrashHarness::Outcome CrashHarness::run(const QString& operation, int kills, int maxDelayMs, quint32 seed) {
@@ -159,13 +160,20 @@ CrashHarness::Outcome CrashHarness::run(const QString& operation, int kills, int
 QStringList CrashHarness::check(const QList<QPair<QString, qint64>>& done) const {
     QStringList faults;
     C_Connections::setProgramFolder(m_folder);
-    const Query integrity = select(QStringLiteral("PRAGMA integrity_check"));
-    if (!integrity.error.isEmpty()) return {QStringLiteral("the database does not open: ") + integrity.error};
-    if (integrity.rows.text(0, 0) != QLatin1String("ok"))
-        faults << QStringLiteral("integrity check: ") + integrity.rows.text(0, 0);
-    const Query keys = select(QStringLiteral("PRAGMA foreign_key_check"));
-    if (!keys.error.isEmpty() || !keys.rows.isEmpty())
-        faults << QStringLiteral("reference check: ") + keys.error + firstRow(keys.rows);
+    if (DatabaseSettings::current().server()) {
+        // The server keeps its files whole and checks every reference as it
+        // is written: what a kill may leave behind is in the invariants.
+        const Query open = select(QStringLiteral("SELECT 1"));
+        if (!open.error.isEmpty()) return {QStringLiteral("the database does not open: ") + open.error};
+    } else {
+        const Query integrity = select(QStringLiteral("PRAGMA integrity_check"));
+        if (!integrity.error.isEmpty()) return {QStringLiteral("the database does not open: ") + integrity.error};
+        if (integrity.rows.text(0, 0) != QLatin1String("ok"))
+            faults << QStringLiteral("integrity check: ") + integrity.rows.text(0, 0);
+        const Query keys = select(QStringLiteral("PRAGMA foreign_key_check"));
+        if (!keys.error.isEmpty() || !keys.rows.isEmpty())
+            faults << QStringLiteral("reference check: ") + keys.error + firstRow(keys.rows);
+    }
     for (const Invariant& invariant : kInvariants) {
         const Query q = select(QLatin1String(invariant.sql));
         if (!q.error.isEmpty() || !q.rows.isEmpty())

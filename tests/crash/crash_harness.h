@@ -24,7 +24,9 @@ public:
     // folder: an empty folder that stands for the program's folder.
     explicit CrashHarness(const QString& folder);
 
-    // Creates the demo database in the folder; false with the reason.
+    // Creates the demo database in the folder (or, with a server in the
+    // settings, in the server's empty database they name); false with the
+    // reason.
     bool prepare(QString* error);
 
     // kills runs of the child on operation ("invoice", "sale", "close" or "receipt"),

@@ -3,6 +3,7 @@
 
 #include "crash_harness.h"
 #include "database.h"
+#include "test_database.h"
 
 // The short form of the crash harness: every write that stores several
 // statements is killed at random moments, and the database must come back
@@ -23,6 +24,10 @@ private slots:
         QFETCH(QString, operation);
         QTemporaryDir dir;
         CrashHarness harness(dir.path());
+        const QString server = TestDatabase::onServer() ? TestDatabase::emptyServerDatabase() : QString();
+        const auto dropServer = qScopeGuard([&] {
+            if (!server.isEmpty()) TestDatabase::dropServerDatabase(server);
+        });
         QString error;
         QVERIFY2(harness.prepare(&error), qPrintable(error));
         const quint32 seed = QRandomGenerator::global()->generate();

@@ -26,14 +26,10 @@ class TstDatabaseStore : public QObject {
 private slots:
     void newDatabaseHoldsTheTablesAndInitialRows() {
         TestDatabase db(true);
-        const RowTable tables = db.query(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
-        QStringList names;
-        for (int r = 0; r < tables.rowCount(); ++r) names << tables.text(0, r);
-        QCOMPARE(names, (QStringList{"Client", "Config", "Import_Mapping", "LoginFailures", "OperatingValues_History",
-                                     "Price_History", "Project", "Project_Detail", "Provider", "Receipt", "Suppliers_List_Prices", "TC_Document", "TC_Inputs",
-                                     "TC_Measure",
-                                     "TC_OperatingValues", "TC_Rolls", "Users", "Workshop"}));
+        QCOMPARE(db.tables(), (QStringList{"Client", "Config", "DocumentNumbering", "Import_Mapping", "LoginFailures",
+                                           "OperatingValues_History", "Price_History", "Project", "Project_Detail",
+                                           "Provider", "Receipt", "Suppliers_List_Prices", "TC_Document", "TC_Inputs",
+                                           "TC_Measure", "TC_OperatingValues", "TC_Rolls", "Users", "Workshop"}));
         // List positions are the keys of the lookup tables: 0, 1, 2 ... without gaps.
         for (const char* lookup : {"TC_Document", "TC_Rolls", "TC_Inputs"}) {
             const QString t = QString::fromLatin1(lookup);
@@ -45,18 +41,20 @@ private slots:
         for (int r = 0; r < roles.rowCount(); ++r) aliases << roles.text(0, r);
         QVERIFY(aliases.contains("ADM") && aliases.contains("OPE") && aliases.contains("CON"));
         QCOMPARE(aliases.size(), 4);
-        QCOMPARE(db.scalar("SELECT IVA || '/' || Winner || '/' || Labor FROM TC_OperatingValues WHERE Id = 1").toString(),
+        const RowTable rates = db.query("SELECT IVA, Winner, Labor FROM TC_OperatingValues WHERE Id = 1");
+        QCOMPARE(TestDatabase::realText(rates.value(0, 0)) + '/' + TestDatabase::realText(rates.value(1, 0)) + '/' +
+                     TestDatabase::realText(rates.value(2, 0)),
                  QStringLiteral("19.0/0.5/0.25"));
         // The workshop's one row heads the printed documents, materials shown.
-        QCOMPARE(db.scalar("SELECT count(*) || '/' || Name || '/' || City || '/' || ShowMaterials FROM Workshop").toString(),
+        QCOMPARE(db.scalar("SELECT (SELECT count(*) FROM Workshop) || '/' || Name || '/' || City || '/' || ShowMaterials "
+                           "FROM Workshop").toString(),
                  QStringLiteral("1/CARPINTERÍA Y EBANISTERÍA VELMORA/Bogotá D.C./1"));
         // The first user sees every menu: its role's alias is none of the three.
         QCOMPARE(db.scalar("SELECT Alias FROM TC_Rolls JOIN Users ON TC_Rolls.Id = Users.Id_TC_Rolls WHERE Users.Id = 1")
                      .toString(),
                  QStringLiteral("GER"));
         QVERIFY(db.scalar("SELECT count(*) FROM Suppliers_List_Prices").toInt() > 10);
-        QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-        QVERIFY(db.query("PRAGMA foreign_key_check").isEmpty());
+        QVERIFY(db.intact());
     }
 
     void passwordsAreNeverStoredInTheClear() {
@@ -71,6 +69,7 @@ private slots:
         QVERIFY(PasswordHash::verify(stored, TestDatabase::adminPassword()));
         QVERIFY(!PasswordHash::verify(stored, TestDatabase::adminPassword().toUpper()));
         QVERIFY(!PasswordHash::verify(stored, QString()));
+        if (TestDatabase::onServer()) return;  // no file of the program's to read
         QFile file(db.path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains(TestDatabase::adminPassword().toUtf8()));
@@ -92,6 +91,7 @@ private slots:
     }
 
     void openingNeverCreatesTheFile() {
+        if (TestDatabase::onServer()) QSKIP("the file beside the program");
         QTemporaryDir dir;
         C_Connections::setProgramFolder(dir.path());
         RecordingMessageService boxes;

@@ -22,6 +22,13 @@ class TstGeneralProcedures : public QObject {
 private slots:
     void connectionStrings() {
         TestDatabase db;
+        if (TestDatabase::onServer()) {
+            // Both name the server's database, as the others name the file.
+            const QString start = QStringLiteral("Provider=PostgreSQL;Data Source=") + db.serverDatabase() + ';';
+            QVERIFY(C_Connections::StringConnect_Access_consult().startsWith(start));
+            QVERIFY(C_Connections::StringConnect_Access().startsWith(start));
+            return;
+        }
         const QString file = C_Connections::databasePath();
         QVERIFY(file.endsWith(QStringLiteral("/VELMORA_2003.mdb")));
         QCOMPARE(C_Connections::StringConnect_Access_consult(),
@@ -69,7 +76,7 @@ private slots:
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("Ha ocurrido un error inesperado!\rError ")));
         QCOMPARE(boxes.last().title, QStringLiteral("VELMORA_2015"));
         QCOMPARE(boxes.last().icon, MessageService::NoIcon);
-        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Client'").toInt(), 1);
+        QVERIFY(db.tables().contains(QStringLiteral("Client")));
     }
 
     void recoverId_data() {
@@ -153,6 +160,7 @@ private slots:
     }
 
     void missingFileOnRead() {
+        if (TestDatabase::onServer()) QSKIP("the file beside the program");
         TestDatabase db;
         RecordingMessageService boxes;
         RecordingExit exit;
@@ -167,6 +175,7 @@ private slots:
     }
 
     void missingFileOnWriteEndsTheApplication() {
+        if (TestDatabase::onServer()) QSKIP("the file beside the program");
         TestDatabase db;
         RecordingMessageService boxes;
         RecordingExit exit;

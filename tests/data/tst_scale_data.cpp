@@ -7,6 +7,7 @@
 
 #include "database_setup.h"
 #include "scale_data.h"
+#include "test_database.h"
 
 namespace {
 
@@ -17,18 +18,27 @@ public:
         m_name = QStringLiteral("scaled-%1").arg(++s_count);
         const QString path = m_dir.filePath(QStringLiteral("VELMORA_2003.mdb"));
         QString password = QStringLiteral("Clave-Prueba-1"), error;
-        m_ok = DatabaseSetup::create(path, false, &password, &error,
-                                     [&](QSqlDatabase& db, const QString& pw, QString* e) {
-                                         return ScaleData::insert(db, scale, seed, pw, e);
-                                     });
+        const DatabaseSetup::Fill fill = [&](QSqlDatabase& db, const QString& pw, QString* e) {
+            return ScaleData::insert(db, scale, seed, pw, e);
+        };
+        if (TestDatabase::onServer()) {
+            // A database of its own on the server, made as --init-db makes one.
+            m_server = TestDatabase::emptyServerDatabase();
+            m_ok = DatabaseSetup::createConfigured(false, &password, &error, fill, nullptr);
+        } else {
+            m_ok = DatabaseSetup::create(path, false, &password, &error, fill);
+        }
         if (!m_ok) qWarning() << error;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_server.isEmpty() ? QStringLiteral("QSQLITE")
+                                                                       : QStringLiteral("QPSQL"),
+                                                    m_name);
+        db.setDatabaseName(m_server.isEmpty() ? path : m_server);
         m_ok = m_ok && db.open();
     }
     ~ScaledDatabase() {
         QSqlDatabase::database(m_name).close();
         QSqlDatabase::removeDatabase(m_name);
+        if (!m_server.isEmpty()) TestDatabase::dropServerDatabase(m_server);
     }
     bool ok() const { return m_ok; }
 
@@ -53,6 +63,7 @@ private:
     static inline int s_count = 0;
     QTemporaryDir m_dir;
     QString m_name;
+    QString m_server;
     bool m_ok = false;
 };
 
@@ -109,15 +120,17 @@ private slots:
         QCOMPARE(db.count("SELECT count(*) FROM Project"), v.invoices + v.quotations + v.sales);
         QCOMPARE(db.count("SELECT count(*) FROM Project_Detail"), v.lines);
         QCOMPARE(db.count("SELECT count(*) FROM Users"), v.users + 1);
-        QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-        QCOMPARE(db.count("SELECT count(*) FROM pragma_foreign_key_check"), 0);
+        if (!TestDatabase::onServer()) {  // the server checks every reference as it is written
+            QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            QCOMPARE(db.count("SELECT count(*) FROM pragma_foreign_key_check"), 0);
+        }
 
         // The price screens find a provider by its name.
         QCOMPARE(db.count("SELECT count(*) - count(DISTINCT Name) FROM Provider"), 0);
         // Lookup keys stay list positions; new supplies have 3 to 8 measures.
         QCOMPARE(db.count("SELECT max(Id) + 1 - count(*) FROM TC_Inputs"), 0);
         QCOMPARE(db.count("SELECT count(*) FROM (SELECT Id_TC_Inputs, count(*) AS n FROM TC_Measure "
-                          "WHERE Id_TC_Inputs >= 13 GROUP BY Id_TC_Inputs HAVING n < 3 OR n > 8)"),
+                          "WHERE Id_TC_Inputs >= 13 GROUP BY Id_TC_Inputs HAVING count(*) < 3 OR count(*) > 8) AS few"),
                  0);
         // Every price entry's measure belongs to its supply.
         QCOMPARE(db.count("SELECT count(*) FROM Suppliers_List_Prices p JOIN TC_Measure m ON m.Id = p.Id_TC_Measure "
@@ -153,10 +166,11 @@ private slots:
                  0);
         QCOMPARE(db.count("SELECT count(*) FROM Project_Detail d JOIN Project p ON p.Id = d.Id_Project "
                           "WHERE p.CampoType_Operator = 'Factura' AND p.State_Project = 'Cancelado' "
-                          "AND (d.NumberProviderFact IS NULL OR d.Winner_Loser IS NOT d.VR_Total - d.Vr_FactProvider)"),
+                          "AND (d.NumberProviderFact IS NULL OR NOT (d.Winner_Loser IS NOT NULL AND "
+                          "d.Winner_Loser = d.VR_Total - d.Vr_FactProvider))"),
                  0);
         QCOMPARE(db.count("SELECT count(*) FROM (SELECT p.Id FROM Project p JOIN Project_Detail d ON p.Id = d.Id_Project "
-                          "WHERE p.State_Project = 'inicial' GROUP BY p.Id HAVING count(*) = 200)"),
+                          "WHERE p.State_Project = 'inicial' GROUP BY p.Id HAVING count(*) = 200) AS longest"),
                  v.longInvoices);
 
         // Amounts: materials are the sum of the lines, and the totals add up.

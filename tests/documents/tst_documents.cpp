@@ -261,7 +261,7 @@ private slots:
         f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                   "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
                   "CreateDate, VR_Total, VR_Abono, VR_Saldo, Id_User) SELECT 'Factura', 'inicial', i, 1, 'OBRA', "
-                  "date('2025-01-01', '+' || ((251 - i) / 2) || ' days'), 1000, 0, 1000, 1 FROM n");
+                  + TestDatabase::dayAfter("2025-01-01", "(251 - i) / 2") + ", 1000, 0, 1000, 1 FROM n");
         f.openScreen();
         PagedGrid* grid = f.list();
         QCOMPARE(grid->Rows(), grid->pages()->pageSize() + 1);
@@ -463,7 +463,8 @@ private slots:
         QCOMPARE(stored.value(1, 0).toLongLong(), 1);
         QCOMPARE(stored.value(2, 0).toLongLong(), quotation);
         QCOMPARE(stored.value(3, 0).toLongLong(), materials);
-        QCOMPARE(f.db.scalar("SELECT group_concat(coalesce(Id_Price, 0)) FROM Project_Detail WHERE Id_Project = ?",
+        QCOMPARE(f.db.scalar("SELECT " + TestDatabase::joined("coalesce(Id_Price, 0)") +
+                                 " FROM Project_Detail WHERE Id_Project = ?",
                              {stored.value(0, 0)})
                      .toString(),
                  QStringLiteral("%1,%2,%3").arg(risen).arg(kept).arg(gone));
@@ -604,7 +605,7 @@ private slots:
         f.store(C_Project::invoice(), 1, kPedro, "2026-05-01");
         f.store(C_Project::invoice(), 2, kPedro, "2026-05-02", {}, "Cancelado");
         f.store(C_Project::quotation(), 1, kPedro, "2026-05-03");
-        const QString before = f.db.query("SELECT group_concat(State_Project) FROM Project").text(0, 0);
+        const QString before = f.db.query("SELECT " + TestDatabase::joined("State_Project") + " FROM Project").text(0, 0);
         CurrentUser::setNick(nick);
         f.openScreen();
         f.show(document);
@@ -620,7 +621,7 @@ private slots:
             QCOMPARE(f.general(), refusal);
             QVERIFY(!f.dialog());
         }
-        QCOMPARE(f.db.query("SELECT group_concat(State_Project) FROM Project").text(0, 0), before);
+        QCOMPARE(f.db.query("SELECT " + TestDatabase::joined("State_Project") + " FROM Project").text(0, 0), before);
         // Printing is looking: every role may print what it sees.
         QVERIFY(f.button("BtnPrint")->isEnabled());
         QVERIFY(f.button("BtnPdf")->isEnabled());

@@ -369,8 +369,8 @@ private slots:
         click(s, "BtnUnlock");
         QCOMPARE(general(s), QStringLiteral("Usuario desbloqueado: VENDEDOR puede iniciar sesión sin esperar."));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        QCOMPARE(f->db.scalar(QStringLiteral("SELECT group_concat(NickKey, '|') FROM (SELECT NickKey FROM "
-                                             "LoginFailures ORDER BY NickKey)"))
+        QCOMPARE(f->db.scalar("SELECT " + TestDatabase::joined("NickKey", "|") +
+                                 " FROM (SELECT NickKey FROM LoginFailures ORDER BY NickKey) AS failures")
                      .toString(),
                  QStringLiteral(" DESCONOCIDO|ADMIN"));
         QCOMPARE(f->messages.count(), 0);

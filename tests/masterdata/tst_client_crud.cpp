@@ -244,8 +244,8 @@ private slots:
     void partOfANameAmongManyClients() {
         f->db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                    "INSERT INTO Client (Name, IdDocument, Documents, Phone, Id_user, CreateDate, NameKey) "
-                   "SELECT 'CLIENTE ' || printf('%03d', i), 0, 70000000 + i, '6010000000', 1, '2026-12-13', "
-                   "'cliente ' || printf('%03d', i) FROM n");
+                   "SELECT 'CLIENTE ' || " + TestDatabase::padded("i", 3) + ", 0, 70000000 + i, '6010000000', 1, "
+                   "'2026-12-13', 'cliente ' || " + TestDatabase::padded("i", 3) + " FROM n");
         Client_Crud* s = f->open(QStringLiteral("ClientDelete"));
         click(s, "OpName");
         QComboBox* search = list(s, "CbnSearch");

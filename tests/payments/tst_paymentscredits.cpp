@@ -334,8 +334,7 @@ private slots:
     void aFailedWriteStoresNothing() {
         Fixture f;
         const qint64 key = f.invoice(1, {line("A", 500), line("B", 300)});
-        f.db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF State_Project ON Project "
-                  "BEGIN SELECT RAISE(ABORT, 'cerrado'); END");
+        f.db.refuse("UPDATE OF State_Project", "Project");
         f.openScreen();
         f.chooseInvoice("1");
         f.enter(1, "1", "400");

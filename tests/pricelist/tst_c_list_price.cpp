@@ -122,6 +122,7 @@ private slots:
                  (QStringList{"El insumo NO existe!!!", "El insumo NO existe!!!"}));
 
         messages.clear();
+        if (TestDatabase::onServer()) return;  // no file to take away
         QVERIFY(QFile::remove(db.path()));
         answer = "x";
         QVERIFY(
@@ -135,9 +136,7 @@ private slots:
         RecordingMessageService messages;
         TestDatabase db(true);
         // An entry whose provider is gone is left out by the joins.
-        db.exec("PRAGMA foreign_keys=OFF");
-        db.exec("DELETE FROM Provider WHERE Id = 4");
-        db.exec("PRAGMA foreign_keys=ON");
+        db.execIgnoringReferences("Provider", "DELETE FROM Provider WHERE Id = 4");
         const RowTable rows = C_List_Price::Datos_Charge_S();
         QCOMPARE(rows.fieldCount(), 8);
         QCOMPARE(rows.rowCount(), 20);

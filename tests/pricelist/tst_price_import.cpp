@@ -98,8 +98,8 @@ struct Fixture : ScreenFixture<Price_Import> {
     }
     // What the import may change, to compare before and after.
     QString stored() const {
-        return db.scalar("SELECT (SELECT group_concat(Id || ':' || Price || ':' || Description, ' ') FROM "
-                         "Suppliers_List_Prices) || (SELECT count(*) FROM Price_History) || '/' || "
+        return db.scalar("SELECT (SELECT " + TestDatabase::joined("Id || ':' || Price || ':' || Description", " ") +
+                         " FROM Suppliers_List_Prices) || (SELECT count(*) FROM Price_History) || '/' || "
                          "(SELECT count(*) FROM Import_Mapping) || '/' || (SELECT count(*) FROM TC_Inputs) || '/' || "
                          "(SELECT count(*) FROM TC_Measure)")
             .toString();
@@ -266,10 +266,11 @@ private slots:
         QCOMPARE(f.messages.count(), 0);
 
         const QString today = Formats::todayIso();
-        QCOMPARE(f.db.scalar("SELECT Price_Before || '>' || Price || ' ' || Id_User || ' ' || CreateDate FROM "
-                             "Price_History WHERE Id_Price = (SELECT Id FROM Suppliers_List_Prices WHERE "
-                             "Description = 'MELAMINA ROBLE MIEL 18 MM') ORDER BY Id DESC LIMIT 1")
-                     .toString(),
+        const RowTable change = f.db.query("SELECT Price_Before, Price, Id_User, CreateDate FROM Price_History "
+                                           "WHERE Id_Price = (SELECT Id FROM Suppliers_List_Prices WHERE "
+                                           "Description = 'MELAMINA ROBLE MIEL 18 MM') ORDER BY Id DESC LIMIT 1");
+        QCOMPARE(TestDatabase::realText(change.value(0, 0)) + '>' + TestDatabase::realText(change.value(1, 0)) + ' ' +
+                     change.text(2, 0) + ' ' + change.text(3, 0),
                  "168000.0>179750.5 1 " + today);
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Price_History WHERE CreateDate = ?", {today}).toInt(), 6);
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Suppliers_List_Prices WHERE Id_Provider = 1").toInt(), 9 + 3);

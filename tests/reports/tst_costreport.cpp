@@ -299,7 +299,8 @@ private slots:
         // number, so the overrun grows with the number; clients 1 and 2 in turn.
         f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
                   "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
-                  "SELECT 'Factura', 'Cancelado', 100 + i, 1 + i % 2, date('2025-01-01', '+' || i || ' days') FROM n");
+                  "SELECT 'Factura', 'Cancelado', 100 + i, 1 + i % 2, " + TestDatabase::dayAfter("2025-01-01", "i") +
+                  " FROM n");
         f.db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
                   "VR_Total, Vr_FactProvider) SELECT Id, 'Factura', 'X', 'Y', 1, 1000, 1000, 900 + Id_Operator "
                   "FROM Project WHERE Id_Operator > 100");
@@ -359,7 +360,7 @@ private slots:
         Fixture f;
         f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                   "INSERT INTO Client (Name, IdDocument, Documents, Id_user) "
-                  "SELECT 'ZZ CLIENTE ' || printf('%03d', i), 0, 70000000 + i, 1 FROM n");
+                  "SELECT 'ZZ CLIENTE ' || " + TestDatabase::padded("i", 3) + ", 0, 70000000 + i, 1 FROM n");
         CostReport* s = f.make();
         QComboBox* clients = f.list("CbnClient");
         QVERIFY(clients->count() < 250);
@@ -379,9 +380,13 @@ private slots:
         RecordingMessageService messages;
         QTemporaryDir dir;
         C_Connections::setProgramFolder(dir.path());
+        const QString server = TestDatabase::onServer() ? TestDatabase::emptyServerDatabase() : QString();
+        const auto dropServer = qScopeGuard([&] {
+            if (!server.isEmpty()) TestDatabase::dropServerDatabase(server);
+        });
         QString password = TestDatabase::adminPassword();
         QString error;
-        QVERIFY2(DatabaseSetup::create(C_Connections::databasePath(), true, &password, &error, DatabaseSetup::reconciledYear()),
+        QVERIFY2(DatabaseSetup::createConfigured(true, &password, &error, DatabaseSetup::reconciledYear(), nullptr),
                  qPrintable(error));
         const QDate today = QDate::currentDate();
         const C_CostReport::Filter year{Formats::isoDate(today.addMonths(-12).addDays(1)), Formats::isoDate(today),

@@ -109,8 +109,7 @@ private slots:
     // A line that cannot be stored leaves nothing behind: no project without its lines.
     void storeIsAllOrNothing() {
         Fixture f;
-        f.db.exec("CREATE TRIGGER refuse BEFORE INSERT ON Project_Detail WHEN NEW.Description = 'FALLA' "
-                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        f.db.refuse("INSERT", "Project_Detail", "NEW.Description = 'FALLA'");
         const QList<C_Project::Line> lines = {{"MDF", "15 MM", 1, 10, 10}, {"FALLA", "15 MM", 1, 10, 10}};
         QCOMPARE(C_Project::Store_Project(document(C_Project::invoice(), 1, lines)), 0);
         QCOMPARE(f.projects(), 0);

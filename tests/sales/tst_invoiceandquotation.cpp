@@ -571,7 +571,7 @@ private slots:
         QVERIFY(f.child<QPushButton>("BtnCreate")->isEnabled());
         f.click("BtnCreate");
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
-        QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
+        QCOMPARE(f.db.scalar("SELECT " + TestDatabase::joined("Id_Operator") + " FROM Project").toString(), QStringLiteral("1,2"));
         QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
     }
 
@@ -815,8 +815,8 @@ private slots:
     void failureInTheMiddleStoresNothing() {
         Fixture f(QStringLiteral("quotation"));
         InvoiceAndQuotation* s = f.screen.get();
-        f.db.exec("CREATE TRIGGER refuse BEFORE INSERT ON Project_Detail WHEN (SELECT count(*) FROM Project_Detail "
-                  "WHERE Id_Project = NEW.Id_Project) = 1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        f.db.refuse("INSERT", "Project_Detail",
+                    "(SELECT count(*) FROM Project_Detail WHERE Id_Project = NEW.Id_Project) = 1");
         f.search();
         f.choose(kMdf, k15);
         for (const char* quantity : {"1", "2", "3"}) f.add(QString::fromLatin1(quantity), 1);

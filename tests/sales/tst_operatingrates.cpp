@@ -26,19 +26,27 @@ struct Fixture : ScreenFixture<OperatingRates> {
     }
     // The rates row: IVA, Winner (labour), Labor (profit), who changed it, when.
     QString stored() const {
-        return db.scalar("SELECT IVA || '/' || Winner || '/' || Labor || '/' || coalesce(Users.Nick, '-') || '/' || "
-                         "coalesce(TC_OperatingValues.CreateDate, '-') FROM TC_OperatingValues "
-                         "LEFT JOIN Users ON Users.Id = TC_OperatingValues.Id_User")
-            .toString();
+        const RowTable row = db.query(
+            "SELECT IVA, Winner, Labor, coalesce(Users.Nick, '-'), coalesce(TC_OperatingValues.CreateDate, '-') "
+            "FROM TC_OperatingValues LEFT JOIN Users ON Users.Id = TC_OperatingValues.Id_User");
+        return QStringList{TestDatabase::realText(row.value(0, 0)), TestDatabase::realText(row.value(1, 0)),
+                           TestDatabase::realText(row.value(2, 0)), row.text(3, 0), row.text(4, 0)}
+            .join(QLatin1Char('/'));
     }
     // Every change kept, oldest first: who, when, the rates before and after.
     QStringList history() const {
         const RowTable rows = db.query(
-            "SELECT Users.Nick || '/' || OperatingValues_History.CreateDate || '/' || IVA_Before || '/' || Winner_Before || '/' || "
-            "Labor_Before || ' > ' || IVA || '/' || Winner || '/' || Labor FROM OperatingValues_History "
-            "JOIN Users ON Users.Id = OperatingValues_History.Id_User ORDER BY OperatingValues_History.Id");
+            "SELECT Users.Nick, OperatingValues_History.CreateDate, IVA_Before, Winner_Before, Labor_Before, IVA, "
+            "Winner, Labor FROM OperatingValues_History JOIN Users ON Users.Id = OperatingValues_History.Id_User "
+            "ORDER BY OperatingValues_History.Id");
         QStringList out;
-        for (int r = 0; r < rows.rowCount(); ++r) out << rows.text(0, r);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList before, after;
+            for (int c = 2; c < 5; ++c) before << TestDatabase::realText(rows.value(c, r));
+            for (int c = 5; c < 8; ++c) after << TestDatabase::realText(rows.value(c, r));
+            out << rows.text(0, r) + QLatin1Char('/') + rows.text(1, r) + QLatin1Char('/') +
+                       before.join(QLatin1Char('/')) + QStringLiteral(" > ") + after.join(QLatin1Char('/'));
+        }
         return out;
     }
     QStringList gridRow(int row) const {

@@ -44,8 +44,8 @@ struct Fixture : ScreenFixture<Sale_Easy> {
     void manyClients() {
         db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                 "INSERT INTO Client (Name, IdDocument, Documents, Id_user, CreateDate, NameKey) "
-                "SELECT 'CLIENTE ' || printf('%03d', i), 0, 70000000 + i, 1, '2026-12-13', "
-                "'cliente ' || printf('%03d', i) FROM n");
+                "SELECT 'CLIENTE ' || " + TestDatabase::padded("i", 3) + ", 0, 70000000 + i, 1, '2026-12-13', "
+                "'cliente ' || " + TestDatabase::padded("i", 3) + " FROM n");
         QCOMPARE(C_CRUD_client::Add_Client(kFarClient, QStringLiteral("1"), QStringLiteral("900900900"),
                                            QStringLiteral("CALLE 1"), QStringLiteral("6010000000"), QString(),
                                            QString(), 1),
@@ -312,7 +312,7 @@ private slots:
         f.click("BtnCreate");
         QCOMPARE(f.label("LblNumber")->text(), QStringLiteral("2"));
         QCOMPARE(f.projects(), 2);
-        QCOMPARE(f.db.scalar("SELECT group_concat(Id_Operator) FROM Project").toString(), QStringLiteral("1,2"));
+        QCOMPARE(f.db.scalar("SELECT " + TestDatabase::joined("Id_Operator") + " FROM Project").toString(), QStringLiteral("1,2"));
     }
 
     void amountShownGrouped() {

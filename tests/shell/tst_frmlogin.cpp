@@ -107,6 +107,12 @@ private slots:
         QCOMPARE(label(&login, "lblLabels_0")->text(), QStringLiteral("&Nombre de usuario:"));
         QCOMPARE(label(&login, "lblLabels_1")->text(), QStringLiteral("&Contraseña:"));
         QCOMPARE(login.windowTitle(), QStringLiteral("Login"));
+        // The database this terminal works on: the file, or the server's.
+        const QString place = TestDatabase::onServer()
+                                  ? db.serverDatabase() + QStringLiteral(" en el servidor local")
+                                  : QDir::toNativeSeparators(db.path());
+        QVERIFY2(label(&login, "lblDatabase")->text().startsWith(QStringLiteral("Base de datos: ") + place),
+                 qPrintable(label(&login, "lblDatabase")->text()));
         QCOMPARE(messages.count(), 0);
     }
 
