@@ -16,6 +16,7 @@ packages=(
   poppler-utils
   sqlite3 postgresql-client xvfb xauth fonts-dejavu-core
   x11vnc openbox
+  dpkg-dev file
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(postgresql)

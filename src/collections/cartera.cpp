@@ -142,7 +142,7 @@ void Cartera::reloadStatement() {
 
 void Cartera::writePdf() {
     if (m_client <= 0) return;
-    const ExportResult r = StatementPrint::writePdf(m_statement, C_Workshop::Heading(), C_Connections::programFolder());
+    const ExportResult r = StatementPrint::writePdf(m_statement, C_Workshop::Heading(), C_Connections::dataFolder());
     if (r.ok)
         ScreenSupport::showSuccess(ui->LblhelpGeneral, r.message);
     else
@@ -151,8 +151,8 @@ void Cartera::writePdf() {
 
 void Cartera::writeWorkbook() {
     if (m_client <= 0) return;
-    const ExportResult r = StatementWorkbook::write(m_statement, C_Connections::programFolder(),
-                                                    C_Connections::programFolder());
+    const ExportResult r = StatementWorkbook::write(m_statement, C_Connections::templateFolder(),
+                                                    C_Connections::dataFolder());
     if (r.ok)
         ScreenSupport::showSuccess(ui->LblhelpGeneral, r.message);
     else

@@ -255,7 +255,7 @@ void Receipts::writeReceiptPdf() {
     if (key <= 0) return;
     const PrintedDocument p = C_Receipts::Printed_Receipt(key);
     if (p.document.Id_Operator <= 0) return;
-    const ExportResult result = DocumentPrint::writePdf(p, C_Connections::programFolder());
+    const ExportResult result = DocumentPrint::writePdf(p, C_Connections::dataFolder());
     if (result.ok)
         ScreenSupport::showSuccess(ui->LblhelpGeneral, result.message);
     else

@@ -3,24 +3,27 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "data_folder.h"
 #include "database_settings.h"
 
 namespace {
 QString g_folder;
 }
 
-QString C_Connections::programFolder() {
-    return g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder;
+QString C_Connections::dataFolder() { return g_folder.isEmpty() ? DataFolder::current().folder : g_folder; }
+
+QString C_Connections::templateFolder() {
+    return g_folder.isEmpty() ? DataFolder::resourceFolder(QCoreApplication::applicationDirPath()) : g_folder;
 }
 
 void C_Connections::setProgramFolder(const QString& folder) {
     g_folder = folder;
-    // The settings file lies beside the program.
+    // The settings file lies in the data folder.
     DatabaseSettings::reload();
 }
 
 QString C_Connections::databasePath() {
-    return QDir::toNativeSeparators(programFolder()) + QDir::separator() + databaseFileName();
+    return QDir::toNativeSeparators(dataFolder()) + QDir::separator() + databaseFileName();
 }
 
 namespace {

@@ -12,10 +12,14 @@ public:
     static QString StringConnect_Access();
 
     static QString databaseFileName() { return QStringLiteral("VELMORA_2003.mdb"); }
-    // The program's folder joined with the file name by the platform's separator.
+    // The data folder joined with the file name by the platform's separator.
     static QString databasePath();
 
-    // The program's own folder; tests and tools may point it elsewhere.
-    static QString programFolder();
+    // Where the database, its settings, the workbooks, the PDFs and the
+    // backups are (DataFolder): beside the program in its build tree.
+    static QString dataFolder();
+    // Where the workbook templates and the wallpaper are.
+    static QString templateFolder();
+    // Tests and tools point both folders at one folder of their own.
     static void setProgramFolder(const QString& folder);
 };

@@ -178,7 +178,7 @@ QString DatabaseSettings::connectionKey() const {
 
 const DatabaseSettings& DatabaseSettings::current() {
     if (!loaded()) {
-        cached() = read(C_Connections::programFolder());
+        cached() = read(C_Connections::dataFolder());
         loaded() = true;
     }
     return cached();

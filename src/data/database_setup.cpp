@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "c_connections.h"
+#include "data_folder.h"
 #include "database.h"
 #include "database_file.h"
 #include "database_settings.h"
@@ -86,7 +87,9 @@ bool DatabaseSetup::createConfigured(bool demo, QString* adminPassword, QString*
         return false;
     }
     if (place) *place = settings.place();
-    if (!settings.server()) return create(C_Connections::databasePath(), demo, adminPassword, error, fill);
+    if (!settings.server())
+        return DataFolder::ensure(C_Connections::dataFolder(), error) &&
+               create(C_Connections::databasePath(), demo, adminPassword, error, fill);
 
     QString password = adminPassword ? *adminPassword : QString();
     if (password.isEmpty()) password = PasswordHash::randomPassword();
@@ -109,7 +112,7 @@ bool DatabaseSetup::createConfigured(bool demo, QString* adminPassword, QString*
                                         "datos nueva, pida a quien administra el servidor una vacía.")
                              .arg(settings.place());
         } else {
-            const QString wallpaper = QDir::toNativeSeparators(C_Connections::programFolder() + QLatin1Char('/') +
+            const QString wallpaper = QDir::toNativeSeparators(C_Connections::templateFolder() + QLatin1Char('/') +
                                                                wallpaperFileName());
             // Built in one transaction: a creation cut short leaves the
             // database as empty as it was.
@@ -157,7 +160,7 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
             if (error) *error = openError.description;
         } else {
             const QString wallpaper =
-                QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/') + wallpaperFileName());
+                QDir::toNativeSeparators(C_Connections::templateFolder() + QLatin1Char('/') + wallpaperFileName());
             ok = fillNew(db, wallpaper, demo, password, fill, error);
             db.close();  // the last connection folds its working files into the file
         }

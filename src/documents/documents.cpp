@@ -206,7 +206,7 @@ void Documents::printShown() {
 
 void Documents::writeShownPdf() {
     if (!shownDocument().found()) return;
-    const ExportResult result = DocumentPrint::writePdf(printedDocument(), C_Connections::programFolder());
+    const ExportResult result = DocumentPrint::writePdf(printedDocument(), C_Connections::dataFolder());
     if (result.ok) ScreenSupport::showSuccess(ui->LblhelpGeneral, result.message);
     else ScreenSupport::showFailure(ui->LblhelpGeneral, result.message);
 }

@@ -167,10 +167,11 @@ QVector<WorkbookCell> DocumentWorkbooks::cells(Document document, const Document
     };
 }
 
-ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s, const QString& baseFolder) {
+ExportResult DocumentWorkbooks::write(Document document, const DocumentSheet& s, const QString& baseFolder,
+                                      const QString& templateFolder) {
     ExportResult result;
     const QString wanted = fileName(document, s.number);
-    const QString templateFile = templatePath(document, baseFolder);
+    const QString templateFile = templatePath(document, templateFolder.isEmpty() ? baseFolder : templateFolder);
 
     XlsxWorkbook workbook;
     if (!workbook.open(templateFile)) {

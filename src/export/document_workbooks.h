@@ -32,7 +32,8 @@ public:
     // Writes the workbook. An existing file is never replaced: the first free
     // numbered name is taken and the message says so. On failure no file is
     // left behind and the message names the file concerned.
-    static ExportResult write(Document document, const DocumentSheet& sheet, const QString& baseFolder);
+    static ExportResult write(Document document, const DocumentSheet& sheet, const QString& baseFolder,
+                              const QString& templateFolder = QString());
 
     // An amount label's text read back as a whole number; 0 for an empty or
     // unreadable text.

@@ -52,7 +52,7 @@ ExportResult CostWorkbook::write(const QDate& from, const QDate& to, const QStri
                                  const QVector<CostSheet>& sheets) {
     ExportResult result;
     const QString wanted = fileName(from, to);
-    const QString templateFile = C_Connections::programFolder() + QDir::separator() + templateName();
+    const QString templateFile = C_Connections::templateFolder() + QDir::separator() + templateName();
 
     XlsxWorkbook workbook;
     if (!workbook.open(templateFile)) {
@@ -82,7 +82,7 @@ ExportResult CostWorkbook::write(const QDate& from, const QDate& to, const QStri
         }
     }
 
-    result = NumberedSave::save(workbook, C_Connections::programFolder() + QDir::separator() + folderName(),
+    result = NumberedSave::save(workbook, C_Connections::dataFolder() + QDir::separator() + folderName(),
                                 wanted, [&](int n) { return fileName(from, to, n); });
     if (result.ok) result.message = QStringLiteral("Informe guardado en %1").arg(QDir::toNativeSeparators(result.path));
     return result;

@@ -751,17 +751,17 @@ void InvoiceAndQuotation::G_Factura() {
 }
 
 void InvoiceAndQuotation::export_cotizacion() {
-    m_results = {DocumentWorkbooks::write(DocumentWorkbooks::Quotation, sheet(), C_Connections::programFolder())};
+    m_results = {DocumentWorkbooks::write(DocumentWorkbooks::Quotation, sheet(), C_Connections::dataFolder(), C_Connections::templateFolder())};
     ExportLine::showOutcome(ui->LblhelpGeneral, m_typeOperation, m_results);
     if (m_results.first().ok) m_openFolder->setFile(m_results.first().path);
 }
 
 void InvoiceAndQuotation::export_factura() {
     ExportLine::showProgress(ui->LblhelpGeneral, ExportLine::invoiceProgress());
-    m_results << DocumentWorkbooks::write(DocumentWorkbooks::Invoice, sheet(), C_Connections::programFolder());
+    m_results << DocumentWorkbooks::write(DocumentWorkbooks::Invoice, sheet(), C_Connections::dataFolder(), C_Connections::templateFolder());
 }
 
 void InvoiceAndQuotation::export_CCobro() {
     ExportLine::showProgress(ui->LblhelpGeneral, ExportLine::collectionBillProgress());
-    m_results << DocumentWorkbooks::write(DocumentWorkbooks::CollectionBill, sheet(), C_Connections::programFolder());
+    m_results << DocumentWorkbooks::write(DocumentWorkbooks::CollectionBill, sheet(), C_Connections::dataFolder(), C_Connections::templateFolder());
 }

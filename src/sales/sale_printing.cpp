@@ -51,7 +51,7 @@ void SalePrinting::print() {
 
 void SalePrinting::writePdf() {
     if (!m_has) return;
-    const ExportResult result = DocumentPrint::writePdf(printed(), C_Connections::programFolder());
+    const ExportResult result = DocumentPrint::writePdf(printed(), C_Connections::dataFolder());
     if (!result.ok) {
         ScreenSupport::showFailure(m_line, result.message);
         return;

@@ -1,6 +1,7 @@
 #include "frmlogin.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,7 +48,12 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent), ui(new Ui::frmLogin) {
     ui->lblWait->hide();
     // Several terminals may share a server: the user sees which database
     // this one works on before signing in.
-    ui->lblDatabase->setText(QStringLiteral("Base de datos: ") + DatabaseSettings::current().place());
+    // The file's name shows the data folder; with a server the folder of the
+    // workbooks and copies is named on a line of its own.
+    QString place = QStringLiteral("Base de datos: ") + DatabaseSettings::current().place();
+    if (DatabaseSettings::current().server())
+        place += QStringLiteral("\nCarpeta de datos: ") + QDir::toNativeSeparators(C_Connections::dataFolder());
+    ui->lblDatabase->setText(place);
     ui->lblDatabase->setMinimumHeight(ui->lblDatabase->heightForWidth(ui->txtUserName->minimumWidth() + 120));
     // A fixed dialog border: no minimise or maximise button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

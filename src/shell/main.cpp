@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "c_connections.h"
+#include "data_folder.h"
 #include "database_backup.h"
 #include "database_restore.h"
 #include "database_settings.h"
@@ -13,6 +14,7 @@
 #include "demo_data.h"
 #include "new_file.h"
 #include "frmlogin.h"
+#include "message_service.h"
 #include "password_prompts.h"
 #include "scale_data.h"
 #include "screenshot_mode.h"
@@ -25,26 +27,12 @@ namespace {
 int initDatabase(QString password, bool demo, const DatabaseSetup::Fill& fill = {}) {
     const bool generated = password.isEmpty();
     QString error;
-    QString place;
-    if (!DatabaseSetup::createConfigured(demo, &password, &error, fill, &place)) {
+    QStringList notes;
+    if (!ShellStartup::createDatabase(demo, &password, &error, &notes, fill)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf("Base de datos creada: %s\n", qPrintable(place));
-    if (demo) {
-        // A provider's price list to try "Importar lista de precios" on,
-        // beside the database file (beside the program for a server); one
-        // already there (perhaps edited) is left as it is.
-        const QDir folder = DatabaseSettings::current().server()
-                                ? QDir(QCoreApplication::applicationDirPath())
-                                : QFileInfo(C_Connections::databasePath()).absoluteDir();
-        const QString list = folder.filePath(DemoData::providerPriceListName());
-        QString why;
-        if (NewFile::write(list, DemoData::providerPriceList(), &why) == NewFile::Outcome::Failed)
-            std::fprintf(stderr, "No se pudo escribir %s: %s\n", qPrintable(list), qPrintable(why));
-        else
-            std::printf("Lista de precios de ejemplo: %s\n", qPrintable(list));
-    }
+    for (const QString& note : notes) std::printf("%s\n", qPrintable(note));
     if (generated)
         std::printf("Contraseña del usuario ADMIN (anótela, no se mostrará de nuevo): %s\n",
                     qPrintable(password));
@@ -127,9 +115,68 @@ bool scaleFill(int argc, char* argv[], DatabaseSetup::Fill* fill) {
     return true;
 }
 
+const char kHelp[] =
+    "Uso: velmora [OPCIÓN]...\n"
+    "Punto de venta y costos de obra de un taller de carpintería y ebanistería.\n"
+    "\n"
+    "Sin opciones abre la ventana de ingreso.\n"
+    "\n"
+    "  --data CARPETA        guarda y lee los datos (base de datos, velmora.conf,\n"
+    "                        libros, PDF y copias) en CARPETA\n"
+    "  --init-db             crea una base de datos vacía y muestra la contraseña\n"
+    "                        del usuario ADMIN\n"
+    "  --init-db --demo      la crea con datos de demostración\n"
+    "  --scale N [--seed S]  con --init-db: la llena con N años de trabajo\n"
+    "  --backup              hace una copia de seguridad de la base de datos\n"
+    "  --restore ARCHIVO     pone de nuevo una copia de seguridad\n"
+    "  --screenshot CARPETA  dibuja cada ventana en archivos PNG en CARPETA\n"
+    "  --version             muestra la versión y la carpeta de datos\n"
+    "  --help                muestra esta ayuda\n"
+    "\n"
+    "Carpeta de datos: la de --data; si no, la de la variable de entorno\n"
+    "VELMORA_DATA; si no, la del programa cuando se puede escribir en ella y no es\n"
+    "una carpeta de programas del sistema; si no, ~/.local/share/velmora\n"
+    "($XDG_DATA_HOME/velmora).\n"
+    "\n"
+    "Códigos de salida: 0 hecho; 1 la operación no se pudo hacer (el mensaje dice\n"
+    "por qué); 2 opciones mal escritas.\n";
+
+// The data folder in force and where its choice came from.
+QString dataFolderLine() {
+    const DataFolder::Choice& c = DataFolder::current();
+    return QStringLiteral("Carpeta de datos: %1 (%2)")
+        .arg(QDir::toNativeSeparators(c.folder), DataFolder::sourceText(c.source));
+}
+
+// A data folder named wrongly stops the command before anything is read or
+// written.
+bool dataFolderUsable() {
+    const QString problem = DataFolder::current().problem;
+    if (problem.isEmpty()) return true;
+    std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (hasOption(argc, argv, "--help") || hasOption(argc, argv, "-h")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    bool dataMissing = false;
+    const char* data = optionValue(argc, argv, "--data", &dataMissing);
+    if (dataMissing || (data && !*data)) {
+        std::fprintf(stderr, "--data espera el nombre de una carpeta.\n");
+        return 2;
+    }
+    if (data) DataFolder::setOption(QString::fromLocal8Bit(data));
+    if (hasOption(argc, argv, "--version")) {
+        QCoreApplication app(argc, argv);
+        std::printf("velmora %s\n%s\n", VELMORA_VERSION, qPrintable(dataFolderLine()));
+        return 0;
+    }
+
     // Read once, and gone from the environment of every run.
     const QString adminPassword = ShellStartup::takeAdminPassword();
 
@@ -141,11 +188,10 @@ int main(int argc, char* argv[]) {
     if (hasOption(argc, argv, "--init-db")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));
+        if (!dataFolderUsable()) return 2;
         DatabaseSetup::Fill fill;
         if (!scaleFill(argc, argv, &fill)) return 2;
         const bool demo = hasOption(argc, argv, "--demo");
-        // The demo gets a year of reconciled work unless the scale data fills it.
-        if (demo && !fill) fill = DatabaseSetup::reconciledYear();
         return initDatabase(adminPassword, demo, fill);
     }
 
@@ -153,6 +199,7 @@ int main(int argc, char* argv[]) {
     if (hasOption(argc, argv, "--backup") || hasOption(argc, argv, "--restore")) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("VELMORA_2015"));
+        if (!dataFolderUsable()) return 2;
         if (hasOption(argc, argv, "--backup")) return backupDatabase();
         const QStringList args = QCoreApplication::arguments();
         const int at = int(args.indexOf(QStringLiteral("--restore")));
@@ -168,8 +215,13 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     ShellStartup::setUpApplication(app);
+    if (!DataFolder::current().problem.isEmpty()) {
+        MessageService::show(DataFolder::current().problem, QStringLiteral("Atención!"), MessageService::Exclamation);
+        return 2;
+    }
     if (!screenshotFolder.isEmpty()) return ScreenshotMode::run(screenshotFolder);
 
+    ShellStartup::offerNewDatabase();
     const std::unique_ptr<frmLogin> login = ShellStartup::showLogin();
     return app.exec();
 }

@@ -252,7 +252,7 @@ QString invoicePdf(QWidget* screen) {
     auto* pdf = control<QAbstractButton>(screen, "BtnPdf");
     if (!pdf || !pdf->isEnabled()) return QString();
     pdf->click();
-    const QDir folder(C_Connections::programFolder() + QStringLiteral("/PDF"));
+    const QDir folder(C_Connections::dataFolder() + QStringLiteral("/PDF"));
     const QFileInfoList files = folder.entryInfoList({QStringLiteral("FACTURA_*.PDF")}, QDir::Files, QDir::Time);
     return files.isEmpty() ? QString() : files.first().absoluteFilePath();
 }
@@ -269,7 +269,7 @@ void discardScreens(MenuBrasko* main) {
 // workshop sees the program. Both are put back when the run ends.
 class PictureSession {
 public:
-    PictureSession() : m_folder(C_Connections::programFolder()), m_locale() {
+    PictureSession() : m_folder(C_Connections::dataFolder()), m_locale() {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
     }
     ~PictureSession() {

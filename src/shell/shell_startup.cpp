@@ -2,13 +2,20 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdlib>
 #include <cstring>
 
+#include "c_connections.h"
 #include "daily_backup.h"
+#include "database_settings.h"
+#include "demo_data.h"
+#include "new_database_dialog.h"
+#include "new_file.h"
 #include "formats.h"
 #include "frmlogin.h"
 #include "message_service.h"
@@ -64,4 +71,28 @@ std::unique_ptr<frmLogin> ShellStartup::showLogin() {
         QTimer::singleShot(1000, backup, start);
     }
     return login;
+}
+
+bool ShellStartup::createDatabase(bool demo, QString* password, QString* error, QStringList* notes,
+                                  const DatabaseSetup::Fill& fill) {
+    QString place;
+    const DatabaseSetup::Fill rows = demo && !fill ? DatabaseSetup::reconciledYear() : fill;
+    if (!DatabaseSetup::createConfigured(demo, password, error, rows, &place)) return false;
+    *notes << QStringLiteral("Base de datos creada: %1").arg(place);
+    if (demo) {
+        // One already there (perhaps edited) is left as it is.
+        const QString list = QDir(C_Connections::dataFolder()).filePath(DemoData::providerPriceListName());
+        QString why;
+        if (NewFile::write(list, DemoData::providerPriceList(), &why) == NewFile::Outcome::Failed)
+            *notes << QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(list), why);
+        else
+            *notes << QStringLiteral("Lista de precios de ejemplo: %1").arg(QDir::toNativeSeparators(list));
+    }
+    return true;
+}
+
+void ShellStartup::offerNewDatabase() {
+    if (DatabaseSettings::current().server() || QFileInfo::exists(C_Connections::databasePath())) return;
+    NewDatabaseDialog dialog;
+    dialog.exec();
 }

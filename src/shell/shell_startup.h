@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+
+#include "database_setup.h"
 
 class QApplication;
 class frmLogin;
@@ -23,4 +26,15 @@ public:
     // ends the application; so does closing the main window, the last one
     // left. A copy still running when the window goes is finished first.
     static std::unique_ptr<frmLogin> showLogin();
+
+    // Creates the database the settings name (the file in the data folder,
+    // or the server's empty database) with *password for ADMIN (a new one
+    // chosen when empty). The demo gets a year of reconciled work unless
+    // fill gives other rows, and a provider's price list to try the import
+    // on in the data folder. *notes: what was made, one line each.
+    static bool createDatabase(bool demo, QString* password, QString* error, QStringList* notes,
+                               const DatabaseSetup::Fill& fill = {});
+    // Before the login of a program whose data folder holds no database
+    // file yet: NewDatabaseDialog, which may create one.
+    static void offerNewDatabase();
 };

@@ -111,7 +111,7 @@ private slots:
     void statementSavedAsWorkbookAndPdf() {
         Fixture f;
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + StatementWorkbook::templateName(),
-                            C_Connections::programFolder() + "/" + StatementWorkbook::templateName()));
+                            C_Connections::templateFolder() + "/" + StatementWorkbook::templateName()));
         f.open("Cartera");
         f.clickCell(f.aging(), 2, Cartera::ColClient);
         f.child<QDateEdit>("DtFrom")->setDate(f.today.addDays(-60));
@@ -121,7 +121,7 @@ private slots:
                  QStringLiteral("ESTADO_CUENTA_CARPINTERIA_ANDINA_%1_%2.XLSX")
                      .arg(f.screen->statement().from, f.screen->statement().to));
         f.click("BtnExcel");
-        const QString book = C_Connections::programFolder() + "/INFORMES/" +
+        const QString book = C_Connections::dataFolder() + "/INFORMES/" +
                              StatementWorkbook::fileName(f.screen->statement());
         QVERIFY2(QFile::exists(book), qPrintable(f.generalLine()->text()));
         const QJsonObject cells =
@@ -139,7 +139,7 @@ private slots:
 
         f.click("BtnPdf");
         const QString pdf =
-            C_Connections::programFolder() + "/PDF/" + StatementPrint::fileName(f.screen->statement());
+            C_Connections::dataFolder() + "/PDF/" + StatementPrint::fileName(f.screen->statement());
         QVERIFY2(QFile::exists(pdf), qPrintable(f.generalLine()->text()));
         const QString text = PdfText::all(pdf);
         for (const QString& expected :

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(f.button("BtnPdf")->isEnabled());
         f.click("BtnPdf");
         const QString second = f.receipts()->TextMatrix(2, Receipts::RcNumber);
-        QVERIFY2(QFile::exists(C_Connections::programFolder() + "/PDF/RECIBO_" + second + ".PDF"),
+        QVERIFY2(QFile::exists(C_Connections::dataFolder() + "/PDF/RECIBO_" + second + ".PDF"),
                  qPrintable(f.general()));
 
         f.pay("399.501");

@@ -565,7 +565,7 @@ private slots:
         f.show(type + " 2");
         QVERIFY(f.button("BtnPdf")->isEnabled());
         f.click("BtnPdf");
-        const QDir pdfs(DocumentPrint::folderPath(C_Connections::programFolder()));
+        const QDir pdfs(DocumentPrint::folderPath(C_Connections::dataFolder()));
         const QStringList written = pdfs.entryList({QStringLiteral("*.PDF")}, QDir::Files);
         QCOMPARE(written.size(), 1);
         const QString text = PdfText::all(pdfs.filePath(written.first()));

@@ -433,11 +433,11 @@ private slots:
     void exportedWorkbook() {
         Fixture f;
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + CostWorkbook::templateName(),
-                            C_Connections::programFolder() + "/" + CostWorkbook::templateName()));
+                            C_Connections::templateFolder() + "/" + CostWorkbook::templateName()));
         CostReport* s = f.consult(QDate(2026, 3, 10), QDate(2026, 5, 31));
         f.click("BtnExport");
         QCOMPARE(generalColor(s), Palette::DarkGreen);
-        const QString path = C_Connections::programFolder() + "/INFORMES/" +
+        const QString path = C_Connections::dataFolder() + "/INFORMES/" +
                              CostWorkbook::fileName(QDate(2026, 3, 10), QDate(2026, 5, 31));
         QVERIFY2(QFile::exists(path), qPrintable(general(s)));
 
@@ -468,7 +468,7 @@ private slots:
 
         // A second export keeps the first file.
         f.click("BtnExport");
-        QVERIFY(QFile::exists(C_Connections::programFolder() + "/INFORMES/" +
+        QVERIFY(QFile::exists(C_Connections::dataFolder() + "/INFORMES/" +
                               CostWorkbook::fileName(QDate(2026, 3, 10), QDate(2026, 5, 31), 2)));
     }
 };

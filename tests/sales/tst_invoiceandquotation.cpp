@@ -520,7 +520,7 @@ private slots:
         InvoiceAndQuotation* s = f.screen.get();
         for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
             QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name,
-                                C_Connections::programFolder() + "/" + name));
+                                C_Connections::dataFolder() + "/" + name));
         f.db.exec("UPDATE TC_OperatingValues SET IVA = 0, Winner = 0, Labor = 0");
         f.addOffer(300);
         f.search();
@@ -537,13 +537,13 @@ private slots:
         f.click("BtnCreate");
         // The line names where both workbooks went.
         QCOMPARE(general(s), QStringLiteral("Factura realizada con exito! En %1: %2, %3")
-                                 .arg(QDir::toNativeSeparators(C_Connections::programFolder()),
+                                 .arg(QDir::toNativeSeparators(C_Connections::dataFolder()),
                                       QDir::toNativeSeparators("FACTURAS/FACTURA_1.XLSX"),
                                       QDir::toNativeSeparators("C_COBROS/C_Cobro_1_N1.XLSX")));
         QCOMPARE(generalColor(s), Palette::DarkGreen);
         QVERIFY(shown(s, "BtnOpenFolder"));
-        QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_1.XLSX"));
-        QVERIFY(QFile::exists(C_Connections::programFolder() + "/C_COBROS/C_Cobro_1_N1.XLSX"));
+        QVERIFY(QFile::exists(C_Connections::dataFolder() + "/FACTURAS/FACTURA_1.XLSX"));
+        QVERIFY(QFile::exists(C_Connections::dataFolder() + "/C_COBROS/C_Cobro_1_N1.XLSX"));
         const RowTable row = f.db.query("SELECT State_Project, Id_Operator, Id_Client, VR_Total, VR_Abono, VR_Saldo, "
                                         "VR_Iva, CreateDate, Id FROM Project");
         QCOMPARE(row.rowCount(), 1);
@@ -565,14 +565,14 @@ private slots:
         QVERIFY(!f.child<QPushButton>("BtnCreate")->isEnabled());
         f.click("BtnCreate");
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 1);
-        QVERIFY(!QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+        QVERIFY(!QFile::exists(C_Connections::dataFolder() + "/FACTURAS/FACTURA_2.XLSX"));
         // Changed, it is another invoice: stored under the next number.
         f.box("TxtCast")->setText(QStringLiteral("450"));
         QVERIFY(f.child<QPushButton>("BtnCreate")->isEnabled());
         f.click("BtnCreate");
         QCOMPARE(f.caption("LblNumber"), QStringLiteral("2"));
         QCOMPARE(f.db.scalar("SELECT " + TestDatabase::joined("Id_Operator") + " FROM Project").toString(), QStringLiteral("1,2"));
-        QVERIFY(QFile::exists(C_Connections::programFolder() + "/FACTURAS/FACTURA_2.XLSX"));
+        QVERIFY(QFile::exists(C_Connections::dataFolder() + "/FACTURAS/FACTURA_2.XLSX"));
     }
 
     // The print and PDF buttons wait for the saved invoice, then print what
@@ -586,7 +586,7 @@ private slots:
         InvoiceAndQuotation* s = f.screen.get();
         for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx", "Cotizacion.xlsx"})
             QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name,
-                                C_Connections::programFolder() + "/" + name));
+                                C_Connections::dataFolder() + "/" + name));
         f.db.exec("UPDATE TC_OperatingValues SET IVA = 0, Winner = 0, Labor = 0");
         f.addOffer(300);
         f.search();
@@ -601,12 +601,12 @@ private slots:
         f.click("BtnCreate");
         QVERIFY2(s->isSaved(), qPrintable(general(s)));
         QCOMPARE(f.db.scalar("SELECT VR_Abono FROM Project").toLongLong(), 400);
-        const QJsonObject book = WorkbookReader::read(C_Connections::programFolder() + "/FACTURAS/FACTURA_1.XLSX");
+        const QJsonObject book = WorkbookReader::read(C_Connections::dataFolder() + "/FACTURAS/FACTURA_1.XLSX");
         QCOMPARE(WorkbookReader::value(book, "N27"), QJsonValue(400));
         QVERIFY(print->isEnabled() && pdf->isEnabled());
 
         f.click("BtnPdf");
-        const QString path = QDir::toNativeSeparators(C_Connections::programFolder() + "/PDF/FACTURA_1.PDF");
+        const QString path = QDir::toNativeSeparators(C_Connections::dataFolder() + "/PDF/FACTURA_1.PDF");
         QCOMPARE(general(s), QStringLiteral("PDF guardado en ") + path);
         QCOMPARE(generalColor(s), Palette::DarkGreen);
         QVERIFY(shown(s, "BtnOpenFolder"));
@@ -619,7 +619,7 @@ private slots:
 
         f.db.exec("UPDATE Workshop SET ShowMaterials = 0");
         f.click("BtnPdf");
-        const QString again = PdfText::all(C_Connections::programFolder() + "/PDF/FACTURA_1 (2).PDF");
+        const QString again = PdfText::all(C_Connections::dataFolder() + "/PDF/FACTURA_1 (2).PDF");
         QVERIFY(again.contains(QStringLiteral("TOTAL 900")));
         QVERIFY(!again.contains(QStringLiteral("PRUEBA")));
 
@@ -642,7 +642,7 @@ private slots:
         Fixture f;
         for (const char* name : {"Factura.xlsx", "C_Cobro.xlsx"})
             QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + name,
-                                C_Connections::programFolder() + "/" + name));
+                                C_Connections::dataFolder() + "/" + name));
         f.db.exec("UPDATE TC_OperatingValues SET IVA = 0, Winner = 0, Labor = 0");
         f.addOffer(61500);
         f.search();
@@ -780,7 +780,7 @@ private slots:
         Fixture f(QStringLiteral("quotation"));
         InvoiceAndQuotation* s = f.screen.get();
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/Cotizacion.xlsx"),
-                            C_Connections::programFolder() + "/Cotizacion.xlsx"));
+                            C_Connections::dataFolder() + "/Cotizacion.xlsx"));
         f.search();
         f.choose(kMdf, k15);
         f.add("3", 1);
@@ -791,7 +791,7 @@ private slots:
         QVERIFY2(general(s).startsWith(QStringLiteral("Cotización realizada con exito! En ")), qPrintable(general(s)));
 
         const QString number = f.caption("LblNumber");
-        const QString path = C_Connections::programFolder() + "/COTIZACIONES/COTIZACION_" + number + ".XLSX";
+        const QString path = C_Connections::dataFolder() + "/COTIZACIONES/COTIZACION_" + number + ".XLSX";
         QVERIFY(QFile::exists(path));
         const QJsonObject dump = WorkbookReader::read(path);
         QVERIFY2(!dump.isEmpty(), "the workbook could not be read (python3-openpyxl missing?)");
@@ -828,7 +828,7 @@ private slots:
         QCOMPARE(generalColor(s), Palette::DarkRed);
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Project").toInt(), 0);
         QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail").toInt(), 0);
-        QVERIFY(!QDir(C_Connections::programFolder() + "/COTIZACIONES").exists());
+        QVERIFY(!QDir(C_Connections::dataFolder() + "/COTIZACIONES").exists());
         QVERIFY(!shown(s, "BtnOpenFolder"));
     }
 

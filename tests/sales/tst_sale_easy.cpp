@@ -275,7 +275,7 @@ private slots:
         f.click("BtnCreate");
         QVERIFY(pdf->isEnabled() && print->isEnabled());
         f.click("BtnPdf");
-        const QString path = QDir::toNativeSeparators(C_Connections::programFolder() + "/PDF/VENTA_1.PDF");
+        const QString path = QDir::toNativeSeparators(C_Connections::dataFolder() + "/PDF/VENTA_1.PDF");
         QCOMPARE(general(s), QStringLiteral("PDF guardado en ") + path);
         const QString text = PdfText::all(path);
         for (const char* e : {"RECIBO DE VENTA", "No. 1", "CARLOS ALBERTO RUIZ", "80123456", "REPARACIÓN DE PUERTA",

@@ -144,6 +144,82 @@ class TstStartChecks : public QObject {
     static QString program() { return QStringLiteral(VELMORA_PROGRAM); }
 
 private slots:
+    // The command line as a user of the installed program meets it: the
+    // help, the version with the data folder, --data and what it refuses.
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("variable");  // VELMORA_DATA: @DATA@, or @FILE@ for a file
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("printed");   // in the output; @BIN@: the program's folder
+
+        QTest::newRow("help") << QStringList{"--help"} << "" << 0 << "--data CARPETA";
+        QTest::newRow("version beside the program")
+            << QStringList{"--version"} << "" << 0 << "Carpeta de datos: @BIN@ (junto al programa)";
+        QTest::newRow("version, folder chosen with --data")
+            << QStringList{"--data", "@DATA@", "--version"} << "" << 0 << "Carpeta de datos: @DATA@ (elegida con --data)";
+        QTest::newRow("version, folder chosen with the variable")
+            << QStringList{"--version"} << "@DATA@" << 0 << "Carpeta de datos: @DATA@ (elegida con VELMORA_DATA)";
+        QTest::newRow("--data without a folder") << QStringList{"--init-db", "--data"} << "" << 2
+                                                 << "--data espera el nombre de una carpeta.";
+        QTest::newRow("--data names a file") << QStringList{"--data", "@FILE@", "--backup"} << "" << 2
+                                             << "es un archivo y no una carpeta";
+        QTest::newRow("the variable names a file") << QStringList{"--init-db"} << "@FILE@" << 2
+                                                   << "La variable de entorno VELMORA_DATA nombra";
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, variable);
+        QFETCH(int, code);
+        QFETCH(QString, printed);
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(QStringLiteral("velmora"));
+        QVERIFY(QFile::copy(program(), binary));
+        const QString data = dir.filePath("datos/del/taller");
+        const QString file = dir.filePath("notas.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const auto place = [&](QString text) {
+            return text.replace("@DATA@", data).replace("@FILE@", file).replace("@BIN@", dir.path());
+        };
+        for (QString& a : args) a = place(a);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("VELMORA_DATA");
+        if (!variable.isEmpty()) env.insert("VELMORA_DATA", place(variable));
+        p.setProcessEnvironment(env);
+        p.start(binary, args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        QCOMPARE(p.exitCode(), code);
+        QVERIFY2(out.contains(place(printed)), qPrintable(out));
+        // Asking never makes the folder, and a refused command writes nothing.
+        QVERIFY(!QFileInfo::exists(data));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    // Creating, copying and the workbooks' folders all follow --data.
+    void dataFolderChosenOnTheCommandLine() {
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(QStringLiteral("velmora"));
+        QVERIFY(QFile::copy(program(), binary));
+        const QString data = dir.filePath("compartida/velmora");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELMORA_ADMIN_PASSWORD", "Clave-De-Datos-5");
+        env.remove("VELMORA_DATA");
+        for (const QStringList& args : {QStringList{"--data", data, "--init-db"}, QStringList{"--data", data, "--backup"}}) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(binary, args);
+            QVERIFY(p.waitForFinished(60000));
+            QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        }
+        QVERIFY(QFileInfo::exists(data + "/" + C_Connections::databaseFileName()));
+        QCOMPARE(QDir(data + "/backups").entryList(QDir::Files).size(), 1);
+        // Nothing beside the program.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"velmora"});
+    }
+
     void killedCreationLeavesNoDatabaseOrAWholeOne_data() {
         QTest::addColumn<QString>("moment");
         QTest::newRow("the temporary file made") << "temporary";
