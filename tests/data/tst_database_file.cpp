@@ -466,7 +466,8 @@ private slots:
                "VR_Total, VR_Abono, VR_Saldo, Id_User FROM Project",
                "DROP TABLE Project", "ALTER TABLE Project6 RENAME TO Project",
                "CREATE UNIQUE INDEX UX_Project_Number ON Project (CampoType_Operator, Id_Operator)"});
-        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason"};
+        // With the reconciliation's day, which a later step adds.
+        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason", "Reconcile_Date"};
         const QStringList before = everyRow(db.path(), added);
         QVERIFY(before.size() > 2);
 
