@@ -33,21 +33,24 @@ bool C_StaleQuotations::Quotation::differencePercent(double* percent) const {
 
 QVector<C_StaleQuotations::Quotation> C_StaleQuotations::Quotations(const QDate& from, const QDate& to) {
     // The quotations of the period on the index by type, state and date;
-    // whether one was invoiced on the quotation key's index. Dates may carry
-    // a time after the day.
+    // whether one was invoiced on the quotation key's index. Their lines are
+    // summed first, and only the quotations that rose are then named (a few
+    // thousand client lookups instead of one per line). Dates may carry a
+    // time after the day.
     const QString sql =
-        QStringLiteral("SELECT Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name, "
-                       "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), ") +
+        QStringLiteral("SELECT Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name, Lines.Quoted, "
+                       "Lines.Change FROM (SELECT Project_Detail.Id_Project AS Id_Project, "
+                       "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Quoted, ") +
         kChange +
-        QStringLiteral(" FROM Project INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id "
+        QStringLiteral(" AS Change FROM Project INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id "
                        "LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Project_Detail.Id_Price "
-                       "LEFT JOIN Client ON Client.Id = Project.Id_Client "
                        "WHERE Project.CampoType_Operator = ? AND Project.State_Project = ? "
                        "AND Project.CreateDate >= ? AND Project.CreateDate < ? "
                        "AND NOT EXISTS (SELECT 1 FROM Project Invoice WHERE Invoice.Id_Quotation = Project.Id "
-                       "AND Invoice.State_Project <> ?) "
-                       "GROUP BY Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name HAVING ") +
-        kChange + QStringLiteral(" > 0 ORDER BY Project.CreateDate DESC, Project.Id DESC");
+                       "AND Invoice.State_Project <> ?) GROUP BY Project_Detail.Id_Project) Lines "
+                       "INNER JOIN Project ON Project.Id = Lines.Id_Project "
+                       "LEFT JOIN Client ON Client.Id = Project.Id_Client "
+                       "WHERE Lines.Change > 0 ORDER BY Project.CreateDate DESC, Project.Id DESC");
     const RowTable rows = DataAccess::readRows(
         C_Connections::StringConnect_Access_consult(), sql,
         {C_Project::quotation(), C_Project::stateFor(C_Project::quotation()), Formats::isoDate(from),

@@ -8,8 +8,9 @@
 #include "colors.h"
 #include "cost_figures.h"
 #include "documents.h"
-#include "flex_grid.h"
 #include "formats.h"
+#include "paged_grid.h"
+#include "row_pages.h"
 #include "screen_opening.h"
 #include "screen_support.h"
 #include "ui_stalequotations.h"
@@ -28,15 +29,31 @@ StaleQuotations::StaleQuotations(QWidget* parent) : QWidget(parent), ui(std::mak
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
     ui->LblhelpGeneral->hide();
 
-    FlexGrid* grid = ui->GridList_Quotations;
-    const QStringList headings = {QStringLiteral("Cotización"),         QStringLiteral("Fecha"),
-                                  QStringLiteral("Cliente"),            QStringLiteral("Materiales cotizados"),
-                                  QStringLiteral("Materiales hoy"),     QStringLiteral("Diferencia"),
-                                  QStringLiteral("Diferencia %"),       QStringLiteral("Acción")};
-    grid->setRows(1);
-    grid->setCols(headings.size());
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
-    for (int c = ColThen; c <= ColPercent; ++c) grid->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    // Ten years may hold thousands: the grid formats a page of the rows
+    // read at a time, as it is scrolled; each row's key is its place.
+    PagedGrid* grid = ui->GridList_Quotations;
+    RowPages* pages = grid->pages();
+    pages->setHeadings({QStringLiteral("Cotización"), QStringLiteral("Fecha"), QStringLiteral("Cliente"),
+                        QStringLiteral("Materiales cotizados"), QStringLiteral("Materiales hoy"),
+                        QStringLiteral("Diferencia"), QStringLiteral("Diferencia %"), QStringLiteral("Acción")});
+    pages->setFixedText(ColAction, kAction);
+    pages->setReader([this](const RowPages::Row* after, int limit) {
+        QVector<RowPages::Row> page;
+        const int first = after ? after->key.toInt() + 1 : 0;
+        for (int i = first; i < m_rows.size() && i < first + limit; ++i) {
+            const C_StaleQuotations::Quotation& q = m_rows.at(i);
+            double percent = 0;
+            const bool known = q.differencePercent(&percent);
+            page.append({{QString::number(q.Id_Operator), Formats::shortDateFromIso(q.CreateDate.left(10)),
+                          q.clientName, pesos(q.then()), pesos(q.now()), pesos(q.difference()),
+                          CostFigures::percentText(known, percent), QString()},
+                         i});
+        }
+        return page;
+    });
+    grid->setKeyboardColumn(ColAction);
+    connect(grid, &PagedGrid::rowsRead, this,
+            [this](int first) { C_General_Procedures::fitColumnsInFrame(ui->GridList_Quotations, 400, first); });
 
     // The last twelve months, today included, as the cost report.
     const QDate today = QDate::currentDate();
@@ -44,7 +61,7 @@ StaleQuotations::StaleQuotations(QWidget* parent) : QWidget(parent), ui(std::mak
     ui->DtpFrom->setDate(today.addMonths(-12).addDays(1));
     ui->DtpTo->setDate(today);
 
-    connect(grid, &FlexGrid::cellClickedAt, this, [this](int row, int) { openQuotation(row); });
+    connect(grid, &PagedGrid::cellClickedAt, this, [this](int row, int) { openQuotation(row); });
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &StaleQuotations::Consult);
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
     ScreenSupport::prepareButtons(this);
@@ -64,25 +81,11 @@ bool StaleQuotations::Consult() {
     }
     m_rows = C_StaleQuotations::Quotations(from, to);
 
-    FlexGrid* grid = ui->GridList_Quotations;
-    grid->setRedraw(false);
-    grid->setRows(int(m_rows.size()) + 1);
     qint64 difference = 0;
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const C_StaleQuotations::Quotation& q = m_rows.at(r);
-        const int row = r + 1;
-        double percent = 0;
-        const bool known = q.differencePercent(&percent);
-        grid->setTextMatrix(row, ColNumber, QString::number(q.Id_Operator));
-        grid->setTextMatrix(row, ColDate, Formats::shortDateFromIso(q.CreateDate.left(10)));
-        grid->setTextMatrix(row, ColClient, q.clientName);
-        grid->setTextMatrix(row, ColThen, pesos(q.then()));
-        grid->setTextMatrix(row, ColNow, pesos(q.now()));
-        grid->setTextMatrix(row, ColDifference, pesos(q.difference()));
-        grid->setTextMatrix(row, ColPercent, CostFigures::percentText(known, percent));
-        grid->setTextMatrix(row, ColAction, kAction);
-        difference += q.difference();
-    }
+    for (const C_StaleQuotations::Quotation& q : m_rows) difference += q.difference();
+    PagedGrid* grid = ui->GridList_Quotations;
+    grid->setRedraw(false);
+    grid->pages()->reload();
     C_General_Procedures::fitColumnsInFrame(grid);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
     C_General_Procedures::pvSetColorsColumns(grid, ColAction, Palette::ButtonBack);
@@ -106,11 +109,13 @@ bool StaleQuotations::Consult() {
 }
 
 void StaleQuotations::openQuotation(int row) {
-    if (row < 1 || row > m_rows.size()) return;
+    if (row < 1 || row >= ui->GridList_Quotations->Rows()) return;
+    const int at = ui->GridList_Quotations->pages()->key(row).toInt();
+    if (at < 0 || at >= m_rows.size()) return;
     auto* documents = qobject_cast<Documents*>(ScreenOpening::open(QStringLiteral("Documents")));
     if (!documents) {
         ScreenSupport::showFailure(ui->LblhelpGeneral, QStringLiteral("No se pudo abrir \"Documentos\"."));
         return;
     }
-    documents->showDocument(m_rows.at(row - 1).Id_Project);
+    documents->showDocument(m_rows.at(at).Id_Project);
 }

@@ -5,7 +5,7 @@
 #include "c_stalequotations.h"
 #include "cost_figures.h"
 #include "documents.h"
-#include "flex_grid.h"
+#include "paged_grid.h"
 #include "formats.h"
 #include "screen_opening.h"
 #include "screen_test.h"
@@ -79,17 +79,14 @@ struct Fixture : ScreenFixture<StaleQuotations> {
     void invoice(int number, qint64 quotationKey) {
         store(C_Project::invoice(), number, 5, {line(board, 1, 100000)}, quotationKey);
     }
-    FlexGrid* list() const { return child<FlexGrid>(QStringLiteral("GridList_Quotations")); }
+    PagedGrid* list() const { return child<PagedGrid>(QStringLiteral("GridList_Quotations")); }
     QStringList row(int r) const {
         QStringList cells;
         for (int c = 0; c < list()->Cols(); ++c) cells << list()->TextMatrix(r, c);
         return cells;
     }
     void clickCell(int row, int col) {
-        QTableWidgetItem* item = list()->item(row, col);
-        QVERIFY2(item, "no such cell");
-        list()->scrollToItem(item);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->cellRect(row, col).center());
     }
 };
 
