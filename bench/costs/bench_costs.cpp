@@ -1,9 +1,13 @@
 // The cost report and the offers' cost history on ten years of work: 25,000
 // invoices of ten lines (250,000 lines), closed and reconciled but for the
-// last 50. Measures opening the report for the last twelve months (the
-// screen made, its two sums read, its tables filled and its charts drawn),
-// changing the period to another twelve months, and the cost history the
-// quotation screen shows in an offer's tooltip.
+// last 50, and 7,500 quotations of ten lines, none invoiced. Measures opening
+// the report for the last twelve months (the screen made, its two sums read,
+// its tables filled and its charts drawn), changing the period to another
+// twelve months, the cost history the quotation screen shows in an offer's
+// tooltip, and the list of open quotations whose prices rose (last twelve
+// months, and the whole ten years). Before measuring, a fifth of the price
+// entries rise 8 % six months ago, with their history, as an imported list
+// does (on the generated database as on a given one).
 //
 // Run: build-dir/bench/bench_costs [runs] [--db FILE]
 // With a database file (for instance the one `velmora --init-db --scale 10`
@@ -40,6 +44,7 @@
 #include "database_setup.h"
 #include "message_service.h"
 #include "silent_messages.h"
+#include "stalequotations.h"
 
 namespace {
 
@@ -49,6 +54,7 @@ const int kLinesPerInvoice = 10;
 const int kClients = 2000;
 const int kProviders = 40;
 const int kOpen = 50;
+const int kQuotations = 7500;
 
 // Ten years up to today, invoices spread evenly; every measure of every
 // supply offered by ten of the providers.
@@ -86,7 +92,8 @@ bool populate(const QString& path) {
         project.prepare(QStringLiteral(
             "INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
             "CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, "
-            "VR_Abono, VR_Saldo, Id_User) VALUES ('Factura', ?, ?, ?, 'COCINA', ?, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1)"));
+            "VR_Abono, VR_Saldo, Id_User, Reconcile_Date) "
+            "VALUES (?, ?, ?, ?, 'COCINA', ?, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?)"));
         line.prepare(QStringLiteral(
             "INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, VR_Total, "
             "NumberProviderFact, Vr_FactProvider, Winner_Loser, Id_Price) "
@@ -101,8 +108,11 @@ bool populate(const QString& path) {
         for (int i = 0; ok && i < kInvoices; ++i) {
             const bool open = i >= kInvoices - kOpen;
             const QDate date = first.addDays(days * i / kInvoices + 1);
-            ok = BenchDatabase::run(project, {open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), i + 1,
-                               1 + i % kClients, date.toString(Qt::ISODate)});
+            ok = BenchDatabase::run(project, {QStringLiteral("Factura"),
+                               open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), i + 1,
+                               1 + i % kClients, date.toString(Qt::ISODate),
+                               open ? QVariant(QMetaType::fromType<QString>())
+                                    : QVariant(date.addDays(15).toString(Qt::ISODate))});
             const qint64 key = project.lastInsertId().toLongLong();
             for (int l = 0; ok && l < kLinesPerInvoice; ++l) {
                 const auto& entry = entries[size_t(next(int(entries.size())))];
@@ -113,6 +123,20 @@ bool populate(const QString& path) {
                                 open ? QVariant() : QVariant(QString::number(50000 + i)),
                                 open ? QVariant() : QVariant(real), open ? QVariant() : QVariant(total - real),
                                 entry.first});
+            }
+        }
+        // Quotations at the prices of their day, none invoiced.
+        for (int i = 0; ok && i < kQuotations; ++i) {
+            const QDate date = first.addDays(days * i / kQuotations + 1);
+            ok = BenchDatabase::run(project, {QStringLiteral("Cotización"), QStringLiteral("N/A"), i + 1,
+                                              1 + i % kClients, date.toString(Qt::ISODate),
+                                              QVariant(QMetaType::fromType<QString>())});
+            const qint64 key = project.lastInsertId().toLongLong();
+            for (int l = 0; ok && l < kLinesPerInvoice; ++l) {
+                const auto& entry = entries[size_t(next(int(entries.size())))];
+                const qint64 quantity = 1 + next(8);
+                ok = BenchDatabase::run(line, {key, quantity, entry.second, quantity * entry.second, QVariant(),
+                                               QVariant(), QVariant(), entry.first});
             }
         }
         ok = ok && db.commit();
@@ -134,6 +158,18 @@ int main(int argc, char* argv[]) {
     fill.start();
     if (!database.prepare(false, populate)) return 1;
     if (!database.given()) BenchReport::note(QStringLiteral("generated in %1 s").arg(fill.wallMs() / 1000, 0, 'f', 1));
+    // Prices as they move: a fifth of the entries 8 % dearer since six months ago.
+    if (!database.transaction([](QSqlDatabase& db) {
+            const QString when = QDate::currentDate().addMonths(-6).toString(Qt::ISODate);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) "
+                                     "SELECT Id, Price, ROUND(Price * 1.08), 1, ? FROM Suppliers_List_Prices "
+                                     "WHERE Id % 5 = 0"));
+            return BenchDatabase::run(q, {when}) &&
+                   q.exec(QStringLiteral("UPDATE Suppliers_List_Prices SET Price = ROUND(Price * 1.08) "
+                                         "WHERE Id % 5 = 0"));
+        }))
+        return 1;
     database.describe();
     CurrentUser::setNick(QStringLiteral("ADMIN"));
 
@@ -226,6 +262,37 @@ int main(int argc, char* argv[]) {
         }
         BenchReport::note(QStringLiteral("cost history: %1 lines per offer on average").arg(lines / qint64(ms.size())));
         BenchReport::times(QStringLiteral("costs: an offer's cost history (tooltip)"), ms, 5, cpu);
+    }
+    {
+        std::vector<double> ms, cpu;
+        int listed = 0;
+        for (int i = 0; i < runs; ++i) {
+            BenchMeasure t;
+            t.start();
+            auto screen = std::make_unique<StaleQuotations>();
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+            listed = int(screen->quotations().size());
+        }
+        BenchReport::note(QStringLiteral("stale quotations, last twelve months: %1 listed").arg(listed));
+        BenchReport::times(QStringLiteral("stale quotations: opening the list, last twelve months"), ms, 300, cpu);
+    }
+
+    {
+        StaleQuotations screen;
+        auto* from = screen.findChild<QDateEdit*>(QStringLiteral("DtpFrom"));
+        auto* consult = screen.findChild<QPushButton*>(QStringLiteral("BtnSearch"));
+        from->setDate(QDate::currentDate().addYears(-kYears).addDays(-1));
+        std::vector<double> ms, cpu;
+        for (int i = 0; i < runs; ++i) {
+            BenchMeasure t;
+            t.start();
+            consult->click();
+            ms.push_back(t.wallMs());
+            cpu.push_back(t.cpuMs());
+        }
+        BenchReport::note(QStringLiteral("stale quotations, ten years: %1 listed").arg(screen.quotations().size()));
+        BenchReport::times(QStringLiteral("stale quotations: the whole ten years"), ms, 300, cpu);
     }
     if (messages.count) std::printf("message boxes: %d, last: %s\n", messages.count, qPrintable(messages.last));
     return 0;

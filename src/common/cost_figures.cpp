@@ -20,6 +20,7 @@ void CostFigures::add(const CostFigures& other) {
     lines += other.lines;
     invoicedCents += other.invoicedCents;
     boughtCents += other.boughtCents;
+    priceCents += other.priceCents;
 }
 
 qint64 CostFigures::wholeFromCents(qint64 cents) {

@@ -10,6 +10,10 @@ struct CostFigures {
     qint64 lines = 0;
     qint64 invoicedCents = 0;
     qint64 boughtCents = 0;
+    // The part of bought - invoiced that comes from the prices of the lines'
+    // entries changing between the document and its reconciliation (signed:
+    // negative when they fell); the rest is more material, another provider ...
+    qint64 priceCents = 0;
 
     qint64 invoiced() const { return wholeFromCents(invoicedCents); }
     qint64 bought() const { return wholeFromCents(boughtCents); }
@@ -17,6 +21,11 @@ struct CostFigures {
     // the material cost more than was invoiced (an overrun).
     qint64 difference() const { return wholeFromCents(invoicedCents - boughtCents); }
     qint64 overrunCents() const { return boughtCents - invoicedCents; }
+    // The difference split in two, each as difference() counts it (negative
+    // for an overrun): what the prices' changes account for, and the rest.
+    // The two always add up to difference().
+    qint64 priceDifference() const { return wholeFromCents(-priceCents); }
+    qint64 restDifference() const { return difference() - priceDifference(); }
     // The difference as a percentage of what was invoiced; false when
     // nothing was invoiced.
     bool differencePercent(double* percent) const;

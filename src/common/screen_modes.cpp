@@ -90,6 +90,7 @@ QList<ScreenMode> build() {
           caption("BtnCreate", "FACTURAR")}},
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Tornavel", {showScreen()}},
         {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
+        {"StaleQuotations", "StaleQuotations", "Cotizaciones con precios desactualizados", {showScreen()}},
         {"Documents", "Documents", "Documentos", {showScreen()}},
         {"CashReceipts", "Receipts", "Recibos de caja", {showScreen()}},
         {"Cartera", "Cartera", "Cartera", {showScreen()}},

@@ -182,8 +182,9 @@ bool DatabaseSetup::create(const QString& path, bool demo, QString* adminPasswor
 
 DatabaseSetup::Fill DatabaseSetup::reconciledYear() {
     return [](QSqlDatabase& db, const QString&, QString* error) {
-        return DemoData::insertReconciledYear(db, QDate::currentDate(), error) &&
-               DemoData::insertPriceHistory(db, QDate::currentDate(), error);
+        // The history first: each document takes the prices of its day.
+        return DemoData::insertPriceHistory(db, QDate::currentDate(), error) &&
+               DemoData::insertReconciledYear(db, QDate::currentDate(), error);
     };
 }
 

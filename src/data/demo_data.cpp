@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -178,9 +179,9 @@ const char* const kJobs[] = {
     "CENTRO DE ENTRETENIMIENTO SALA",      "CLOSETS HABITACIONES HOTEL",          "MUEBLE DE RECEPCIÓN",
 };
 
-// How far the real cost of a supply tends to run from the invoiced one, in
-// percent: melamine and lacquer have been getting dearer, MDF, plywood and
-// hardware cheaper.
+// How far the real cost of a supply tends to run from its price on the day
+// of the reconciliation, in percent (waste, another provider): melamine and
+// lacquer run over, MDF, plywood and hardware under.
 int bias(int supply) {
     switch (supply) {
         case 1: return 8;    // melamine board
@@ -244,6 +245,25 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         if (error) *error = QStringLiteral("Faltan los clientes o los precios de ejemplo.");
         return false;
     }
+    // Each entry's changes, oldest first: its price on a day is the one its
+    // first change after the day replaced, or today's.
+    QHash<qint64, QList<QPair<QString, qint64>>> changes;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT Id_Price, CreateDate, Price_Before FROM Price_History "
+                                   "WHERE Price_Before IS NOT NULL ORDER BY Id_Price, CreateDate, Id"))) {
+            if (error) *error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            changes[q.value(0).toLongLong()].append({q.value(1).toString(), qRound64(q.value(2).toDouble())});
+    }
+    const auto priceOn = [&changes](const Entry& e, const QDate& day) {
+        const QString iso = day.toString(Qt::ISODate);
+        for (const auto& change : changes.value(e.id))
+            if (change.first > iso) return change.second;
+        return e.price;
+    };
 
     Dice dice;
     const int invoices = 36;  // three a month
@@ -263,20 +283,24 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         const int count = 2 + dice.below(4);
         for (int l = 0; l < count; ++l) lines.append({&entries[dice.below(int(entries.size()))], 1 + dice.below(6)});
         qint64 materials = 0;
-        for (const Line& l : lines) materials += l.quantity * l.entry->price;
+        for (const Line& l : lines) materials += l.quantity * priceOn(*l.entry, date);
         const SampleTotals t(materials);
         const qint64 deposit = t.total / 2;
+        const int daysToMake = 10 + dice.below(20);
+        // Reconciled once the job is made, never after today.
+        const QDate reconciled = qMin(date.addDays(daysToMake), today);
 
         QSqlQuery p(db);
         p.prepare(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
                                  "Description, CreateDate, TimeOfManufacture, VR_Inputs, VR_Labor, VR_Winner, "
-                                 "VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User) VALUES "
-                                 "('Factura', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
+                                 "VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, Id_User, Reconcile_Date) VALUES "
+                                 "('Factura', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"));
         for (const QVariant& v :
              QVariantList{open ? QStringLiteral("inicial") : QStringLiteral("Cancelado"), number,
                           clients[i % clients.size()], QString::fromUtf8(kJobs[i % std::size(kJobs)]),
-                          date.toString(Qt::ISODate), 10 + dice.below(20), materials, t.labour, t.profit,
-                          t.subtotal, t.iva, t.total, deposit, t.total - deposit})
+                          date.toString(Qt::ISODate), daysToMake, materials, t.labour, t.profit,
+                          t.subtotal, t.iva, t.total, deposit, t.total - deposit,
+                          open ? QVariant(QMetaType::fromType<QString>()) : QVariant(reconciled.toString(Qt::ISODate))})
             p.addBindValue(v);
         if (!p.exec()) {
             if (error) *error = p.lastError().text();
@@ -284,13 +308,14 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         }
         const qint64 project = p.lastInsertId().toLongLong();
         for (const Line& l : lines) {
-            const qint64 invoiced = l.quantity * l.entry->price;
+            const qint64 unit = priceOn(*l.entry, date);
+            const qint64 invoiced = l.quantity * unit;
             QVariant real;
             QVariant difference;
             QVariant providerNumber;
             if (!open) {
                 const int percent = bias(l.entry->supply) + dice.below(13) - 6;
-                const qint64 cost = qRound64(invoiced * (100 + percent) / 100.0);
+                const qint64 cost = qRound64(l.quantity * priceOn(*l.entry, reconciled) * (100 + percent) / 100.0);
                 real = cost;
                 difference = invoiced - cost;
                 providerNumber = QString::number(providerInvoice++);
@@ -299,7 +324,7 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                      QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, "
                                     "Quantity, VR_Unit, VR_Total, NumberProviderFact, Vr_FactProvider, Winner_Loser, "
                                     "Id_Price) VALUES (?, 'Factura', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {project, l.entry->description, l.entry->measure, l.quantity, l.entry->price, invoiced,
+                     {project, l.entry->description, l.entry->measure, l.quantity, unit, invoiced,
                       providerNumber, real, difference, l.entry->id},
                      error))
                 return false;
@@ -339,7 +364,8 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
     }
 
     // A quotation a month, the last one three weeks ago, none invoiced yet:
-    // what "Documentos" finds and turns into an invoice.
+    // what "Documentos" finds and turns into an invoice. Those made before a
+    // price rise are listed as out of date.
     const int quotations = 12;
     for (int i = 0; i < quotations; ++i) {
         const QDate date = today.addDays(-21 - (quotations - 1 - i) * 30);
@@ -347,7 +373,7 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
         QList<QPair<const Entry*, qint64>> lines;
         for (int l = 0; l < count; ++l) lines.append({&entries[dice.below(int(entries.size()))], 1 + dice.below(6)});
         qint64 materials = 0;
-        for (const auto& l : lines) materials += l.second * l.first->price;
+        for (const auto& l : lines) materials += l.second * priceOn(*l.first, date);
         const SampleTotals t(materials);
         QSqlQuery p(db);
         p.prepare(QStringLiteral("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, "
@@ -369,8 +395,8 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                      QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, "
                                     "Quantity, VR_Unit, VR_Total, Id_Price) VALUES (?, 'Cotización', ?, ?, ?, ?, ?, "
                                     "?)"),
-                     {project, l.first->description, l.first->measure, l.second, l.first->price,
-                      l.second * l.first->price, l.first->id},
+                     {project, l.first->description, l.first->measure, l.second, priceOn(*l.first, date),
+                      l.second * priceOn(*l.first, date), l.first->id},
                      error))
                 return false;
     }

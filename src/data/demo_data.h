@@ -14,7 +14,10 @@ public:
     // sample clients from the sample offers, every one closed with its
     // lines reconciled (some materials cost more than invoiced, some less)
     // but the last two, still open; and a quotation a month, the last one
-    // three weeks old, none invoiced. Needs the rows of insert.
+    // three weeks old, none invoiced. Each document is priced as its offers
+    // stood on its day, and a reconciliation pays the prices of its own day
+    // (so the older quotations are out of date). Needs the rows of insert
+    // and, for the prices of past days, those of insertPriceHistory.
     static bool insertReconciledYear(QSqlDatabase& db, const QDate& today, QString* error);
     // A year of price changes of every sample offer, ending at its price of
     // today: three rises, the last one a month ago. Needs the rows of insert.

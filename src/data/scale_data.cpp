@@ -572,7 +572,8 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
     if (!in.prepare(project, QStringLiteral("INSERT INTO Project (Id, CampoType_Operator, State_Project, Id_Operator, "
                                             "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
                                             "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
-                                            "Id_User) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
+                                            "Id_User, Reconcile_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                            "?, ?, ?, ?)")) ||
         !in.prepare(line, QStringLiteral("INSERT INTO Project_Detail (id, Id_Project, CampoType, Description, Measure, "
                                          "Quantity, VR_Unit, VR_Total, NumberProviderFact, Vr_FactProvider, "
                                          "Winner_Loser, Id_Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
@@ -627,8 +628,13 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
             }
         }
         const qint64 number = ++numbers[kind];
+        // A closed invoice was reconciled once the job was made.
+        const QVariant reconciled =
+            kind == Invoice && !isOpen
+                ? QVariant(dayText(std::min<qint64>(qint64(d) * days / qint64(kinds.size()) + daysToMake, days)))
+                : QVariant(QMetaType::fromType<QString>());
         if (!in.run(project, {key, type, state, number, client, description, date, daysToMake, materials, labour,
-                              profit, subtotal, vat, total, deposit, balance, author}))
+                              profit, subtotal, vat, total, deposit, balance, author, reconciled}))
             return false;
 
         if (kind == Invoice && balance > 0) {

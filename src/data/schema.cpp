@@ -255,6 +255,7 @@ const AddedColumn kAddedColumns[] = {
     {11, "Import_Mapping", "Id_User"},
     {11, "Import_Mapping", "CreateDate"},
     {12, "DocumentNumbering", "Kind"},
+    {13, "Project", "Reconcile_Date"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -452,6 +453,15 @@ bool addDocumentKeys(QSqlDatabase& db, QString* error) {
     return define(db, documentDateIndex(ifNotExists), error) && define(db, quotationKeyIndex(ifNotExists), error);
 }
 
+// Version 13: a closed invoice keeps the day it was reconciled, so that its
+// materials' prices on that day can be read from the price history. NULL on
+// the invoices closed before.
+bool addReconcileDate(QSqlDatabase& db, QString* error) {
+    bool present = false;
+    if (!hasColumn(db, QStringLiteral("Project"), QStringLiteral("Reconcile_Date"), &present, error)) return false;
+    return present || define(db, QStringLiteral("ALTER TABLE Project ADD COLUMN Reconcile_Date TEXT"), error);
+}
+
 bool stamp(QSqlDatabase& db, QString* error) {
     for (const QString& sql :
          SqlDialect::stampStatements(SqlDialect::of(db), Schema::applicationId(), Schema::version()))
@@ -613,7 +623,7 @@ QStringList Schema::tableStatements() {
                        "VR_Winner INTEGER, VR_Subtotal INTEGER, VR_Iva INTEGER, VR_Total INTEGER, "
                        "VR_Abono INTEGER, VR_Saldo INTEGER, Id_User INTEGER REFERENCES Users(Id), "
                        "Id_Quotation INTEGER REFERENCES Project(Id), Annul_User INTEGER REFERENCES Users(Id), "
-                       "Annul_Date TEXT, Annul_Reason TEXT)"),
+                       "Annul_Date TEXT, Annul_Reason TEXT, Reconcile_Date TEXT)"),
         QStringLiteral("CREATE TABLE Project_Detail (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "Id_Project INTEGER NOT NULL REFERENCES Project(Id), CampoType TEXT COLLATE NOCASE, "
                        "Description TEXT COLLATE NOCASE, Measure TEXT COLLATE NOCASE, Quantity REAL, VR_Unit REAL, "
@@ -742,6 +752,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 10) ok = addReceipts(db, error);
     if (ok && fromVersion < 11) ok = addPriceHistory(db, error);
     if (ok && fromVersion < 12) ok = addNumbering(db, error);
+    if (ok && fromVersion < 13) ok = addReconcileDate(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

@@ -25,6 +25,22 @@ const QString kReconciled = QStringLiteral(
     " AND (? = 0 OR Project.Id_Client = ?)"
     " AND Project_Detail.Vr_FactProvider IS NOT NULL");
 
+// The part of a line's overrun that comes from its price entry's price
+// changing between the document and the reconciliation, in hundredths:
+// quantity x (price on the reconciliation day - invoiced unit value). The
+// price on that day is the one the entry's first change after the day
+// replaced, or the entry's price now when it has not changed since. A line
+// of no entry, of an entry gone, or of an invoice closed before the day was
+// kept counts wholly in the rest (0 here). Signed: a price that fell gives
+// a negative part. The rest of the overrun (more material, another
+// provider ...) is what is left: bought - invoiced - this part.
+const QString kPriceChange = QStringLiteral(
+    "SUM(CASE WHEN Project_Detail.Id_Price IS NULL OR Project.Reconcile_Date IS NULL THEN 0 ELSE "
+    "CAST(ROUND(Project_Detail.Quantity * (coalesce((SELECT Price_History.Price_Before FROM Price_History "
+    "WHERE Price_History.Id_Price = Project_Detail.Id_Price AND Price_History.CreateDate > Project.Reconcile_Date "
+    "ORDER BY Price_History.CreateDate, Price_History.Id LIMIT 1), Suppliers_List_Prices.Price) - "
+    "Project_Detail.VR_Unit) * 100) AS BIGINT) END)");
+
 QVariantList binds(const C_CostReport::Filter& f) {
     return {QStringLiteral("Factura"), QStringLiteral("Cancelado"), f.from, f.to, f.client, f.client};
 }
@@ -86,11 +102,12 @@ RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
     QStringList selected;
     for (const QString& key : keys) selected << key + QStringLiteral(" AS ") + key.section(QLatin1Char('.'), 1);
     return read(QStringLiteral("SELECT ") + names +
-                    QStringLiteral("Lines.Quantity, Lines.Invoiced, Lines.Bought FROM (SELECT ") +
+                    QStringLiteral("Lines.Quantity, Lines.Invoiced, Lines.Bought, Lines.PriceChange FROM (SELECT ") +
                     selected.join(QStringLiteral(", ")) +
                     QStringLiteral(", count(*) AS Quantity, "
                                    "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
-                                   "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought") +
+                                   "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought, ") +
+                    kPriceChange + QStringLiteral(" AS PriceChange") +
                     withJoins(QStringLiteral(" LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = "
                                              "Project_Detail.Id_Price")) +
                     QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", ")) + QStringLiteral(") Lines") +

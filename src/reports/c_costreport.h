@@ -24,9 +24,12 @@ public:
     static RowTable Jobs(const Filter& filter);
     // The same lines summed per price entry they were chosen from: 0 supply
     // Id, 1 supply, 2 measure Id, 3 measure, 4 provider Id, 5 provider Name,
-    // 6 lines, 7 invoiced, 8 bought. Lines of no known price entry share one
-    // row with nulls in fields 0 to 5. The per-material and per-provider
-    // tables add these rows up (CostSheets).
+    // 6 lines, 7 invoiced, 8 bought, 9 the part of bought - invoiced that
+    // comes from the entries' prices changing between the document and its
+    // reconciliation (worked out line by line: kPriceChange in the source).
+    // Lines of no known price entry share one row with nulls in fields 0 to
+    // 5. The per-material and per-provider tables add these rows up
+    // (CostSheets).
     //
     // PerMaterial and PerProvider give the same fields already summed per
     // supply and measure (nulls in 4 and 5) or per provider (nulls in 0 to

@@ -25,6 +25,13 @@ QVariantList figureCells(const CostFigures& f, bool withLines) {
     return cells;
 }
 
+// The per-material table's last two columns: the difference split into what
+// the prices' changes account for and the rest.
+const QStringList kSplitHeadings = {QStringLiteral("Diferencia por precios"),
+                                    QStringLiteral("Diferencia por lo demás")};
+
+QVariantList splitCells(const CostFigures& f) { return {f.priceDifference(), f.restDifference()}; }
+
 // Fills sheet from rows: leading(r) gives the cells before the figures,
 // which start at field figuresAt.
 template <class Leading>
@@ -47,7 +54,8 @@ void fill(CostSheet* sheet, const RowTable& rows, int figuresAt, int leadingColu
 // the texts it shows, made once per group. The largest overrun first, then
 // by the texts shown.
 template <class KeyOf, class CellsOf>
-void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, KeyOf keyOf, CellsOf cellsOf) {
+void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, bool split, KeyOf keyOf,
+                CellsOf cellsOf) {
     QHash<QPair<qint64, qint64>, int> at;
     QVector<QStringList> cells;
     QVector<CostFigures> sums;
@@ -75,12 +83,16 @@ void fillGroups(CostSheet* sheet, const RowTable& offers, int leadingColumns, Ke
         total.add(sums[i]);
         QVariantList row;
         for (const QString& c : cells[i]) row << c;
-        sheet->rows << row + figureCells(sums[i], true);
+        row += figureCells(sums[i], true);
+        if (split) row += splitCells(sums[i]);
+        sheet->rows << row;
     }
     QVariantList totals;
     totals << QStringLiteral("TOTAL");
     for (int c = 1; c < leadingColumns; ++c) totals << QVariant();
-    sheet->totals = totals + figureCells(total, true);
+    totals += figureCells(total, true);
+    if (split) totals += splitCells(total);
+    sheet->totals = totals;
 }
 
 // The group of the offers of no known entry (nulls in the key fields).
@@ -93,6 +105,7 @@ CostFigures CostSheets::figures(const RowTable& rows, int field, int r) {
     f.lines = rows.value(field, r).toLongLong();
     f.invoicedCents = rows.value(field + 1, r).toLongLong();
     f.boughtCents = rows.value(field + 2, r).toLongLong();
+    if (rows.fieldCount() > field + 3) f.priceCents = rows.value(field + 3, r).toLongLong();
     return f;
 }
 
@@ -114,10 +127,11 @@ CostSheet CostSheets::jobs(const RowTable& rows) {
 CostSheet CostSheets::materials(const RowTable& offers) {
     CostSheet s;
     s.name = QStringLiteral("Materiales");
-    s.headings = QStringList{QStringLiteral("Insumo"), QStringLiteral("Medida")} + kFigureHeadings;
-    s.kinds = QVector<CostSheet::Kind>{CostSheet::Text, CostSheet::Text} + kFigureKinds;
+    s.headings = QStringList{QStringLiteral("Insumo"), QStringLiteral("Medida")} + kFigureHeadings + kSplitHeadings;
+    s.kinds = QVector<CostSheet::Kind>{CostSheet::Text, CostSheet::Text} + kFigureKinds +
+              QVector<CostSheet::Kind>{CostSheet::Amount, CostSheet::Amount};
     fillGroups(
-        &s, offers, 2,
+        &s, offers, 2, true,
         [&offers](int r) {
             if (offers.value(0, r).isNull()) return kNoEntry;
             return qMakePair(offers.value(0, r).toLongLong(), offers.value(2, r).toLongLong());
@@ -135,7 +149,7 @@ CostSheet CostSheets::providers(const RowTable& offers) {
     s.headings = QStringList{QStringLiteral("Proveedor")} + kFigureHeadings;
     s.kinds = QVector<CostSheet::Kind>{CostSheet::Text} + kFigureKinds;
     fillGroups(
-        &s, offers, 1,
+        &s, offers, 1, false,
         [&offers](int r) {
             if (offers.value(4, r).isNull()) return kNoEntry;
             return qMakePair(offers.value(4, r).toLongLong(), qint64(0));

@@ -14,11 +14,13 @@ public:
     // From C_CostReport::Jobs.
     static CostSheet jobs(const RowTable& jobs);
     // From C_CostReport::Offers, added up per supply and measure, and per
-    // provider; the largest overrun first.
+    // provider; the largest overrun first. The materials' table ends with
+    // the difference split: by the prices' changes, and the rest.
     static CostSheet materials(const RowTable& offers);
     static CostSheet providers(const RowTable& offers);
 
-    // The figures of row r of a table whose counts and sums start at field.
+    // The figures of row r of a table whose counts and sums start at field
+    // (the prices' part after them, when the table has it).
     static CostFigures figures(const RowTable& rows, int field, int r);
 
     struct Month {

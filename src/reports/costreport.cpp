@@ -4,7 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLocale>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -23,6 +23,7 @@ namespace {
 const QString kAllClients = QStringLiteral("Todos los clientes");
 const QColor kOverrun(178, 34, 34);   // firebrick: cost more than invoiced
 const QColor kSaving(46, 125, 50);    // green: cost less
+const QColor kPriceRise(230, 126, 34); // orange: the part the prices' changes account for
 
 // A short axis label: month and year, "03/26".
 QString monthLabel(const QString& isoMonth) {
@@ -183,11 +184,14 @@ void CostReport::makeCharts() {
     monthly->attachAxis(m_monthAmounts);
     m_monthsChart = months;
 
-    m_overruns = coloredSet(QStringLiteral("Sobrecosto"), kOverrun);
-    auto* overruns = new QHorizontalBarSeries();
+    // Each material's overrun in its two parts, side by side in one bar: a
+    // part below zero (a price that fell, say) is drawn to the left.
+    m_priceOverruns = coloredSet(QStringLiteral("Por precios"), kPriceRise);
+    m_overruns = coloredSet(QStringLiteral("Por lo demás"), kOverrun);
+    auto* overruns = new QHorizontalStackedBarSeries();
+    overruns->append(m_priceOverruns);
     overruns->append(m_overruns);
     QChart* materials = newChart(QStringLiteral("Materiales con mayor sobrecosto"));
-    materials->legend()->hide();
     materials->addSeries(overruns);
     m_materialAxis = new QBarCategoryAxis();
     m_materialAxis->setTruncateLabels(false);
@@ -223,9 +227,11 @@ void CostReport::drawMonths() {
 }
 
 void CostReport::drawMaterials(const CostSheet& materials) {
-    // The rows come largest overrun first; the difference (column 5) is
-    // below zero for an overrun.
+    // The rows come largest overrun first; the difference (column 5) and
+    // its part by the prices' changes (column 7) are below zero for an
+    // overrun.
     m_top.clear();
+    m_topPrice.clear();
     for (const QVariantList& row : materials.rows) {
         const qint64 overrun = -row.value(5).toLongLong();
         if (overrun <= 0 || m_top.size() >= chartedMaterials()) break;
@@ -233,19 +239,27 @@ void CostReport::drawMaterials(const CostSheet& materials) {
         m_top.append({measure.isEmpty() ? row.value(0).toString()
                                         : row.value(0).toString() + QStringLiteral(" · ") + measure,
                       overrun});
+        m_topPrice.append(-row.value(7).toLongLong());
     }
-    QList<qreal> bars;
+    QList<qreal> byPrice, byRest;
     QStringList labels;
+    qint64 low = 0;
     qint64 high = 0;
     // Bars are drawn from the bottom up: the largest goes last, on top.
     for (int i = m_top.size() - 1; i >= 0; --i) {
-        bars << qreal(m_top[i].second) / 1000;
+        const qint64 price = m_topPrice[i];
+        const qint64 rest = m_top[i].second - price;
+        byPrice << qreal(price) / 1000;
+        byRest << qreal(rest) / 1000;
         labels << shortened(m_top[i].first, 32);
-        high = qMax(high, m_top[i].second);
+        // Stacked, the parts above zero add up on the right, those below on the left.
+        high = qMax(high, qMax<qint64>(price, 0) + qMax<qint64>(rest, 0));
+        low = qMin(low, qMin<qint64>(price, 0) + qMin<qint64>(rest, 0));
     }
-    refill(m_overruns, bars);
+    refill(m_priceOverruns, byPrice);
+    refill(m_overruns, byRest);
     m_materialAxis->setCategories(labels);
-    setThousandsRange(m_materialAmounts, 0, qreal(high));
+    setThousandsRange(m_materialAmounts, qreal(low), qreal(high));
 }
 
 void CostReport::fillTables(bool all) {

@@ -21,9 +21,10 @@ class CostReport;
 }
 
 // "Costos reales": what reconciled invoices were invoiced at and really cost
-// in a period, for every client or one: per job, per material and per
-// provider, the monthly difference and the materials that ran over most, and
-// the three tables exported to one workbook.
+// in a period, for every client or one: per job, per material (with how much
+// of each difference the prices' changes since the document account for)
+// and per provider, the monthly difference and the materials that ran over
+// most, and the three tables exported to one workbook.
 class CostReport : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ public:
     // The materials in the overrun chart, largest first: "supply · measure"
     // and the overrun (bought minus invoiced).
     const QVector<QPair<QString, qint64>>& topOverruns() const { return m_top; }
+    // Of each of those overruns, the part the prices' changes account for
+    // (the rest of the bar is the remainder); same order.
+    const QVector<qint64>& topPriceOverruns() const { return m_topPrice; }
 
     static int chartedMaterials() { return 10; }
 
@@ -63,12 +67,14 @@ private:
     bool m_providersDue = false;
     QVector<CostSheets::Month> m_months;
     QVector<QPair<QString, qint64>> m_top;
+    QVector<qint64> m_topPrice;
     // The charts' parts each consultation refills.
     QBarSet* m_over = nullptr;
     QBarSet* m_saved = nullptr;
     QBarCategoryAxis* m_monthAxis = nullptr;
     QValueAxis* m_monthAmounts = nullptr;
-    QBarSet* m_overruns = nullptr;
+    QBarSet* m_overruns = nullptr;       // the rest of each overrun
+    QBarSet* m_priceOverruns = nullptr;  // the part by the prices' changes
     QBarCategoryAxis* m_materialAxis = nullptr;
     QValueAxis* m_materialAmounts = nullptr;
     // The two charts, made by makeCharts() and shown in their views.

@@ -223,8 +223,10 @@ QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProvider
 
 QString C_Project::Update_Project(qint64 id) {
     return DataAccess::write(C_Connections::StringConnect_Access(),
-                             QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ?"),
-                             {QStringLiteral("Cancelado"), id}, userNotFound(), DataAccess::AtLeastOneRow);
+                             QStringLiteral("UPDATE Project SET State_Project = ?, Reconcile_Date = ? "
+                                            "WHERE Project.Id = ?"),
+                             {QStringLiteral("Cancelado"), Formats::todayIso(), id}, userNotFound(),
+                             DataAccess::AtLeastOneRow);
 }
 
 QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines) {
@@ -243,9 +245,9 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
                                    rows, userNotFound()) != DataAccess::ok())
             return false;
         return DataAccess::write(C_Connections::StringConnect_Access(),
-                                 QStringLiteral("UPDATE Project SET State_Project = ? WHERE Project.Id = ? "
-                                                "AND Project.State_Project = ?"),
-                                 {closed(), Id_Project, stateFor(invoice())}, kNoLongerOpen,
+                                 QStringLiteral("UPDATE Project SET State_Project = ?, Reconcile_Date = ? "
+                                                "WHERE Project.Id = ? AND Project.State_Project = ?"),
+                                 {closed(), Formats::todayIso(), Id_Project, stateFor(invoice())}, kNoLongerOpen,
                                  DataAccess::AtLeastOneRow) == DataAccess::ok();
     });
 }

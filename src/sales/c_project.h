@@ -110,7 +110,7 @@ public:
     // is a failure.
     static QString Update_DatailProject(qint64 id, const QString& NumberProviderFact,
                                         const QString& Vr_FactProvider, const QString& Winner_Loser);
-    // Closes invoice id ("Cancelado"). "OK" or empty.
+    // Closes invoice id ("Cancelado") as reconciled today. "OK" or empty.
     static QString Update_Project(qint64 id);
 
     // What the lines chosen from offers of a supply and measure were invoiced
@@ -130,6 +130,8 @@ public:
     // Writes every line's reconciliation and closes invoice Id_Project as one
     // unit: "OK" when all of it is stored, otherwise empty and nothing stored
     // (the failed write has shown its report). An invoice no longer open
-    // (annulled since the list was read) is not closed.
+    // (annulled since the list was read) is not closed. The invoice keeps the
+    // day (Reconcile_Date): the cost report reads its materials' prices of
+    // that day.
     static QString Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines);
 };

@@ -17,6 +17,7 @@
 #include "provider_crud.h"
 #include "receipts.h"
 #include "sale_easy.h"
+#include "stalequotations.h"
 #include "workshopdata.h"
 
 namespace {
@@ -39,6 +40,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
         {QStringLiteral("CostReport"), make<CostReport>},
+        {QStringLiteral("StaleQuotations"), make<StaleQuotations>},
         {QStringLiteral("OperatingRates"), make<OperatingRates>},
         {QStringLiteral("Documents"), make<Documents>},
         {QStringLiteral("WorkshopData"), make<WorkshopData>},

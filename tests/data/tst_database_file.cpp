@@ -248,6 +248,23 @@ private slots:
         QCOMPARE(everyRow(db.path()), before);
     }
 
+    // A file of version 12 gains the day of each reconciliation, unknown
+    // (NULL) for the invoices it closed before; nothing else changes.
+    void reconcileDateOnAnOlderFile() {
+        TestDatabase db(true);
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
+                "VALUES ('Factura', 'Cancelado', 1, 1, '2026-03-04')");
+        Database::closeAll();
+        runOn(db.path(), {"ALTER TABLE Project DROP COLUMN Reconcile_Date", "PRAGMA user_version = 12"});
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT count(*) FROM Project WHERE State_Project = 'Cancelado' AND "
+                           "Reconcile_Date IS NULL")
+                     .toInt(),
+                 1);
+    }
+
     // A file of version 6 gains the workshop's row: named by the
     // configuration's head, signed by its foot, its material lines shown.
     void workshopOnAnOlderFile() {
@@ -449,7 +466,8 @@ private slots:
                "VR_Total, VR_Abono, VR_Saldo, Id_User FROM Project",
                "DROP TABLE Project", "ALTER TABLE Project6 RENAME TO Project",
                "CREATE UNIQUE INDEX UX_Project_Number ON Project (CampoType_Operator, Id_Operator)"});
-        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason"};
+        // With the reconciliation's day, which a later step adds.
+        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason", "Reconcile_Date"};
         const QStringList before = everyRow(db.path(), added);
         QVERIFY(before.size() > 2);
 

@@ -8,6 +8,7 @@
 #include "c_connections.h"
 #include "c_costreport.h"
 #include "c_project.h"
+#include "c_stalequotations.h"
 #include "database.h"
 #include "database_setup.h"
 #include "cost_table.h"
@@ -213,6 +214,120 @@ private slots:
         QCOMPARE(perProvider.rows.size(), 3);
     }
 
+    // How much of a material's difference the price's changes between the
+    // document and its reconciliation account for, and the rest. One line:
+    // quantity 2 invoiced at 1000 each (2000), reconciled on 2026-04-10;
+    // the entry's changes as "day:before>after", its price now, and the
+    // differences as the table shows them (invoiced - bought: negative for
+    // an overrun), by the prices and by the rest.
+    void priceSplit_data() {
+        QTest::addColumn<QString>("changes");
+        QTest::addColumn<double>("priceNow");
+        QTest::addColumn<QString>("reconciled");  // empty: closed before the day was kept
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<double>("bought");
+        QTest::addColumn<qint64>("difference");
+        QTest::addColumn<qint64>("byPrice");
+        QTest::addColumn<qint64>("byRest");
+        QTest::newRow("a rise only") << "2026-04-05:1000>1100" << 1100.0 << "2026-04-10" << true << 2200.0
+                                     << qint64(-200) << qint64(-200) << qint64(0);
+        QTest::newRow("more material only") << "" << 1000.0 << "2026-04-10" << true << 2500.0 << qint64(-500)
+                                            << qint64(0) << qint64(-500);
+        QTest::newRow("a rise and more material") << "2026-04-05:1000>1100" << 1100.0 << "2026-04-10" << true
+                                                  << 2500.0 << qint64(-500) << qint64(-200) << qint64(-300);
+        QTest::newRow("a line without entry key") << "2026-04-05:1000>1100" << 1100.0 << "2026-04-10" << false
+                                                  << 2200.0 << qint64(-200) << qint64(0) << qint64(-200);
+        // The later rise came after the reconciliation: the price of the
+        // day is the one it replaced, not today's 1300.
+        QTest::newRow("changed twice, reconciled between")
+            << "2026-04-05:1000>1100;2026-04-20:1100>1300" << 1300.0 << "2026-04-10" << true << 2200.0
+            << qint64(-200) << qint64(-200) << qint64(0);
+        QTest::newRow("a rise after the reconciliation only") << "2026-04-20:1000>1300" << 1300.0 << "2026-04-10"
+                                                              << true << 2000.0 << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("a change on the reconciliation day counts") << "2026-04-10:1000>1100" << 1100.0
+                                                                   << "2026-04-10" << true << 2200.0 << qint64(-200)
+                                                                   << qint64(-200) << qint64(0);
+        // Bought cheaper than invoiced although the price rose: the rise
+        // cost 200, the rest (another provider) saved 500.
+        QTest::newRow("a rise, a cheaper provider") << "2026-04-05:1000>1100" << 1100.0 << "2026-04-10" << true
+                                                    << 1700.0 << qint64(300) << qint64(-200) << qint64(500);
+        QTest::newRow("a fall") << "2026-04-05:1000>900" << 900.0 << "2026-04-10" << true << 1800.0 << qint64(200)
+                                << qint64(200) << qint64(0);
+        QTest::newRow("closed before the day was kept") << "2026-04-05:1000>1100" << 1100.0 << "" << true << 2200.0
+                                                        << qint64(-200) << qint64(0) << qint64(-200);
+    }
+    void priceSplit() {
+        QFETCH(QString, changes);
+        QFETCH(double, priceNow);
+        QFETCH(QString, reconciled);
+        QFETCH(bool, keyed);
+        QFETCH(double, bought);
+        QFETCH(qint64, difference);
+        QFETCH(qint64, byPrice);
+        QFETCH(qint64, byRest);
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        db.exec("INSERT INTO Suppliers_List_Prices (Id_TC_Inputs, Id_TC_Measure, Id_Provider, Description, Price) "
+                "SELECT TC_Measure.Id_TC_Inputs, TC_Measure.Id, (SELECT min(Id) FROM Provider), 'PRUEBA', ? "
+                "FROM TC_Measure WHERE TC_Measure.Id = (SELECT min(Id) FROM TC_Measure)",
+                {priceNow});
+        const qint64 entry = db.scalar("SELECT max(Id) FROM Suppliers_List_Prices").toLongLong();
+        for (const QString& change : changes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList dayAndPrices = change.split(QLatin1Char(':'));
+            const QStringList prices = dayAndPrices.value(1).split(QLatin1Char('>'));
+            db.exec("INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) "
+                    "VALUES (?, ?, ?, 1, ?)",
+                    {entry, prices.value(0).toDouble(), prices.value(1).toDouble(), dayAndPrices.value(0)});
+        }
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "Reconcile_Date) VALUES ('Factura', 'Cancelado', 1, (SELECT min(Id) FROM Client), '2026-04-01', ?)",
+                {reconciled.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(reconciled)});
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, Vr_FactProvider, Id_Price) VALUES ((SELECT max(Id) FROM Project), 'Factura', 'X', 'Y', 2, "
+                "1000, 2000, ?, ?)",
+                {bought, keyed ? QVariant(entry) : QVariant(QMetaType::fromType<qint64>())});
+
+        const C_CostReport::Filter april = period("2026-04-01", "2026-04-30");
+        for (C_CostReport::Grouping grouping : {C_CostReport::PerEntry, C_CostReport::PerMaterial}) {
+            const CostSheet materials = CostSheets::materials(C_CostReport::Offers(april, grouping));
+            QCOMPARE(materials.headings.mid(7),
+                     (QStringList{"Diferencia por precios", "Diferencia por lo demás"}));
+            QCOMPARE(materials.rows.size(), 1);
+            const QVariantList& row = materials.rows.first();
+            QCOMPARE(row.value(5).toLongLong(), difference);
+            QCOMPARE(row.value(7).toLongLong(), byPrice);
+            QCOMPARE(row.value(8).toLongLong(), byRest);
+            QCOMPARE(materials.totals.mid(7), (QVariantList{byPrice, byRest}));
+        }
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The split as the user reads it: two more columns in the per-material
+    // table, and the chart's bar of a material in its two parts.
+    void splitShownAndCharted() {
+        Fixture f;
+        // The MDF entry rose from 1000 to 1150 after invoice #1 and before
+        // its reconciliation on 2026-03-20: of its MDF line's overrun (1000
+        // -> 1100.50) the rise accounts for 150, and the rest saved 49.50.
+        f.db.exec("UPDATE Project SET Reconcile_Date = '2026-03-20' WHERE Id_Operator = 1 AND "
+                  "CampoType_Operator = 'Factura'");
+        f.db.exec("UPDATE Project_Detail SET VR_Unit = 1000, Quantity = 1 WHERE Id_Price = ?", {f.mdf});
+        f.db.exec("UPDATE Suppliers_List_Prices SET Price = 1150 WHERE Id = ?", {f.mdf});
+        f.db.exec("INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) "
+                  "VALUES (?, 1000, 1150, 1, '2026-03-15')",
+                  {f.mdf});
+        CostReport* s = f.consult(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        f.child<QTabWidget>("TabTables")->setCurrentIndex(1);
+        const QStringList rows = shown(f.table("GridList_Materials"));
+        QCOMPARE(rows.first(), QStringLiteral("TABLERO MDF|15 MM 1.83 X 2.44 M|1|%1|%2|%3|%4|%5|%6")
+                                   .arg(money(1000), money(1100), money(-100), percent(-10050.0 / 100000 * 100),
+                                        money(-150), money(50)));
+        QCOMPARE(s->topOverruns().size(), 1);
+        QCOMPARE(s->topOverruns().first().second, 100);
+        QCOMPARE(s->topPriceOverruns(), QVector<qint64>{150});
+        QCOMPARE(f.messages.count(), 0);
+    }
+
     // Both days of the period count; the client narrows the jobs.
     void periodAndClient_data() {
         QTest::addColumn<QString>("from");
@@ -399,6 +514,15 @@ private slots:
             under = under || m.figures.difference() > 0;
         }
         QVERIFY(over && under);
+        // Priced as the offers stood on each document's day: the rises
+        // between an invoice and its reconciliation show in the split, and
+        // the quotations made before the last rise are out of date, not the
+        // newest (three weeks old, after it).
+        const CostSheet materials = CostSheets::materials(C_CostReport::Offers(year, C_CostReport::PerMaterial));
+        QVERIFY(materials.totals.value(7).toLongLong() < 0);
+        const QVector<C_StaleQuotations::Quotation> stale = C_StaleQuotations::Quotations(today.addYears(-1), today);
+        QVERIFY(!stale.isEmpty());
+        QVERIFY(stale.first().CreateDate < Formats::isoDate(today.addDays(-21)));
         QCOMPARE(C_Project::Q_Charge_GProject(), 2);
         QCOMPARE(messages.count(), 0);
         Database::closeAll();
@@ -461,6 +585,13 @@ private slots:
         const QJsonObject materials = WorkbookReader::cells(dump, QStringLiteral("Materiales"));
         QCOMPARE(cell(materials, "A6").toString(), QStringLiteral("TABLERO MDF"));
         QCOMPARE(cell(materials, "C6").toDouble(), 2.0);
+        // The split: none of these invoices kept its reconciliation's day,
+        // so all of the difference is in the rest.
+        QCOMPARE(cell(materials, "H5").toString(), QStringLiteral("Diferencia por precios"));
+        QCOMPARE(cell(materials, "I5").toString(), QStringLiteral("Diferencia por lo demás"));
+        QCOMPARE(cell(materials, "H6").toDouble(), 0.0);
+        QCOMPARE(cell(materials, "I6").toDouble(), -301.0);
+        QCOMPARE(materials.value("I6").toObject().value("format").toString(), QStringLiteral("#,##0"));
         const QJsonObject providers = WorkbookReader::cells(dump, QStringLiteral("Proveedores"));
         QCOMPARE(cell(providers, "A8").toString(), QStringLiteral("FERRETERÍA LA ESCUADRA"));
         QCOMPARE(cell(providers, "B2").toString(),

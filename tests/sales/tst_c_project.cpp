@@ -2,6 +2,7 @@
 
 #include "c_operativeval.h"
 #include "c_project.h"
+#include "formats.h"
 #include "data_access.h"
 #include "screen_test.h"
 
@@ -213,9 +214,11 @@ private slots:
             "ORDER BY id",
             {key});
         const QString state = f.db.scalar("SELECT State_Project FROM Project WHERE Id = ?", {key}).toString();
+        const QVariant reconciled = f.db.scalar("SELECT Reconcile_Date FROM Project WHERE Id = ?", {key});
         if (gone >= 0) {
             QVERIFY(result.isEmpty());
             QCOMPARE(state, C_Project::stateFor(C_Project::invoice()));
+            QVERIFY(reconciled.isNull());
             QCOMPARE(f.db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Project = ? AND "
                                  "Vr_FactProvider IS NOT NULL",
                                  {key})
@@ -226,6 +229,8 @@ private slots:
         }
         QCOMPARE(result, DataAccess::ok());
         QCOMPARE(state, C_Project::closed());
+        // The day of the reconciliation, which the cost report prices the lines on.
+        QCOMPARE(reconciled.toString(), Formats::todayIso());
         QCOMPARE(stored.rowCount(), lines);
         for (int i = 0; i < lines; ++i) {
             QCOMPARE(stored.value(0, i), ids.value(0, i));

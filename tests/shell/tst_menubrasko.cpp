@@ -147,7 +147,7 @@ private slots:
               "EndProyect &Pagos ó Abonos"}},
             {"&Documentos", {"Documents &Buscar documentos"}},
             {"C&artera", {"CashReceipts &Recibos de caja", "Cartera &Cartera por edades"}},
-            {"&Informes", {"RealCosts &Costos reales"}},
+            {"&Informes", {"RealCosts &Costos reales", "StaleQuotations Cotizaciones con precios &desactualizados"}},
             {"&Tarifas", {"OperatingRates &Parámetros de operación", "WorkshopData &Datos del taller"}},
             {"&Administración de Usuarios", {"CreateUsers Crear", "UpdateUsers &Modificar"}},
         };
