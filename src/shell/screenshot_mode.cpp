@@ -36,6 +36,7 @@
 #include "paged_grid.h"
 #include "formats.h"
 #include "frmlogin.h"
+#include "new_database_dialog.h"
 #include "menubrasko.h"
 #include "screen_catalog.h"
 #include "screen_modes.h"
@@ -342,6 +343,13 @@ int ScreenshotMode::run(const QString& folder) {
         return 1;
     }
     PictureWriter pictures(folder);
+
+    // What the first start of an installed program offers.
+    {
+        NewDatabaseDialog offer;
+        offer.show();
+        pictures.save(&offer, QStringLiteral("new_database"));
+    }
 
     frmLogin login;
     login.show();

@@ -37,7 +37,7 @@ private slots:
         QStringList expected = {"login.png", "main.png", "menu_AdminUsers.png", "menu_Client.png",
                                 "menu_ListPrices.png", "menu_Module_collections.png", "menu_Module_documents.png",
                                 "menu_Module_sale.png", "menu_provider.png", "menu_Reports.png", "menu_Rates.png",
-                                "invoice_pdf.png", "quotation_invoiced.png"};
+                                "invoice_pdf.png", "quotation_invoiced.png", "new_database.png"};
         expected << fakeModes;
         for (const ScreenMode& mode : ScreenModes::all())
             if (ScreenCatalog::isAvailable(mode.screen)) expected << mode.command + QStringLiteral(".png");
