@@ -269,7 +269,7 @@ private:
 };
 
 // How many piece placements the search after the heuristics may spend.
-const long long kSearchBudget = 6000000;
+const long long kSearchBudget = 200000000;
 
 const Choice kChoices[] = {Choice::BestAreaFit, Choice::BestShortSideFit, Choice::BestLongSideFit};
 const Split kSplits[] = {Split::ShorterLeftoverAxis, Split::LongerLeftoverAxis, Split::MinimizeArea,
@@ -284,7 +284,7 @@ const Order kOrders[] = {Order::Area,      Order::LongSide, Order::ShortSide,
 class SheetSearch {
 public:
     SheetSearch(const std::vector<CutPiece>& all, const std::vector<int>& left, int W, int H)
-        : m_all(all), m_w(W), m_h(H) {
+        : m_w(W), m_h(H) {
         for (int i : left) {
             const CutPiece& p = all[i];
             auto it = std::find_if(m_sizes.begin(), m_sizes.end(), [&](const Size& s) {
@@ -303,7 +303,7 @@ public:
         for (size_t t = 0; t < m_sizes.size(); ++t) m_count[t] = m_sizes[t].pieces.size();
     }
 
-    // Improves on best (a sheet of the same pieces) within nodes steps;
+    // Improves on best (a sheet of the same pieces) within nodes looks at a size;
     // true when it did.
     bool improve(Sheet* best, long long nodes) {
         m_best = best;
@@ -329,7 +329,9 @@ private:
     };
 
     void search(long long used, long long pieceAreaUsed) {
-        if (--m_nodes < 0) return;
+        // Each step costs a look at every size of piece.
+        m_nodes -= static_cast<long long>(m_sizes.size());
+        if (m_nodes < 0) return;
         const long long whole = static_cast<long long>(m_w) * m_h;
         if (m_bestUsed == whole) return;
         if (m_open.empty()) {
@@ -396,7 +398,6 @@ private:
         m_improved = true;
     }
 
-    const std::vector<CutPiece>& m_all;
     int m_w, m_h;
     std::vector<Size> m_sizes;
     std::vector<size_t> m_count;
@@ -409,8 +410,8 @@ private:
     bool m_improved = false;
 };
 
-// Steps of the search for each sheet.
-const long long kSheetSearchNodes = 20000;
+// Looks at a size of piece the search may take for each sheet.
+const long long kSheetSearchNodes = 400000;
 
 // Sheets filled one at a time, each as full as any rule can make it from
 // the pieces still left: rules of both fills, every order, then orders
@@ -617,7 +618,9 @@ Run searchLayouts(const std::vector<CutPiece>& all, int W, int H, long long boun
     // Orders near the best one's: a few pieces moved, kept when no worse.
     Random random(0x5eedULL + all.size());
     const int n = static_cast<int>(all.size());
-    const long long tries = n > 1 ? std::min<long long>(1000, kSearchBudget / n) : 0;
+    // Each try lays every piece out again among every open region.
+    const long long tries =
+        n > 1 ? std::min<long long>(1000, kSearchBudget / (static_cast<long long>(n) * n)) : 0;
     std::vector<int> order = bestOrder;
     for (long long t = 0; t < tries && !done(); ++t) {
         std::vector<int> next = order;
