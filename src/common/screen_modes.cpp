@@ -77,6 +77,7 @@ QList<ScreenMode> build() {
         {"InputsUpdate", "List_PriceEdit", "Nuevo Insumo",
          {caption("BtnCreate", "MODIFICAR INSUMO"), show("BtnSearch"), showScreen()}},
         {"PriceImport", "Price_Import", "Importar lista de precios", {showScreen()}},
+        {"BoardFormats", "Board_Formats", "Formatos de tablero", {showScreen()}},
         {"quotation", "InvoiceAndQuotation", "Cotización Tornavel",
          {caption("LblTittleCapture", "ESCOJA MATERIALES PARA COTIZACIÓN"), caption("Lbltitle_in", "COTIZACIÓN N°"),
           select("Opdoc"), select("OpNot"), hide("frmPagos"), showScreen(), variable("GType_operation", "Cotización"),

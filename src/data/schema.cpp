@@ -67,6 +67,30 @@ QList<Supply> supplies() {
     };
 }
 
+// The sheet a board measure of the first supplies names ("18 MM 1.83 X 2.44
+// M": thickness, then width and length in metres); plywood has a grain.
+// Length 0 for a measure that is no board.
+struct BoardMeasure {
+    int length = 0, width = 0, thickness = 0;
+    bool grain = false;
+};
+
+BoardMeasure boardOf(const QString& measure, int supply) {
+    static const QRegularExpression sheet(
+        QStringLiteral("^(\\d+) MM (\\d+)\\.(\\d+) X (\\d+)\\.(\\d+) M$"));
+    const QRegularExpressionMatch m = sheet.match(measure);
+    BoardMeasure b;
+    if (supply > 2 || !m.hasMatch()) return b;
+    auto mm = [&](int whole, int part) {
+        return m.captured(whole).toInt() * 1000 + m.captured(part).leftJustified(3, QLatin1Char('0')).toInt();
+    };
+    b.thickness = m.captured(1).toInt();
+    b.width = mm(2, 3);
+    b.length = mm(4, 5);
+    b.grain = supply == 2;
+    return b;
+}
+
 // No two users share a nick, whatever its letter case or accents: the program
 // fills NickKey with NickKey::of(Nick).
 QString nickKeyIndex() { return QStringLiteral("CREATE UNIQUE INDEX UX_Users_NickKey ON Users (NickKey)"); }
@@ -256,6 +280,15 @@ const AddedColumn kAddedColumns[] = {
     {11, "Import_Mapping", "CreateDate"},
     {12, "DocumentNumbering", "Kind"},
     {13, "Project", "Reconcile_Date"},
+    {14, "Workshop", "Kerf"},
+    {14, "Workshop", "BandingExtra"},
+    {14, "Board_Format", "Id_TC_Measure"},
+    {14, "Board_Format", "Length"},
+    {14, "Board_Format", "Width"},
+    {14, "Board_Format", "Thickness"},
+    {14, "Board_Format", "Grain"},
+    {14, "Board_Format", "Id_User"},
+    {14, "Board_Format", "CreateDate"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -338,13 +371,59 @@ bool addNumbering(QSqlDatabase& db, QString* error) {
     return define(db, numberingTable(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
+// The sheet size (mm, length along the grain), thickness and grain of a
+// supply's measure that is a board, for laying out cut lists.
+QString boardFormatTable(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE TABLE %1Board_Format (Id_TC_Measure INTEGER PRIMARY KEY REFERENCES TC_Measure(Id), "
+                          "Length INTEGER NOT NULL, Width INTEGER NOT NULL, Thickness INTEGER NOT NULL, "
+                          "Grain INTEGER NOT NULL DEFAULT 0, Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT)")
+        .arg(ifNotExists);
+}
+
+// Version 14: the board formats' table, and the saw's kerf and the edge
+// banding's extra per edge (mm) among the workshop's settings.
+bool addBoardFormats(QSqlDatabase& db, QString* error) {
+    const QList<QPair<QString, QString>> columns = {
+        {QStringLiteral("Kerf"), QStringLiteral("Kerf INTEGER NOT NULL DEFAULT 4")},
+        {QStringLiteral("BandingExtra"), QStringLiteral("BandingExtra INTEGER NOT NULL DEFAULT 30")}};
+    for (const auto& c : columns) {
+        bool present = false;
+        if (!hasColumn(db, QStringLiteral("Workshop"), c.first, &present, error)) return false;
+        if (!present && !define(db, QStringLiteral("ALTER TABLE Workshop ADD COLUMN ") + c.second, error))
+            return false;
+    }
+    if (!define(db, boardFormatTable(QStringLiteral("IF NOT EXISTS ")), error)) return false;
+    // The board measures the file already holds get their sheets, read from
+    // their names as the first supplies write them.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Id, Description, Id_TC_Inputs FROM TC_Measure WHERE Id_TC_Inputs <= 2 "
+                               "AND Id NOT IN (SELECT Id_TC_Measure FROM Board_Format) ORDER BY Id"))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        const BoardMeasure b = boardOf(q.value(1).toString(), q.value(2).toInt());
+        if (b.length > 0) rows.append({q.value(0), b.length, b.width, b.thickness, b.grain ? 1 : 0});
+    }
+    q.finish();
+    for (const QVariantList& row : rows)
+        if (!run(db,
+                 QStringLiteral("INSERT INTO Board_Format (Id_TC_Measure, Length, Width, Thickness, Grain) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 row, error))
+            return false;
+    return true;
+}
+
 // The workshop's heading and foot on printed documents, and whether the
 // client sees the material lines. One row, identifier 1.
 QString workshopTable(const QString& ifNotExists = QString()) {
     return QStringLiteral("CREATE TABLE %1Workshop (Id INTEGER PRIMARY KEY, Name TEXT, Nit TEXT, StreetAddress TEXT, "
                           "Phone TEXT, Email TEXT, City TEXT, Logo TEXT, Foot TEXT, "
                           "ShowMaterials INTEGER NOT NULL DEFAULT 1, Id_User INTEGER REFERENCES Users(Id), "
-                          "CreateDate TEXT)")
+                          "CreateDate TEXT, Kerf INTEGER NOT NULL DEFAULT 4, BandingExtra INTEGER NOT NULL DEFAULT 30)")
         .arg(ifNotExists);
 }
 
@@ -661,6 +740,7 @@ QStringList Schema::tableStatements() {
     };
     statements << receiptTable() << receiptIndexes() << numberingTable();
     statements << priceHistoryTable() << priceHistoryIndex() << importMappingTable();
+    statements << boardFormatTable();
     return statements;
 }
 
@@ -753,6 +833,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 11) ok = addPriceHistory(db, error);
     if (ok && fromVersion < 12) ok = addNumbering(db, error);
     if (ok && fromVersion < 13) ok = addReconcileDate(db, error);
+    if (ok && fromVersion < 14) ok = addBoardFormats(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();
@@ -785,10 +866,19 @@ bool Schema::insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath, c
         if (!run(db, QStringLiteral("INSERT INTO TC_Inputs (Id, Description) VALUES (?, ?)"),
                  {i, QString::fromUtf8(list[i].name)}, error))
             return false;
-        for (const QString& m : list[i].measures)
+        for (const QString& m : list[i].measures) {
             if (!run(db, QStringLiteral("INSERT INTO TC_Measure (Id, Description, Id_TC_Inputs) VALUES (?, ?, ?)"),
-                     {measureId++, m, i}, error))
+                     {measureId, m, i}, error))
                 return false;
+            const BoardMeasure board = boardOf(m, i);
+            if (board.length > 0 &&
+                !run(db,
+                     QStringLiteral("INSERT INTO Board_Format (Id_TC_Measure, Length, Width, Thickness, Grain) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {measureId, board.length, board.width, board.thickness, board.grain ? 1 : 0}, error))
+                return false;
+            ++measureId;
+        }
     }
 
     if (!run(db, QStringLiteral("INSERT INTO Config (Id, WallPaper, Head, Foot) VALUES (1, ?, ?, ?)"),

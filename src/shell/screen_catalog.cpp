@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "admin_users.h"
+#include "board_formats.h"
 #include "cartera.h"
 #include "client_crud.h"
 #include "costreport.h"
@@ -36,6 +37,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("List_Price"), make<List_Price>},
         {QStringLiteral("List_PriceEdit"), make<List_PriceEdit>},
         {QStringLiteral("Price_Import"), make<Price_Import>},
+        {QStringLiteral("Board_Formats"), make<Board_Formats>},
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},

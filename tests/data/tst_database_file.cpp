@@ -265,6 +265,35 @@ private slots:
                  1);
     }
 
+    // A file of version 13 gains the board formats, those of its board
+    // measures read from their names, and the cutting settings at their
+    // defaults; its rows stay as they were.
+    void boardFormatsOnAnOlderFile() {
+        TestDatabase db(true);
+        const int formats = db.scalar("SELECT count(*) FROM Board_Format").toInt();
+        QVERIFY(formats >= 10);
+        Database::closeAll();
+        runOn(db.path(), {"DROP TABLE Board_Format", "ALTER TABLE Workshop DROP COLUMN Kerf",
+                          "ALTER TABLE Workshop DROP COLUMN BandingExtra",
+                          "UPDATE TC_Measure SET Description = 'LAMINA ESPECIAL' WHERE Id = 0",
+                          "PRAGMA user_version = 13"});
+        const QStringList before = everyRow(db.path());
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT Kerf || '/' || BandingExtra FROM Workshop WHERE Id = 1").toString(),
+                 QStringLiteral("4/30"));
+        // Every board measure but the one renamed past reading.
+        QCOMPARE(db.scalar("SELECT count(*) FROM Board_Format").toInt(), formats - 1);
+        QCOMPARE(db.scalar("SELECT Length || 'x' || Width || 'x' || Thickness || '/' || Grain FROM Board_Format "
+                           "WHERE Id_TC_Measure = (SELECT Id FROM TC_Measure WHERE Id_TC_Inputs = 2 AND "
+                           "Description = '9 MM 1.22 X 2.44 M')")
+                     .toString(),
+                 QStringLiteral("2440x1220x9/1"));
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path()), before);
+    }
+
     // A file of version 6 gains the workshop's row: named by the
     // configuration's head, signed by its foot, its material lines shown.
     void workshopOnAnOlderFile() {
