@@ -74,7 +74,7 @@ const DataFolder::Choice& DataFolder::current() {
     static const Choice choice = [] {
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QString home = environment.value(QStringLiteral("XDG_DATA_HOME"));
-        // The base directory specification ignores a relative XDG_DATA_HOME.
+        // A relative XDG_DATA_HOME is not to be used: the home folder's default stands.
         if (home.isEmpty() || QDir::isRelativePath(home))
             home = QDir::homePath() + QStringLiteral("/.local/share");
         return choose(optionValue(), QCoreApplication::applicationDirPath(), environment, home);
