@@ -89,6 +89,9 @@ QList<ScreenMode> build() {
          {caption("LblTittleCapture", "ESCOJA MATERIALES PARA FACTURACIÓN"), caption("Lbltitle_in", "FACTURA N°"),
           select("Opdoc"), select("OpNot"), show("frmPagos"), showScreen(), variable("GType_operation", "Factura"),
           caption("BtnCreate", "FACTURAR")}},
+        // Opened from the quotation and invoice screen ("DESPIECE") and from a
+        // stored document in "Documentos", not from the menu.
+        {"Despiece", "Despiece", "Despiece", {showScreen()}},
         {"EndProyect", "PaymentsCredits", "Pagos y abonos Tornavel", {showScreen()}},
         {"RealCosts", "CostReport", "Costos reales", {showScreen()}},
         {"StaleQuotations", "StaleQuotations", "Cotizaciones con precios desactualizados", {showScreen()}},

@@ -196,6 +196,7 @@ QChar ScreenSupport::altLetter(const QString& buttonName) {
         {QStringLiteral("BtnCreate"), QLatin1Char('R')}, {QStringLiteral("BtnSearch"), QLatin1Char('B')},
         {QStringLiteral("BtnExit"), QLatin1Char('S')},   {QStringLiteral("Opdoc"), QLatin1Char('D')},
         {QStringLiteral("OpName"), QLatin1Char('N')},    {QStringLiteral("OpNick"), QLatin1Char('I')},
+        {QStringLiteral("BtnCutList"), QLatin1Char('E')},
     };
     for (const auto& l : letters)
         if (l.first == buttonName) return l.second;

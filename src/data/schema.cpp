@@ -289,6 +289,35 @@ const AddedColumn kAddedColumns[] = {
     {14, "Board_Format", "Grain"},
     {14, "Board_Format", "Id_User"},
     {14, "Board_Format", "CreateDate"},
+    {15, "Cut_List", "Id_Project"},
+    {15, "Cut_List", "Kerf"},
+    {15, "Cut_List", "Banding_Extra"},
+    {15, "Cut_List", "Id_User"},
+    {15, "Cut_List", "CreateDate"},
+    {15, "Cut_Part", "Id"},
+    {15, "Cut_Part", "Id_Project"},
+    {15, "Cut_Part", "Description"},
+    {15, "Cut_Part", "Board"},
+    {15, "Cut_Part", "Length"},
+    {15, "Cut_Part", "Width"},
+    {15, "Cut_Part", "Quantity"},
+    {15, "Cut_Part", "May_Rotate"},
+    {15, "Cut_Part", "Banded_Lengths"},
+    {15, "Cut_Part", "Banded_Widths"},
+    {15, "Cut_Part", "Banding"},
+    {15, "Cut_Material", "Id"},
+    {15, "Cut_Material", "Id_Project"},
+    {15, "Cut_Material", "Material"},
+    {15, "Cut_Material", "Id_TC_Measure"},
+    {15, "Cut_Material", "Banding"},
+    {15, "Cut_Material", "Quantity"},
+    {15, "Cut_Material", "Used_Area"},
+    {15, "Cut_Material", "Waste"},
+    {15, "Cut_Material", "Length"},
+    {15, "Cut_Material", "Width"},
+    {15, "Cut_Material", "Thickness"},
+    {15, "Cut_Material", "Grain"},
+    {15, "Cut_Material", "Id_Price"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -414,6 +443,41 @@ bool addBoardFormats(QSqlDatabase& db, QString* error) {
                                 "VALUES (?, ?, ?, ?, ?)"),
                  row, error))
             return false;
+    return true;
+}
+
+// A document's cut list, kept with it: the kerf and banding extra it was laid
+// out with (Cut_List), its parts (Cut_Part, board and banding by name), and
+// what each board and banding came to with the offer quoted for it
+// (Cut_Material; the board's format as it was, so that the sheets are drawn
+// again as quoted). Names and keys of the price list are copied, not
+// referenced: a measure or offer may leave the list, the document stays.
+QStringList cutListTables(const QString& ifNotExists = QString()) {
+    return {QStringLiteral("CREATE TABLE %1Cut_List (Id_Project INTEGER PRIMARY KEY REFERENCES Project(Id), "
+                           "Kerf INTEGER NOT NULL, Banding_Extra INTEGER NOT NULL, "
+                           "Id_User INTEGER REFERENCES Users(Id), CreateDate TEXT)")
+                .arg(ifNotExists),
+            QStringLiteral("CREATE TABLE %1Cut_Part (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "Id_Project INTEGER NOT NULL REFERENCES Cut_List(Id_Project), Description TEXT, "
+                           "Board TEXT NOT NULL, Length INTEGER NOT NULL, Width INTEGER NOT NULL, "
+                           "Quantity INTEGER NOT NULL, May_Rotate INTEGER NOT NULL, "
+                           "Banded_Lengths INTEGER NOT NULL, Banded_Widths INTEGER NOT NULL, Banding TEXT)")
+                .arg(ifNotExists),
+            QStringLiteral("CREATE TABLE %1Cut_Material (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "Id_Project INTEGER NOT NULL REFERENCES Cut_List(Id_Project), Material TEXT NOT NULL, "
+                           "Id_TC_Measure INTEGER, Banding INTEGER NOT NULL, Quantity REAL NOT NULL, "
+                           "Used_Area INTEGER, Waste REAL, Length INTEGER, Width INTEGER, Thickness INTEGER, "
+                           "Grain INTEGER, Id_Price INTEGER)")
+                .arg(ifNotExists),
+            QStringLiteral("CREATE INDEX %1IX_Cut_Part_Project ON Cut_Part (Id_Project)").arg(ifNotExists),
+            QStringLiteral("CREATE INDEX %1IX_Cut_Material_Project ON Cut_Material (Id_Project, Id_TC_Measure)")
+                .arg(ifNotExists)};
+}
+
+// Version 15: the cut lists' tables, made where missing.
+bool addCutLists(QSqlDatabase& db, QString* error) {
+    for (const QString& sql : cutListTables(QStringLiteral("IF NOT EXISTS ")))
+        if (!define(db, sql, error)) return false;
     return true;
 }
 
@@ -740,7 +804,7 @@ QStringList Schema::tableStatements() {
     };
     statements << receiptTable() << receiptIndexes() << numberingTable();
     statements << priceHistoryTable() << priceHistoryIndex() << importMappingTable();
-    statements << boardFormatTable();
+    statements << boardFormatTable() << cutListTables();
     return statements;
 }
 
@@ -834,6 +898,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 12) ok = addNumbering(db, error);
     if (ok && fromVersion < 13) ok = addReconcileDate(db, error);
     if (ok && fromVersion < 14) ok = addBoardFormats(db, error);
+    if (ok && fromVersion < 15) ok = addCutLists(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

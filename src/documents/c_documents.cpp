@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "c_connections.h"
+#include "c_cut_list.h"
 #include "data_access.h"
 #include "error_reports.h"
 #include "party_store.h"
@@ -197,6 +198,7 @@ C_Documents::StoredDocument C_Documents::Load_Document(qint64 Id_Project) {
             {Id_Project}, kNotFoundRows);
         for (int r = 0; r < made.rowCount(); ++r) s.invoices << MadeInvoice{whole(made, 0, r), whole(made, 1, r)};
     }
+    C_Cut_List::Read(Id_Project, &d.cutList);
     s.Id_Project = Id_Project;
     return s;
 }

@@ -17,6 +17,7 @@
 #include "data_access.h"
 #include "document_view.h"
 #include "formats.h"
+#include "despiece.h"
 #include "invoiceandquotation.h"
 #include "message_service.h"
 #include "paged_grid.h"
@@ -77,6 +78,7 @@ Documents::Documents(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 
     connect(ui->BtnInvoiceQuote, &QPushButton::clicked, this, &Documents::invoiceQuotation);
     connect(ui->BtnAnnul, &QPushButton::clicked, this, &Documents::annulDocument);
+    connect(ui->BtnCutList, &QPushButton::clicked, this, &Documents::showCutList);
     connect(ui->BtnPrint, &QPushButton::clicked, this, &Documents::printRequested);
     connect(ui->BtnPdf, &QPushButton::clicked, this, &Documents::pdfRequested);
     connect(this, &Documents::printRequested, this, &Documents::printShown);
@@ -179,6 +181,7 @@ void Documents::updateActions() {
     const QString notAllowed = QStringLiteral("Su perfil (%1) solo consulta esta acción.").arg(m_role);
     ui->BtnInvoiceQuote->setToolTip(ui->BtnInvoiceQuote->isEnabled() ? QString() : notAllowed);
     ui->BtnAnnul->setToolTip(ui->BtnAnnul->isEnabled() ? QString() : notAllowed);
+    ui->BtnCutList->setVisible(d.found() && !d.document.cutList.isEmpty());
     // Printing answers through the signals; the buttons wait for whoever does.
     ui->BtnPrint->setEnabled(d.found() && isSignalConnected(QMetaMethod::fromSignal(&Documents::printRequested)));
     ui->BtnPdf->setEnabled(d.found() && isSignalConnected(QMetaMethod::fromSignal(&Documents::pdfRequested)));
@@ -254,6 +257,7 @@ void Documents::invoiceQuotation() {
     q.Description = d.document.Description;
     q.TimeOfManufacture = d.document.TimeOfManufacture;
     q.withIva = d.document.VR_Iva != 0;
+    q.cutList = d.document.cutList;
     QStringList gone;
     for (const C_Project::Line& line : d.document.lines) {
         InvoiceAndQuotation::CopiedLine copied;
@@ -285,6 +289,22 @@ void Documents::invoiceQuotation() {
                                             "ya no está en la lista de precios.\n") +
                                  gone.join(QLatin1Char('\n')),
                              kInformation, MessageService::Exclamation);
+}
+
+// --- the cut list ---------------------------------------------------------------------
+
+void Documents::showCutList() {
+    const C_Documents::StoredDocument& d = shownDocument();
+    if (!d.found() || d.document.cutList.isEmpty()) return;
+    auto* cutList = qobject_cast<Despiece*>(ScreenOpening::open(QStringLiteral("Despiece")));
+    if (!cutList) {
+        refuse(QStringLiteral("No se pudo abrir el despiece."));
+        return;
+    }
+    cutList->showStored(d.document.cutList, QStringLiteral("%1 N° %2 %3")
+                                                .arg(d.document.CampoType_Operator)
+                                                .arg(d.document.Id_Operator)
+                                                .arg(d.clientName));
 }
 
 // --- annulling --------------------------------------------------------------------

@@ -56,6 +56,8 @@ private:
     void chooseRow(int row);
     void updateActions();
     void invoiceQuotation();
+    // "DESPIECE": the cut list stored with the document on view, read-only.
+    void showCutList();
     void annulDocument();
     void annulWith(const QString& reason);
     void refuse(const QString& text);

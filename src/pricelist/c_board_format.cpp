@@ -1,5 +1,7 @@
 #include "c_board_format.h"
 
+#include <QRegularExpression>
+
 #include "c_connections.h"
 #include "data_access.h"
 #include "formats.h"
@@ -21,6 +23,28 @@ RowTable C_Board_Format::Formats() {
             "INNER JOIN TC_Inputs ON TC_Inputs.Id = TC_Measure.Id_TC_Inputs "
             "ORDER BY TC_Inputs.Description, TC_Measure.Description, Board_Format.Id_TC_Measure"),
         {}, kNotFound);
+}
+
+RowTable C_Board_Format::Bandings() {
+    return DataAccess::readRows(
+        C_Connections::StringConnect_Access_consult(),
+        QStringLiteral("SELECT TC_Measure.Id, TC_Inputs.Description, TC_Measure.Description, TC_Measure.Id_TC_Inputs "
+                       "FROM TC_Measure INNER JOIN TC_Inputs ON TC_Inputs.Id = TC_Measure.Id_TC_Inputs "
+                       "WHERE upper(TC_Inputs.Description) LIKE ? "
+                       "ORDER BY TC_Inputs.Description, TC_Measure.Description, TC_Measure.Id"),
+        {QStringLiteral("%CANTO%")}, kNotFound);
+}
+
+double C_Board_Format::metresPerUnit(const QString& measure) {
+    // "... X 100 M" or "... 50 M" at the end: the metres of a roll.
+    static const QRegularExpression roll(QStringLiteral("(\\d+(?:[.,]\\d+)?)\\s*M$"));
+    const QRegularExpressionMatch m = roll.match(measure.trimmed().toUpper());
+    if (m.hasMatch()) {
+        bool ok = false;
+        const double metres = QString(m.captured(1)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (ok && metres > 0) return metres;
+    }
+    return 1.0;
 }
 
 bool C_Board_Format::Board(qint64 Id_TC_Measure, CutBoard* board) {

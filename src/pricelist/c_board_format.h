@@ -23,6 +23,14 @@ public:
                                bool grain, qint64 Id_User);
     static QString Delete_Format(qint64 Id_TC_Measure);
 
+    // The measures an edge banding is sold in: those of the supplies whose
+    // name speaks of "CANTO" (canto, tapacanto). 0 Id_TC_Measure, 1 supply,
+    // 2 measure, 3 Id_TC_Inputs; by supply and measure.
+    static RowTable Bandings();
+    // How many metres one unit of a banding measure holds, read from its
+    // name: "ROLLO 22 MM X 100 M" holds 100, "METRO 22 MM" one.
+    static double metresPerUnit(const QString& measure);
+
     // The workshop's saw kerf and the banding's extra per edge, in mm.
     static bool Settings(int* kerf, int* bandingExtra);
     static QString Save_Settings(int kerf, int bandingExtra, qint64 Id_User);

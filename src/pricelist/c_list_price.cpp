@@ -162,6 +162,19 @@ qint64 C_List_Price::Q_Charge_List_View_sale(const QString& IndexInputs, qint64 
         {idValue(IndexInputs), IndexMeasure}, kNotFoundSupply);
 }
 
+RowTable C_List_Price::Offers_Of_Measure(qint64 IndexMeasure) {
+    return DataAccess::readRows(
+        C_Connections::StringConnect_Access_consult(),
+        QStringLiteral("SELECT Provider.Name, Suppliers_List_Prices.Description, Suppliers_List_Prices.Price, "
+                       "Suppliers_List_Prices.Id, Suppliers_List_Prices.Id_TC_Inputs, TC_Measure.Description "
+                       "FROM Suppliers_List_Prices "
+                       "INNER JOIN Provider ON Provider.Id = Suppliers_List_Prices.Id_Provider "
+                       "INNER JOIN TC_Measure ON TC_Measure.Id = Suppliers_List_Prices.Id_TC_Measure "
+                       "WHERE Suppliers_List_Prices.Id_TC_Measure = ? "
+                       "ORDER BY Suppliers_List_Prices.Price, Suppliers_List_Prices.Id"),
+        {IndexMeasure}, kNotFoundSupply);
+}
+
 QString C_List_Price::Add_ListInt(qint64 CbnProvider, qint64 CbnImputs, qint64 CbnMeasure,
                                   const QString& TxtDescription, const QString& TxtValues,
                                   qint64 Id_User) {

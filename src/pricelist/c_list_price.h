@@ -43,6 +43,10 @@ public:
     // with 8 entry Id.
     static RowTable Charge_List_View_sale(const QString& IndexInputs, qint64 IndexMeasure);
     static qint64 Q_Charge_List_View_sale(const QString& IndexInputs, qint64 IndexMeasure);
+    // Every offer of one measure, cheapest first: 0 provider, 1 description,
+    // 2 price, 3 entry Id, 4 supply (Id_TC_Inputs), 5 measure. None is an
+    // answer, not a failure.
+    static RowTable Offers_Of_Measure(qint64 IndexMeasure);
 
     // New entry; TxtValues is a number as the user's locale writes it. The
     // measure must be one of the supply's own. "OK", or empty after the report.

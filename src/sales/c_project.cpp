@@ -1,6 +1,7 @@
 #include "c_project.h"
 
 #include "c_connections.h"
+#include "c_cut_list.h"
 #include "data_access.h"
 #include "error_reports.h"
 #include "formats.h"
@@ -121,7 +122,8 @@ qint64 C_Project::Store_Project(const Document& d, qint64* number) {
         return DataAccess::writeRows(connection,
                                      QStringLiteral("INSERT INTO Project_Detail (Id_Project, CampoType, Description, "
                                                     "Measure, Quantity, VR_Unit, VR_Total, Id_Price)"),
-                                     rows, userNotFound()) == DataAccess::ok();
+                                     rows, userNotFound()) == DataAccess::ok() &&
+               (d.cutList.isEmpty() || C_Cut_List::Store(connection, key, d.cutList, d.Id_User));
     });
     if (result != DataAccess::ok()) return 0;
     if (number) *number = stored;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "cut_list_record.h"
 #include "row_table.h"
 
 // Every statement on Project and Project_Detail: quotations, invoices and
@@ -72,6 +73,8 @@ public:
         qint64 Id_User = 0;
         qint64 Id_Quotation = 0;  // an invoice made from a stored quotation: its key; 0 for none
         QList<Line> lines;
+        // The cut list the lines were priced from, stored with them; empty for none.
+        CutListRecord cutList;
     };
     // A quick sale: its amount as the total and one placeholder line ("N/A").
     static Document Sale_Document(qint64 number, qint64 client, const QString& description, const QString& isoDate,

@@ -12,6 +12,7 @@
 #include "c_general_procedures.h"
 #include "c_list_price.h"
 #include "current_user.h"
+#include "despiece.h"
 #include "document_workbooks.h"
 #include "export_line.h"
 #include "colors.h"
@@ -79,6 +80,7 @@ InvoiceAndQuotation::InvoiceAndQuotation(QWidget* parent)
     connect(m_printing, &SalePrinting::pdfWritten, m_openFolder, &OpenFolderButton::setFile);
     connect(ui->BtnSearch, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnSearch_Click);
     connect(ui->BtnCreate, &QAbstractButton::clicked, this, &InvoiceAndQuotation::BtnCreate_Click);
+    connect(ui->BtnCutList, &QAbstractButton::clicked, this, &InvoiceAndQuotation::openCutList);
     connect(ui->BtnExit, &QAbstractButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
     connect(ui->OpYes, &QAbstractButton::toggled, this, &InvoiceAndQuotation::vatAnswerChanged);
     connect(ui->GridList_Input, &FlexGrid::cellClickedAt, this,
@@ -112,6 +114,9 @@ void InvoiceAndQuotation::prepareKeyboard() {
     // The folder button stands left of the action button.
     setTabOrder(ui->TxtCast, m_openFolder);
     setTabOrder(m_openFolder, ui->BtnCreate);
+    // The cut list (Alt+E) comes last: Tab from the VAT answer goes on to
+    // the offers, as a line is entered.
+    setTabOrder(ui->BtnCreate, ui->BtnCutList);
 }
 
 QString InvoiceAndQuotation::linesText() const {
@@ -345,23 +350,34 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
         warn(kTooLarge);
         return;
     }
-    const QString description = offers->TextMatrix(row, 3);
-    const QString measure = offers->TextMatrix(row, 2);
-
-    // The totals first: a line they cannot count is not added.
-    if (!Sum_Values(total)) return;
-
-    FlexGrid* lines = ui->GridList_Operative;
-    const int r = int(m_nextRow);
-    lines->setRedraw(false);
     C_Project::Line line;
-    line.Description = description;
-    line.Measure = measure;
+    line.Description = offers->TextMatrix(row, 3);
+    line.Measure = offers->TextMatrix(row, 2);
     line.VR_Unit = price;
     line.Quantity = quantity;
     line.VR_Total = total;
     line.Id_Price = m_offerPrices.value(row);
-    appendLine(line, offerHistory());
+    addLine(line, offerHistory());
+}
+
+bool InvoiceAndQuotation::addOfferLine(const C_Project::Line& offer, int supply, qint64 measure) {
+    if (ValidateCampos(1) == 1 || m_clientId <= 0) return false;
+    C_Project::Line line = offer;
+    if (!ProjectTotals::lineTotal(line.Quantity, line.VR_Unit, &line.VR_Total)) {
+        warn(kTooLarge);
+        return false;
+    }
+    return addLine(line, costHistory(supply, measure));
+}
+
+bool InvoiceAndQuotation::addLine(const C_Project::Line& line, const CostFigures& history) {
+    // The totals first: a line they cannot count is not added.
+    if (!Sum_Values(line.VR_Total)) return false;
+
+    FlexGrid* lines = ui->GridList_Operative;
+    const int r = int(m_nextRow);
+    lines->setRedraw(false);
+    appendLine(line, history);
     // Only the new row can widen a column: the others were measured before.
     C_General_Procedures::fitColumnsInFrame(lines, 400, r);
     styleGrid(lines, kDelete);
@@ -371,6 +387,27 @@ void InvoiceAndQuotation::GridList_Input_Click(int row) {
     ui->LblValue_RealCost->setText(Formats::money(expectedRealCost()));
     ui->FrmOperative->show();
     ui->BtnCreate->show();
+    return true;
+}
+
+void InvoiceAndQuotation::setCutList(const CutListRecord& list) {
+    m_cutList = list;
+    documentChanged();
+}
+
+QString InvoiceAndQuotation::jobTitle() const {
+    const QString kind = m_typeOperation.isEmpty() ? C_Project::quotation() : m_typeOperation;
+    return QStringLiteral("%1 N° %2 %3").arg(kind, ui->LblNumber->text(), m_name).trimmed();
+}
+
+void InvoiceAndQuotation::openCutList() {
+    if (ValidateCampos(1) == 1 || m_clientId <= 0) {
+        ScreenSupport::showFailure(ui->LblhelpGeneral,
+                                   QStringLiteral("Busque primero el cliente: el despiece se agrega a su documento."));
+        return;
+    }
+    auto* cutList = qobject_cast<Despiece*>(ScreenOpening::open(QStringLiteral("Despiece")));
+    if (cutList) cutList->setDocumentScreen(this);
 }
 
 void InvoiceAndQuotation::appendLine(const C_Project::Line& line, const CostFigures& history) {
@@ -415,6 +452,9 @@ bool InvoiceAndQuotation::takeQuotation(const CopiedQuotation& q) {
     m_linePrices.clear();
     m_lineHistory.clear();
     m_storedLines.clear();
+    // The quotation's cut list comes with its lines, so that the invoice is
+    // compared with it once reconciled.
+    m_cutList = q.cutList;
     ui->TxtDescripProject->setPlainText(q.Description);
     ui->TxtDaysEnd->setText(QString::number(q.TimeOfManufacture));
     ui->TxtCast->clear();
@@ -607,6 +647,7 @@ C_Project::Document InvoiceAndQuotation::document() const {
     C_Project::Document d;
     d.CampoType_Operator = m_typeOperation;
     d.Id_Operator = ui->LblNumber->text().toLongLong();
+    d.cutList = m_cutList;
     d.Description = ui->TxtDescripProject->toPlainText();
     d.Id_Client = m_clientId;
     d.CreateDate = Formats::isoDate(m_openDate);

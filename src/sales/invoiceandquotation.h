@@ -9,6 +9,7 @@
 
 #include "c_project.h"
 #include "cost_figures.h"
+#include "cut_list_record.h"
 #include "document_sheet.h"
 #include "export_result.h"
 #include "project_totals.h"
@@ -96,6 +97,7 @@ public:
         qint64 TimeOfManufacture = 0;
         bool withIva = false;
         QList<CopiedLine> lines;
+        CutListRecord cutList;  // the cut list stored with the quotation; empty for none
     };
     // Fills the screen, in invoice mode, with the quotation: the client as
     // "BUSCAR" finds it, the description, days and VAT answer, and its lines
@@ -108,6 +110,20 @@ public:
     qint64 quotationKey() const { return m_quotationKey; }
     // The text colour of the lines whose offer has left the price list.
     static qint32 goneOfferColor();
+
+    // One material line from an offer of supply and measure, added as a click
+    // on an offer adds it: the line's total computed from its quantity and
+    // unit price, the totals first (a line they cannot count is not added).
+    // False, with nothing added, when no client was found or the totals
+    // refuse the line.
+    bool addOfferLine(const C_Project::Line& line, int supply, qint64 measure);
+    // The cut list the lines were priced from ("Despiece"), stored with the
+    // document; empty for none.
+    void setCutList(const CutListRecord& list);
+    const CutListRecord& cutList() const { return m_cutList; }
+    // The document and client, as a cut list's plan is headed: "Cotización
+    // N° 12 CLIENT NAME".
+    QString jobTitle() const;
 
     // Store the document (with its lines, in one transaction) and write its
     // workbooks; the outcome goes to the general line.
@@ -132,6 +148,10 @@ private:
     void TxtDaysEnd_Change();
     void vatAnswerChanged();
     void BtnCreate_Click();
+    // "DESPIECE": the cut-list screen, working for this document.
+    void openCutList();
+    // A line already totalled into the grid; false when the totals refuse it.
+    bool addLine(const C_Project::Line& line, const CostFigures& history);
     // The shared part of G_Cotizacion and G_Factura; false after the failure
     // line was shown.
     bool storeDocument();
@@ -199,5 +219,6 @@ private:
     QString m_offersFor;     // chosenMaterial() when the offer grid was filled
     QString m_storedLines;   // linesText() at the last successful save
     qint64 m_quotationKey = 0;  // the stored quotation the lines were taken from
+    CutListRecord m_cutList;    // setCutList
     int m_copies = 0;           // quotations taken, so that a late history finds its own lines
 };

@@ -8,6 +8,7 @@
 #include "cartera.h"
 #include "client_crud.h"
 #include "costreport.h"
+#include "despiece.h"
 #include "documents.h"
 #include "invoiceandquotation.h"
 #include "list_price.h"
@@ -39,6 +40,7 @@ const QHash<QString, ScreenCatalog::Factory>& builtIn() {
         {QStringLiteral("Price_Import"), make<Price_Import>},
         {QStringLiteral("Board_Formats"), make<Board_Formats>},
         {QStringLiteral("InvoiceAndQuotation"), make<InvoiceAndQuotation>},
+        {QStringLiteral("Despiece"), make<Despiece>},
         {QStringLiteral("PaymentsCredits"), make<PaymentsCredits>},
         {QStringLiteral("Sale_Easy"), make<Sale_Easy>},
         {QStringLiteral("CostReport"), make<CostReport>},

@@ -135,6 +135,35 @@ void fillSalesExample(QWidget* screen) {
     control<QLineEdit>(screen, "TxtCast")->setText(QStringLiteral("500000"));
 }
 
+// The cut-list screen with the parts of a kitchen's base cabinets entered
+// through its fields and laid out.
+void fillCutListExample(QWidget* screen) {
+    auto* board = control<QComboBox>(screen, "CbnBoard");
+    auto* banding = control<QComboBox>(screen, "CbnBanding");
+    if (!board || !banding || board->count() == 0) return;
+    const int melamine = board->findText(QStringLiteral("MELAMÍNICO 18 MM 1.83"), Qt::MatchContains);
+    struct Part {
+        const char* name;
+        int length, width, quantity, lengths, widths;
+    };
+    const Part parts[] = {{"COSTADO", 720, 560, 4, 1, 0},  {"PISO", 764, 560, 2, 1, 0},
+                          {"ENTREPAÑO", 764, 520, 2, 1, 0}, {"PUERTA", 716, 396, 4, 2, 2},
+                          {"FRENTE CAJÓN", 396, 180, 3, 2, 2}, {"FONDO CAJÓN", 450, 380, 3, 0, 0}};
+    for (const Part& p : parts) {
+        board->setCurrentIndex(melamine >= 0 ? melamine : 0);
+        control<QLineEdit>(screen, "TxtPartDescription")->setText(QString::fromUtf8(p.name));
+        control<QLineEdit>(screen, "TxtLength")->setText(QString::number(p.length));
+        control<QLineEdit>(screen, "TxtWidth")->setText(QString::number(p.width));
+        control<QLineEdit>(screen, "TxtPartQuantity")->setText(QString::number(p.quantity));
+        control<QComboBox>(screen, "CbnBandLengths")->setCurrentIndex(banding->count() > 1 ? p.lengths : 0);
+        control<QComboBox>(screen, "CbnBandWidths")->setCurrentIndex(banding->count() > 1 ? p.widths : 0);
+        const int roll = banding->findText(QStringLiteral("ROLLO"), Qt::MatchContains);
+        banding->setCurrentIndex(roll > 0 && (p.lengths || p.widths) ? roll : 0);
+        control<QAbstractButton>(screen, "BtnAddPart")->click();
+    }
+    control<QAbstractButton>(screen, "BtnCalculate")->click();
+}
+
 // The payments screen with the first open invoice chosen and its first lines
 // entered (one bought for less, one for more, one as invoiced); nothing is
 // written. Without an open invoice the list alone is shown.
@@ -398,6 +427,7 @@ int ScreenshotMode::run(const QString& folder) {
         if (mode.screen == QLatin1String("OperatingRates")) fillRatesExample(screen);
         if (mode.screen == QLatin1String("Price_Import")) fillImportExample(screen);
         if (mode.screen == QLatin1String("Documents")) fillDocumentsExample(screen);
+        if (mode.screen == QLatin1String("Despiece")) fillCutListExample(screen);
         if (mode.screen == QLatin1String("Receipts") || mode.screen == QLatin1String("Cartera"))
             fillCollectionsExample(screen);
         pictures.save(main, mode.command);

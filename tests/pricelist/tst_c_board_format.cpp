@@ -17,6 +17,24 @@ class tst_C_Board_Format : public QObject {
     }
 
 private slots:
+    // The banding measures and the metres one unit of each holds.
+    void bandings() {
+        RecordingMessageService messages;
+        TestDatabase db(true);
+        const RowTable rows = C_Board_Format::Bandings();
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.text(1, 0), QStringLiteral("CANTO PVC"));
+        QCOMPARE(rows.text(2, 0), QStringLiteral("METRO 22 MM"));
+        QCOMPARE(rows.text(2, 1), QStringLiteral("ROLLO 22 MM X 100 M"));
+        const QList<QPair<QString, double>> cases = {{QStringLiteral("METRO 22 MM"), 1.0},
+                                                     {QStringLiteral("ROLLO 22 MM X 100 M"), 100.0},
+                                                     {QStringLiteral("rollo 0,45 mm x 50 m"), 50.0},
+                                                     {QStringLiteral("ROLLO X 2,5 M"), 2.5},
+                                                     {QStringLiteral("UNIDAD"), 1.0}};
+        for (const auto& c : cases) QCOMPARE(C_Board_Format::metresPerUnit(c.first), c.second);
+        QVERIFY(messages.boxes.isEmpty());
+    }
+
     // A new database knows the sheets of its board measures, and only of those.
     void initialFormats_data() {
         QTest::addColumn<int>("supply");

@@ -951,7 +951,8 @@ private slots:
         const QStringList order = {"Opdoc",      "CbnSearch", "BtnSearch",         "BtnCreateClient",
                                    "BtnExit",    "TxtDescripProject", "CbnImputs", "CbnMeasure",
                                    "TxtQuanty",  "OpYes",     "GridList_Input",    "GridList_Operative",
-                                   "TxtDaysEnd", "DPSale",    "TxtCast",           "BtnCreate"};
+                                   "TxtDaysEnd", "DPSale",    "TxtCast",           "BtnCreate",
+                                   "BtnCutList"};
         QCOMPARE(f.tabOrder(), order);
         QStringList back = order.mid(1);
         std::reverse(back.begin(), back.end());
