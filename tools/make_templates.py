@@ -293,6 +293,10 @@ COST_SHEETS = (
     ("Proveedores", "COSTOS REALES POR PROVEEDOR",
      (("Proveedor", 36, None), ("Líneas", 8, "#,##0"), ("Materiales facturados", 16, AMOUNT),
       ("Materiales comprados", 16, AMOUNT), ("Diferencia", 14, AMOUNT), ("Diferencia %", 12, "0.0%"))),
+    ("Láminas", "LÁMINAS DEL DESPIECE Y LÁMINAS COMPRADAS",
+     (("Tablero", 40, None), ("Obras", 8, "#,##0"), ("Láminas del despiece", 14, "#,##0"),
+      ("Láminas compradas", 14, "#,##0.00"), ("Diferencia", 12, "#,##0.00"),
+      ("Desperdicio del despiece %", 14, "0.0%"), ("Desperdicio real %", 14, "0.0%"))),
 )
 
 

@@ -115,6 +115,43 @@ RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
                 binds(f));
 }
 
+RowTable C_CostReport::CutSheets(const Filter& f) {
+    // The invoices of the filter, as kReconciled chooses them.
+    const QString invoices = QStringLiteral(
+        "Project.CampoType_Operator = ? AND Project.State_Project = ? AND Project.CreateDate >= ? "
+        "AND Project.CreateDate <= ? AND (? = 0 OR Project.Id_Client = ?)");
+    const QString dayPrice = QStringLiteral(
+        "CASE WHEN Project.Reconcile_Date IS NULL THEN Project_Detail.VR_Unit ELSE "
+        "coalesce((SELECT Price_History.Price_Before FROM Price_History WHERE Price_History.Id_Price = "
+        "Project_Detail.Id_Price AND Price_History.CreateDate > Project.Reconcile_Date ORDER BY "
+        "Price_History.CreateDate, Price_History.Id LIMIT 1), Suppliers_List_Prices.Price) END");
+    QVariantList values = binds(f);
+    values += binds(f);
+    return read(
+        QStringLiteral("SELECT Cut.Material, count(*), SUM(Cut.Quantity), SUM(coalesce(Bought.Sheets, 0)), "
+                       "SUM(Cut.Used_Area), SUM(Cut.Quantity * Cut.Length * Cut.Width), "
+                       "SUM(coalesce(Bought.Sheets, 0) * Cut.Length * Cut.Width) FROM "
+                       "(SELECT Project.Id AS Id_Project, Cut_Material.Material, Cut_Material.Id_TC_Measure, "
+                       "Cut_Material.Quantity, Cut_Material.Used_Area, Cut_Material.Length, Cut_Material.Width "
+                       "FROM Project INNER JOIN Cut_Material ON Cut_Material.Id_Project = Project.Id WHERE ") +
+            invoices +
+            QStringLiteral(" AND Cut_Material.Banding = 0) Cut LEFT JOIN "
+                           "(SELECT Project.Id AS Id_Project, Suppliers_List_Prices.Id_TC_Measure, "
+                           "SUM(Project_Detail.Vr_FactProvider / NULLIF(") +
+            dayPrice +
+            QStringLiteral(", 0)) AS Sheets FROM Project "
+                           "INNER JOIN Cut_List ON Cut_List.Id_Project = Project.Id "
+                           "INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id "
+                           "INNER JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Project_Detail.Id_Price "
+                           "WHERE ") +
+            invoices +
+            QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL "
+                           "GROUP BY Project.Id, Suppliers_List_Prices.Id_TC_Measure) Bought "
+                           "ON Bought.Id_Project = Cut.Id_Project AND Bought.Id_TC_Measure = Cut.Id_TC_Measure "
+                           "GROUP BY Cut.Material ORDER BY Cut.Material"),
+        values);
+}
+
 RowTable C_CostReport::Clients(const QString& afterName, qint64 afterId, int limit) {
     // On the names' index from the last name read: a page far down the list
     // costs what the first one does.

@@ -37,6 +37,16 @@ public:
     enum Grouping { PerEntry, PerMaterial, PerProvider };
     static RowTable Offers(const Filter& filter, Grouping grouping = PerEntry);
 
+    // What the cut lists of the reconciled invoices said against what was
+    // bought, per board (its name as quoted): 0 board, 1 jobs, 2 sheets the
+    // cut lists computed, 3 sheets bought, 4 area the parts use (mm²), 5 area
+    // of the sheets computed, 6 area of the sheets bought. The sheets bought
+    // on a job are its reconciled lines of the board's measure, each line's
+    // real cost divided by the sheet's price on the reconciliation day (the
+    // price its offer had then; the invoiced unit value when the day or the
+    // offer is not known).
+    static RowTable CutSheets(const Filter& filter);
+
     // The clients that can be chosen, by name, a page at a time: at most
     // limit after the one named afterName whose key is afterId (from the
     // first when afterId is 0): 0 Id, 1 Name.

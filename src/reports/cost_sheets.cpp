@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPair>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -167,4 +168,41 @@ QVector<CostSheets::Month> CostSheets::months(const RowTable& jobs) {
     QVector<Month> out;
     for (auto m = sums.cbegin(); m != sums.cend(); ++m) out.append({m.key(), m.value()});
     return out;
+}
+
+CostSheet CostSheets::cutSheets(const RowTable& boards) {
+    CostSheet s;
+    s.name = QStringLiteral("Láminas");
+    s.headings = {QStringLiteral("Tablero"),           QStringLiteral("Obras"),
+                  QStringLiteral("Láminas del despiece"), QStringLiteral("Láminas compradas"),
+                  QStringLiteral("Diferencia"),        QStringLiteral("Desperdicio del despiece %"),
+                  QStringLiteral("Desperdicio real %")};
+    s.kinds = {CostSheet::Text,     CostSheet::Count,   CostSheet::Count,  CostSheet::Quantity,
+               CostSheet::Quantity, CostSheet::Percent, CostSheet::Percent};
+    // Waste: the share of the sheets' area no part uses; none without sheets.
+    const auto waste = [](double used, double area) {
+        return area > 0 ? QVariant(100.0 * (1.0 - used / area)) : QVariant();
+    };
+    // Two decimals, as the sheets bought are shown.
+    const auto hundredths = [](double v) { return std::round(v * 100.0) / 100.0; };
+    qint64 jobs = 0, computed = 0;
+    double bought = 0, used = 0, computedArea = 0, boughtArea = 0;
+    for (int r = 0; r < boards.rowCount(); ++r) {
+        const qint64 j = boards.value(1, r).toLongLong();
+        const qint64 c = qRound64(boards.value(2, r).toDouble());
+        const double b = hundredths(boards.value(3, r).toDouble());
+        const double u = boards.value(4, r).toDouble();
+        const double ca = boards.value(5, r).toDouble();
+        const double ba = boards.value(6, r).toDouble();
+        s.rows << QVariantList{boards.text(0, r), j, c, b, hundredths(b - double(c)), waste(u, ca), waste(u, ba)};
+        jobs += j;
+        computed += c;
+        bought += b;
+        used += u;
+        computedArea += ca;
+        boughtArea += ba;
+    }
+    s.totals = {QStringLiteral("TOTAL"),      jobs, computed, hundredths(bought), hundredths(bought - double(computed)),
+                waste(used, computedArea), waste(used, boughtArea)};
+    return s;
 }

@@ -18,6 +18,9 @@ public:
     // the difference split: by the prices' changes, and the rest.
     static CostSheet materials(const RowTable& offers);
     static CostSheet providers(const RowTable& offers);
+    // From C_CostReport::CutSheets: per board, the sheets the cut lists
+    // computed against those bought, and the waste of each.
+    static CostSheet cutSheets(const RowTable& boards);
 
     // The figures of row r of a table whose counts and sums start at field
     // (the prices' part after them, when the table has it).

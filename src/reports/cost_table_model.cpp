@@ -19,6 +19,7 @@ bool less(CostSheet::Kind kind, const QVariant& a, const QVariant& b) {
         case CostSheet::Amount:
             return a.toLongLong() < b.toLongLong();
         case CostSheet::Percent:
+        case CostSheet::Quantity:
             return a.toDouble() < b.toDouble();
         case CostSheet::Date:
             return a.toDate() < b.toDate();
@@ -33,7 +34,8 @@ bool less(CostSheet::Kind kind, const QVariant& a, const QVariant& b) {
 CostTableModel::CostTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 bool CostTableModel::isNumeric(CostSheet::Kind kind) {
-    return kind == CostSheet::Count || kind == CostSheet::Amount || kind == CostSheet::Percent;
+    return kind == CostSheet::Count || kind == CostSheet::Amount || kind == CostSheet::Percent ||
+           kind == CostSheet::Quantity;
 }
 
 QString CostTableModel::cellText(CostSheet::Kind kind, const QVariant& value) {
@@ -49,6 +51,8 @@ QString CostTableModel::cellText(CostSheet::Kind kind, const QVariant& value) {
         }
         case CostSheet::Percent:
             return CostFigures::percentText(true, value.toDouble());
+        case CostSheet::Quantity:
+            return QLocale().toString(value.toDouble(), 'f', 2);
         case CostSheet::Date:
             return value.typeId() == QMetaType::QDate ? Formats::shortDate(value.toDate()) : value.toString();
         case CostSheet::Text:

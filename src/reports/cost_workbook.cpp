@@ -32,6 +32,9 @@ void put(XlsxSheet* sheet, const QString& at, CostSheet::Kind kind, const QVaria
         case CostSheet::Percent:
             sheet->setNumber(at, value.toDouble() / 100.0);
             return;
+        case CostSheet::Quantity:
+            sheet->setNumber(at, value.toDouble());
+            return;
         case CostSheet::Date:
             if (value.typeId() == QMetaType::QDate && sheet->setDate(at, value.toDate())) return;
             break;

@@ -144,7 +144,7 @@ bool CostReport::Consult() {
     m_materials = CostSheets::materials(C_CostReport::Offers(f, C_CostReport::PerMaterial));
     ui->GridList_Jobs->setSheet(CostSheets::jobs(jobs));
     // The tables under the other tabs are filled when they are shown (or exported).
-    m_materialsDue = m_providersDue = true;
+    m_materialsDue = m_providersDue = m_sheetsDue = true;
     fillTables(false);
     m_months = CostSheets::months(jobs);
     drawMonths();
@@ -273,13 +273,17 @@ void CostReport::fillTables(bool all) {
             CostSheets::providers(C_CostReport::Offers(m_consulted, C_CostReport::PerProvider)));
         m_providersDue = false;
     }
+    if (m_sheetsDue && (all || shown == ui->TabSheets)) {
+        ui->GridList_Sheets->setSheet(CostSheets::cutSheets(C_CostReport::CutSheets(m_consulted)));
+        m_sheetsDue = false;
+    }
 }
 
 bool CostReport::Export() {
     m_openFolder->setFile(QString());
     fillTables(true);
     const QVector<CostSheet> sheets = {ui->GridList_Jobs->sheet(), ui->GridList_Materials->sheet(),
-                                       ui->GridList_Providers->sheet()};
+                                       ui->GridList_Providers->sheet(), ui->GridList_Sheets->sheet()};
     if (sheets.first().rows.isEmpty()) {
         ScreenSupport::showFailure(ui->LblhelpGeneral,
                                    QStringLiteral("No hay facturas conciliadas que exportar: consulte otro periodo."));

@@ -23,8 +23,9 @@ class CostReport;
 // "Costos reales": what reconciled invoices were invoiced at and really cost
 // in a period, for every client or one: per job, per material (with how much
 // of each difference the prices' changes since the document account for)
-// and per provider, the monthly difference and the materials that ran over
-// most, and the three tables exported to one workbook.
+// and per provider, the boards' sheets the cut lists computed against those
+// bought, the monthly difference and the materials that ran over most, and
+// the four tables exported to one workbook.
 class CostReport : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     // nothing changed and the reason on the general line, when the period
     // ends before it starts.
     bool Consult();
-    // Writes the three tables as shown to a workbook; the outcome goes to the
+    // Writes the four tables as shown to a workbook; the outcome goes to the
     // general line.
     bool Export();
 
@@ -65,6 +66,7 @@ private:
     CostSheet m_materials;
     bool m_materialsDue = false;
     bool m_providersDue = false;
+    bool m_sheetsDue = false;
     QVector<CostSheets::Month> m_months;
     QVector<QPair<QString, qint64>> m_top;
     QVector<qint64> m_topPrice;

@@ -302,6 +302,80 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // The sheets a job's cut list computed against those bought: each
+    // reconciled line of the board's measure, its real cost over the sheet's
+    // price on the reconciliation day.
+    void cutSheetsAgainstSheetsBought_data() {
+        QTest::addColumn<double>("realCost");
+        QTest::addColumn<QString>("change");  // a price change of the offer: "day:before>after"
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<double>("bought");
+        QTest::addColumn<QString>("realWaste");
+        QTest::newRow("as computed") << 196000.0 << "" << true << 2.0 << "32,8 %";
+        QTest::newRow("one sheet more") << 294000.0 << "" << true << 3.0 << "55,2 %";
+        QTest::newRow("half a sheet less") << 147000.0 << "" << true << 1.5 << "10,4 %";
+        // 215 600 at the 107 800 of the reconciliation day: still two sheets.
+        QTest::newRow("the price rose first") << 215600.0 << "2026-04-05:98000>107800" << true << 2.0 << "32,8 %";
+        QTest::newRow("a line of no offer") << 196000.0 << "" << false << 0.0 << "";
+    }
+    void cutSheetsAgainstSheetsBought() {
+        QFETCH(double, realCost);
+        QFETCH(QString, change);
+        QFETCH(bool, keyed);
+        QFETCH(double, bought);
+        QFETCH(QString, realWaste);
+        Fixture f;
+        TestDatabase& db = f.db;
+        const qint64 measure =
+            db.scalar("SELECT Id_TC_Measure FROM Suppliers_List_Prices WHERE Id = ?", {f.mdf}).toLongLong();
+        if (!change.isEmpty()) {
+            const QStringList dayAndPrices = change.split(QLatin1Char(':'));
+            const QStringList prices = dayAndPrices.value(1).split(QLatin1Char('>'));
+            db.exec("INSERT INTO Price_History (Id_Price, Price_Before, Price, Id_User, CreateDate) VALUES (?, ?, ?, 1, ?)",
+                    {f.mdf, prices.value(0).toDouble(), prices.value(1).toDouble(), dayAndPrices.value(0)});
+            db.exec("UPDATE Suppliers_List_Prices SET Price = ? WHERE Id = ?", {prices.value(1).toDouble(), f.mdf});
+        }
+        // Two invoices with the same cut list: one reconciled, one still open.
+        int number = 10;
+        for (const char* state : {"Cancelado", "inicial"}) {
+            const qint64 job = f.project("Factura", QString::fromLatin1(state), number++, 1, "2026-04-20");
+            db.exec("UPDATE Project SET Reconcile_Date = '2026-04-25' WHERE Id = ?", {job});
+            db.exec("INSERT INTO Cut_List (Id_Project, Kerf, Banding_Extra) VALUES (?, 4, 30)", {job});
+            db.exec("INSERT INTO Cut_Material (Id_Project, Material, Id_TC_Measure, Banding, Quantity, Used_Area, "
+                    "Waste, Length, Width, Thickness, Grain, Id_Price) VALUES (?, 'TABLERO MDF 15 MM', ?, 0, 2, "
+                    "6000000, 32.8, 2440, 1830, 15, 0, ?)",
+                    {job, measure, f.mdf});
+            db.exec("INSERT INTO Cut_Material (Id_Project, Material, Id_TC_Measure, Banding, Quantity) "
+                    "VALUES (?, 'CANTO PVC ROLLO', 1, 1, 14.88)",
+                    {job});
+            db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                    "VR_Total, Vr_FactProvider, Id_Price) VALUES (?, 'Factura', 'MDF CRUDO 15 MM', 'Y', 2, 98000, "
+                    "196000, ?, ?)",
+                    {job, realCost, keyed ? QVariant(f.mdf) : QVariant(QMetaType::fromType<qint64>())});
+        }
+
+        const CostSheet sheets = CostSheets::cutSheets(C_CostReport::CutSheets(period("2026-04-01", "2026-04-30")));
+        QCOMPARE(sheets.rows.size(), 1);
+        const QVariantList& row = sheets.rows.first();
+        QCOMPARE(row.mid(0, 3), (QVariantList{QStringLiteral("TABLERO MDF 15 MM"), qint64(1), qint64(2)}));
+        QCOMPARE(row.value(3).toDouble(), bought);
+        QCOMPARE(row.value(4).toDouble(), bought - 2.0);
+        QCOMPARE(CostTable::cellText(CostSheet::Percent, row.value(5)), QStringLiteral("32,8 %"));
+        QCOMPARE(CostTable::cellText(CostSheet::Percent, row.value(6)), realWaste);
+
+        // As the user reads it, under its own tab.
+        f.consult(QDate(2026, 4, 1), QDate(2026, 4, 30));
+        f.child<QTabWidget>("TabTables")->setCurrentWidget(f.child<QWidget>("TabSheets"));
+        const QStringList table = shown(f.table("GridList_Sheets"));
+        QCOMPARE(table.size(), 2);
+        QCOMPARE(table.first().section(QLatin1Char('|'), 0, 4),
+                 QStringLiteral("TABLERO MDF 15 MM|1|2|%1|%2")
+                     .arg(CostTable::cellText(CostSheet::Quantity, bought),
+                          CostTable::cellText(CostSheet::Quantity, bought - 2.0)));
+        QVERIFY(table.last().startsWith(QStringLiteral("TOTAL|1|2|")));
+        QCOMPARE(f.messages.count(), 0);
+    }
+
     // The split as the user reads it: two more columns in the per-material
     // table, and the chart's bar of a material in its two parts.
     void splitShownAndCharted() {
@@ -566,11 +640,13 @@ private slots:
         QVERIFY2(QFile::exists(path), qPrintable(general(s)));
 
         const QJsonObject dump = WorkbookReader::read(path);
-        QCOMPARE(dump.value("sheets").toArray().size(), 3);
+        QCOMPARE(dump.value("sheets").toArray().size(), 4);
         const QJsonObject jobs = WorkbookReader::cells(dump, QStringLiteral("Obras"));
         auto cell = [](const QJsonObject& sheet, const char* ref) {
             return sheet.value(QLatin1String(ref)).toObject().value(QStringLiteral("value"));
         };
+        QCOMPARE(cell(WorkbookReader::cells(dump, QStringLiteral("Láminas")), "D5").toString(),
+                 QStringLiteral("Láminas compradas"));
         QCOMPARE(cell(jobs, "A5").toString(), QStringLiteral("Factura"));
         QCOMPARE(cell(jobs, "A6").toDouble(), 2.0);
         QCOMPARE(cell(jobs, "B6"), WorkbookReader::dateValue(QDate(2026, 4, 1)));
