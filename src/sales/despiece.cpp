@@ -179,7 +179,8 @@ void Despiece::showStored(const CutListRecord& list, const QString& title) {
         for (const CutListRecord::Material& m : list.materials)
             if (m.name == r.material.name && m.banding == r.material.banding) {
                 r.material = m;
-                r.units = m.quantity;
+                // A banding's line counted units of its measure, which ends its name.
+                r.units = m.banding ? bandingUnits(m.quantity, C_Board_Format::metresPerUnit(m.name)) : m.quantity;
             }
     showResults();
 }
@@ -455,9 +456,10 @@ bool Despiece::Calcular() {
     m_calculated = true;
     showResults();
     showSheet(m_sheets.isEmpty() ? -1 : 0);
-    ui->LblSummary->setText(QStringLiteral("%1 láminas, %2 m de canto (corte de sierra %3 mm, canto de más %4 mm "
+    ui->LblSummary->setText(QStringLiteral("%1 %2, %3 m de canto (corte de sierra %4 mm, canto de más %5 mm "
                                            "por borde)")
                                 .arg(sheets)
+                                .arg(sheets == 1 ? QStringLiteral("lámina") : QStringLiteral("láminas"))
                                 .arg(fixed(metres, 2))
                                 .arg(m_kerf)
                                 .arg(m_bandingExtra));

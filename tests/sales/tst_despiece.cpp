@@ -262,6 +262,7 @@ private slots:
         QVERIFY(!shown(f.screen.get(), QStringLiteral("BtnAddToQuotation")));
         QCOMPARE(f.screen->layouts().size(), 1);
         QCOMPARE(f.resultRow(1).at(Despiece::ColAmount), QStringLiteral("1 lámina"));
+        QCOMPARE(f.resultRow(2).mid(Despiece::ColAmount, 2), (QStringList{"14,88 m", "0,15"}));
         QVERIFY(f.label(QStringLiteral("LblJob"))->text().contains(QStringLiteral("Cotización N° ")));
 
         // The invoice made from the quotation keeps its cut list.
