@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "colors.h"
 #include "flex_grid.h"
 #include "formats.h"
 #include "paged_grid.h"
@@ -230,4 +231,14 @@ int GridProcedures::columnRoom(const PagedGrid* grid) { return roomFor(grid, !gr
 
 void GridProcedures::fitColumnsInFrame(PagedGrid* grid, int extraTwips, int firstRow) {
     fitInFrame(grid, columnRoom(grid), extraTwips, firstRow);
+}
+
+void GridProcedures::reloadWithAction(PagedGrid* grid, int actionColumn, const QString& action) {
+    grid->setRedraw(false);
+    grid->pages()->reload();
+    fitColumnsInFrame(grid);
+    pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
+    pvSetColorsColumns(grid, actionColumn, Palette::ButtonBack);
+    PaintText(grid, actionColumn, Palette::ButtonText, action);
+    grid->setRedraw(true);
 }

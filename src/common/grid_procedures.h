@@ -45,4 +45,8 @@ public:
     // scroll bar is counted in.
     static void fitColumnsInFrame(PagedGrid* grid, int extraTwips = 400, int firstRow = 0);
     static int columnRoom(const PagedGrid* grid);
+    // Reads the first page of a paged list again and gives it the lists'
+    // look: columns fitted in the frame, banded rows, and the dark action
+    // column with its white word.
+    static void reloadWithAction(PagedGrid* grid, int actionColumn, const QString& action);
 };

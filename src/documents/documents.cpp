@@ -145,14 +145,7 @@ void Documents::reloadList() {
         ui->LblhelpGeneral->hide();
     // The first page of what the filter leaves; the grid reads on as it is
     // scrolled, so each key typed costs the same however many documents there are.
-    PagedGrid* grid = ui->GridDocuments;
-    grid->setRedraw(false);
-    grid->pages()->reload();
-    C_General_Procedures::fitColumnsInFrame(grid);
-    C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
-    C_General_Procedures::pvSetColorsColumns(grid, ColAction, Palette::ButtonBack);
-    C_General_Procedures::PaintText(grid, ColAction, Palette::ButtonText, kAction);
-    grid->setRedraw(true);
+    C_General_Procedures::reloadWithAction(ui->GridDocuments, ColAction, kAction);
 }
 
 void Documents::chooseRow(int row) {

@@ -83,14 +83,7 @@ bool StaleQuotations::Consult() {
 
     qint64 difference = 0;
     for (const C_StaleQuotations::Quotation& q : m_rows) difference += q.difference();
-    PagedGrid* grid = ui->GridList_Quotations;
-    grid->setRedraw(false);
-    grid->pages()->reload();
-    C_General_Procedures::fitColumnsInFrame(grid);
-    C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
-    C_General_Procedures::pvSetColorsColumns(grid, ColAction, Palette::ButtonBack);
-    C_General_Procedures::PaintText(grid, ColAction, Palette::ButtonText, kAction);
-    grid->setRedraw(true);
+    C_General_Procedures::reloadWithAction(ui->GridList_Quotations, ColAction, kAction);
 
     const QString period = QStringLiteral("del %1 al %2").arg(Formats::shortDate(from), Formats::shortDate(to));
     if (m_rows.isEmpty()) {
