@@ -8,6 +8,10 @@ QString DataAccess::exactly() { return SqlDialect::exactly(); }
 
 QString DataAccess::forUpdate() { return SqlDialect::forUpdate(); }
 
+QString DataAccess::notAmong(const QString& column, const QString& table, const QString& where) {
+    return SqlDialect::notAmong(column, table, where);
+}
+
 bool DataAccess::lockNumbering(const QString& connectionString, const QString& kind) {
     const QString sql = SqlDialect::numberingLock();
     return sql.isEmpty() || write(connectionString, sql, {kind}, ErrorReports::userNotFoundText()) == ok();

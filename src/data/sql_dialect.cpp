@@ -151,6 +151,12 @@ QString SqlDialect::forUpdate() {
     return current() == DatabaseSettings::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+QString SqlDialect::notAmong(const QString& column, const QString& table, const QString& where) {
+    if (current() == DatabaseSettings::PostgreSQL)
+        return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE %1.Id = %2 AND %3)").arg(table, column, where);
+    return QStringLiteral("%1 NOT IN (SELECT %2.Id FROM %2 WHERE %3)").arg(column, table, where);
+}
+
 QString SqlDialect::numberingLock() {
     if (current() != DatabaseSettings::PostgreSQL) return QString();
     // The row is made the first time a kind is numbered; taking it for update

@@ -84,6 +84,9 @@ public:
     // After a SELECT inside a unit: the rows read stay locked until the unit
     // ends (the server); SQLite's unit holds the whole database already.
     static QString forUpdate();
+    // column is none of the keys of table's rows that meet where: NOT IN over
+    // the keys on the file, NOT EXISTS by key on the server.
+    static QString notAmong(const QString& column, const QString& table, const QString& where);
     // Locks the numbering of one kind of document (bound with the kind) for
     // the rest of the unit, so that two terminals never take the same
     // number; empty where the unit already excludes every other writer.

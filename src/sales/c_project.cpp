@@ -258,8 +258,8 @@ RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
     // From the supply's few price entries to their lines, on the lines'
     // covering index. A real cost is written only by the payments screen, to
     // invoice lines, as the invoice closes; the invoices still open (few) are
-    // left out by key rather than each line's invoice being looked up, so
-    // that lines an earlier program reconciled without closing do not count;
+    // left out by their keys (notAmong), so that lines an earlier program
+    // reconciled without closing do not count;
     // nor do the lines of an annulled invoice or quick sale (no quick sale
     // is ever open).
     return DataAccess::readTable(
@@ -269,9 +269,10 @@ RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
                        "FROM Suppliers_List_Prices INNER JOIN Project_Detail ON Project_Detail.Id_Price = "
                        "Suppliers_List_Prices.Id "
                        "WHERE Suppliers_List_Prices.Id_TC_Inputs = ? AND Suppliers_List_Prices.Id_TC_Measure = ? "
-                       "AND Project_Detail.Vr_FactProvider IS NOT NULL AND Project_Detail.Id_Project NOT IN "
-                       "(SELECT Project.Id FROM Project WHERE Project.CampoType_Operator IN (?, ?) "
-                       "AND Project.State_Project IN (?, ?))"),
+                       "AND Project_Detail.Vr_FactProvider IS NOT NULL AND ") +
+            DataAccess::notAmong(QStringLiteral("Project_Detail.Id_Project"), QStringLiteral("Project"),
+                                 QStringLiteral("Project.CampoType_Operator IN (?, ?) AND Project.State_Project IN "
+                                                "(?, ?)")),
         {IndexInputs, IndexMeasure, invoice(), sale(), stateFor(invoice()), annulled()}, kNotFoundRows);
 }
 
