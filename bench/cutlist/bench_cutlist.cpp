@@ -233,19 +233,22 @@ QList<Instance> kitchen(int seed, int partsWanted) {
 // to at most the board's length (likewise g), so f(w) g(h) summed over the
 // parts of a sheet is at most f(W) g(H), whatever the layout. Each part
 // counts in the cheaper of the ways it may lie. The functions: the size
-// itself, "at most k of these side by side" (a size over 1/(k+1) of the
-// board counts as 1/k), the rounding down to (k+1)ths, and "a size over
-// 1 - e of the board counts whole, one under e nothing".
+// itself, whole kths (y = (k+1)x/c over 1 counts the whole number of kths
+// next below y, so at most k of them side by side: their y add up to at most
+// k+1 and each counts less than its y), the rounding down to (k+1)ths, and
+// "a size over 1 - e of the board counts whole, one under e nothing".
 struct Dff {
-    enum Kind { Size, AtMost, Rounded, Large } kind;
+    enum Kind { Size, Kths, Rounded, Large } kind;
     int k;  // k, or e in mm
     // f(x) on a board of c, in mm.
     double operator()(int x, int c) const {
         switch (kind) {
             case Size:
                 return x;
-            case AtMost:
-                return static_cast<long long>(x) * (k + 1) > c ? double(c) / k : 0.0;
+            case Kths: {
+                const long long y = static_cast<long long>(x) * (k + 1);  // in cths
+                return y > c ? double((y - 1) / c) * c / k : 0.0;
+            }
             case Rounded:
                 if (static_cast<long long>(x) * (k + 1) % c == 0) return x;
                 return double(static_cast<long long>(x) * (k + 1) / c) * c / (k + 1);
@@ -258,7 +261,7 @@ struct Dff {
 
 std::vector<Dff> dffs(const std::vector<int>& sizes, int c) {
     std::vector<Dff> out{{Dff::Size, 0}};
-    for (int k = 1; k <= 12; ++k) out.push_back({Dff::AtMost, k}), out.push_back({Dff::Rounded, k});
+    for (int k = 1; k <= 12; ++k) out.push_back({Dff::Kths, k}), out.push_back({Dff::Rounded, k});
     std::vector<int> e = sizes;
     std::sort(e.begin(), e.end());
     e.erase(std::unique(e.begin(), e.end()), e.end());
