@@ -439,11 +439,12 @@ private:
     long long m_nodes = 0;
 };
 
-// The tighter bound, no higher than sheets (a layout of that many exists).
+// The tighter bound, the exhaustive part run only below sheets (a layout of
+// that many is known).
 long long tighterBound(const Instance& i, long long sheets) {
     const CutPieces cut(i.board, i.parts);
     long long bound = std::max(cut.lowerBound(), dffBound(cut));
-    if (bound >= sheets) return sheets;
+    if (bound >= sheets) return bound;
     GuillotineBound exact(cut);
     while (bound < sheets && exact.fits(bound) == 0) ++bound;
     return bound;
@@ -497,6 +498,12 @@ int main(int argc, char* argv[]) {
         if (!checked(i, g, "guillotine") || !checked(i, s, "shelf")) return 1;
         const long long bound = CutPieces::lowerBound(i.board, i.parts);
         const long long tight = tighterBound(i, g.sheetCount());
+        if (tight > g.sheetCount()) {
+            // A bound above a sound layout is a wrong bound.
+            std::fprintf(stderr, "%s: tighter bound %lld above a layout of %d sheets\n",
+                         qPrintable(i.name), tight, g.sheetCount());
+            return 1;
+        }
         std::printf("%-44s %6d %5lld %5lld %6d %7.1f %6d %7.1f %7.1f\n", qPrintable(i.name),
                     pieceCount(i.parts), bound, tight, g.sheetCount(), g.wastePercent(),
                     s.sheetCount(), s.wastePercent(), ms);
