@@ -12,7 +12,7 @@ namespace {
 // kept: lists of many equal parts join in countless ways, and those have
 // their sheets from the packer's rules anyway.
 const long long kJoinBudget = 3000000;
-const size_t kMaxBlocks = 40000;
+const size_t kMaxBlocks = 10000;
 // Boards looked at while sharing the pieces out between them.
 const long long kShareNodes = 200000;
 
