@@ -8,11 +8,14 @@
 namespace {
 
 // Pairs of blocks looked at (a pair of many kinds of piece counts more)
-// before the joining stops, and the most blocks
-// kept: lists of many equal parts join in countless ways, and those have
-// their sheets from the packer's rules anyway.
+// before the joining stops, and the most blocks kept: lists of many equal
+// parts join in countless ways, and those have their sheets from the
+// packer's rules anyway.
 const long long kJoinBudget = 3000000;
 const size_t kMaxBlocks = 10000;
+// Counts of piece kinds all blocks together may hold (each block counts
+// every kind), so that a list of many kinds keeps fewer blocks.
+const size_t kMaxCounts = 4000000;
 // Boards looked at while sharing the pieces out between them.
 const long long kShareNodes = 200000;
 
@@ -68,7 +71,7 @@ private:
     struct Block {
         int w = 0, h = 0;
         bool mayTurn = false;
-        std::vector<std::uint16_t> count;  // pieces of each type in it
+        std::vector<std::uint32_t> count;  // pieces of each type in it
         int type = -1;                     // a single piece of that type, else a join:
         int a = -1, b = -1;
         bool aTurned = false, bTurned = false;
@@ -84,7 +87,7 @@ private:
 
     void add(const Block& b) {
         std::string key(reinterpret_cast<const char*>(b.count.data()),
-                        b.count.size() * sizeof(std::uint16_t));
+                        b.count.size() * sizeof(std::uint32_t));
         key.append(reinterpret_cast<const char*>(&b.w), sizeof b.w);
         key.append(reinterpret_cast<const char*>(&b.h), sizeof b.h);
         key.push_back(b.mayTurn ? 1 : 0);
@@ -98,7 +101,8 @@ private:
     // comes out or the work runs out. A whole board joins nothing more.
     void join() {
         std::unordered_map<int, std::vector<int>> bySide;
-        for (size_t i = 0; i < m_blocks.size() && m_blocks.size() < kMaxBlocks; ++i) {
+        const size_t most = std::min(kMaxBlocks, kMaxCounts / std::max<size_t>(1, m_types.size()));
+        for (size_t i = 0; i < m_blocks.size() && m_blocks.size() < most; ++i) {
             if (whole(m_blocks[i])) continue;
             const int w = m_blocks[i].w, h = m_blocks[i].h;
             bySide[w].push_back(static_cast<int>(i));
@@ -166,7 +170,7 @@ private:
     void share() {
         m_left.assign(m_types.size(), 0);
         for (size_t t = 0; t < m_types.size(); ++t)
-            m_left[t] = static_cast<int>(m_types[t].pieces.size());
+            m_left[t] = static_cast<std::uint32_t>(m_types[t].pieces.size());
         m_most = static_cast<size_t>(m_area / (static_cast<long long>(m_w) * m_h));
         m_nodes = kShareNodes;
         std::vector<int> chosen;
@@ -216,7 +220,7 @@ private:
     std::vector<Block> m_blocks;
     std::unordered_map<std::string, int> m_seen;
     std::vector<int> m_boards;
-    std::vector<int> m_left;
+    std::vector<std::uint32_t> m_left;
     std::vector<int> m_chosen;
     size_t m_most = 0;
     long long m_nodes = 0;
