@@ -317,7 +317,9 @@ public:
     int fits(long long sheets) {
         const long long n = m_radix.back();
         if (n > kChoices) return -1;
-        if (m_boxes.empty() && !boxes()) return -1;
+        if (m_boxes.empty()) m_complete = boxes();
+        // An unfinished table of boxes proves nothing.
+        if (!m_complete) return -1;
         m_nodes = kNodes;
         m_failed.clear();
         const bool yes = share(n - 1, sheets);
@@ -436,6 +438,7 @@ private:
     std::vector<std::vector<Box>> m_boxes;
     std::vector<long long> m_area;
     std::set<long long> m_failed;
+    bool m_complete = false;
     long long m_nodes = 0;
 };
 

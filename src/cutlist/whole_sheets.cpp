@@ -107,15 +107,14 @@ private:
             const int w = m_blocks[i].w, h = m_blocks[i].h;
             bySide[w].push_back(static_cast<int>(i));
             if (h != w) bySide[h].push_back(static_cast<int>(i));
-            for (const int side : {w, h}) {
-                if (side == h && h == w) break;
-                for (const int j : bySide[side]) {
+            const int sides[] = {w, h};
+            for (int k = 0; k < (h == w ? 1 : 2); ++k)
+                for (const int j : bySide[sides[k]]) {
                     if (++m_work > kJoinBudget) return;
                     // A partner sharing both sides is met through the first.
-                    if (side == h && (m_blocks[j].w == w || m_blocks[j].h == w)) continue;
+                    if (k == 1 && (m_blocks[j].w == w || m_blocks[j].h == w)) continue;
                     joinPair(static_cast<int>(i), j);
                 }
-            }
         }
     }
 
