@@ -13,10 +13,13 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "bench_measure.h"
@@ -221,6 +224,235 @@ QList<Instance> kitchen(int seed, int partsWanted) {
     };
 }
 
+// A lower bound tighter than the area's, for telling the layouts that
+// could still improve from those no layout can bring to the area bound.
+//
+// First, the parts' area counted through two dual feasible functions, f
+// across the board's length and g across its width: any parts that lie
+// side by side along a line of the board have f of their lengths adding up
+// to at most the board's length (likewise g), so f(w) g(h) summed over the
+// parts of a sheet is at most f(W) g(H), whatever the layout. Each part
+// counts in the cheaper of the ways it may lie. The functions: the size
+// itself, whole kths (y = (k+1)x/c over 1 counts the whole number of kths
+// next below y, so at most k of them side by side: their y add up to at most
+// k+1 and each counts less than its y), the rounding down to (k+1)ths, and
+// "a size over 1 - e of the board counts whole, one under e nothing".
+struct Dff {
+    enum Kind { Size, Kths, Rounded, Large } kind;
+    int k;  // k, or e in mm
+    // f(x) on a board of c, in mm.
+    double operator()(int x, int c) const {
+        switch (kind) {
+            case Size:
+                return x;
+            case Kths: {
+                const long long y = static_cast<long long>(x) * (k + 1);  // in cths
+                return y > c ? double((y - 1) / c) * c / k : 0.0;
+            }
+            case Rounded:
+                if (static_cast<long long>(x) * (k + 1) % c == 0) return x;
+                return double(static_cast<long long>(x) * (k + 1) / c) * c / (k + 1);
+            case Large:
+                return x > c - k ? c : (x >= k ? x : 0);
+        }
+        return 0;
+    }
+};
+
+std::vector<Dff> dffs(const std::vector<int>& sizes, int c) {
+    std::vector<Dff> out{{Dff::Size, 0}};
+    for (int k = 1; k <= 12; ++k) out.push_back({Dff::Kths, k}), out.push_back({Dff::Rounded, k});
+    std::vector<int> e = sizes;
+    std::sort(e.begin(), e.end());
+    e.erase(std::unique(e.begin(), e.end()), e.end());
+    for (const int x : e)
+        if (2 * x <= c) out.push_back({Dff::Large, x});
+    return out;
+}
+
+long long dffBound(const CutPieces& cut) {
+    const int W = cut.sheetW(), H = cut.sheetH();
+    std::vector<int> xs, ys;
+    auto turns = [&](const CutPiece& p) { return p.mayTurn && p.h <= W && p.w <= H; };
+    for (const CutPiece& p : cut.pieces()) {
+        xs.push_back(p.w), ys.push_back(p.h);
+        if (turns(p)) xs.push_back(p.h), ys.push_back(p.w);
+    }
+    double most = 0;
+    for (const Dff& f : dffs(xs, W))
+        for (const Dff& g : dffs(ys, H)) {
+            double sum = 0;
+            for (const CutPiece& p : cut.pieces()) {
+                double v = f(p.w, W) * g(p.h, H);
+                if (turns(p)) v = std::min(v, f(p.h, W) * g(p.w, H));
+                sum += v;
+            }
+            most = std::max(most, sum / (double(W) * H));
+        }
+    return static_cast<long long>(std::ceil(most - 1e-9));
+}
+
+// Second, for short lists of few kinds of part, every layout at once: the
+// smallest boxes each choice of parts fits into edge to edge (one part, or
+// two choices side by side or one over the other), then whether the parts
+// share out among so many sheets. Gives up (0) beyond a fixed amount of work.
+class GuillotineBound {
+public:
+    explicit GuillotineBound(const CutPieces& cut) : m_w(cut.sheetW()), m_h(cut.sheetH()) {
+        for (const CutPiece& p : cut.pieces()) {
+            auto it = std::find_if(m_kinds.begin(), m_kinds.end(), [&](const Kind& k) {
+                return k.w == p.w && k.h == p.h && k.turns == p.mayTurn;
+            });
+            if (it == m_kinds.end())
+                m_kinds.push_back({p.w, p.h, p.mayTurn, 1});
+            else
+                ++it->count;
+        }
+        m_radix.assign(m_kinds.size() + 1, 1);
+        for (size_t t = 0; t < m_kinds.size(); ++t)
+            m_radix[t + 1] = std::min(kChoices + 1, m_radix[t] * (m_kinds[t].count + 1));
+    }
+
+    // Whether all the parts fit on sheets sheets: 1 yes, 0 no, -1 not known.
+    int fits(long long sheets) {
+        const long long n = m_radix.back();
+        if (n > kChoices) return -1;
+        if (m_boxes.empty()) m_complete = boxes();
+        // An unfinished table of boxes proves nothing.
+        if (!m_complete) return -1;
+        m_nodes = kNodes;
+        m_failed.clear();
+        const bool yes = share(n - 1, sheets);
+        return m_nodes < 0 ? -1 : (yes ? 1 : 0);
+    }
+
+private:
+    struct Kind {
+        int w, h;
+        bool turns;
+        int count;
+    };
+    struct Box {
+        int w, h;
+    };
+    static constexpr long long kChoices = 1000000, kWork = 200000000, kNodes = 5000000;
+
+    int digit(long long m, size_t t) const { return m / m_radix[t] % (m_kinds[t].count + 1); }
+    long long sheetArea() const { return static_cast<long long>(m_w) * m_h; }
+
+    static void keep(std::vector<Box>& boxes, Box b) {
+        for (const Box& o : boxes)
+            if (o.w <= b.w && o.h <= b.h) return;
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                                   [&](const Box& o) { return b.w <= o.w && b.h <= o.h; }),
+                    boxes.end());
+        boxes.push_back(b);
+    }
+
+    // Calls visit(s) for every choice s within m (not empty, not all of m
+    // unless whole) whose area is at least least.
+    template <typename Visit>
+    void within(long long m, long long least, bool whole, Visit visit) const {
+        std::vector<long long> rest(m_kinds.size() + 1, 0);  // area of m's kinds from t on
+        for (size_t t = m_kinds.size(); t-- > 0;)
+            rest[t] =
+                rest[t + 1] + digit(m, t) * static_cast<long long>(m_kinds[t].w) * m_kinds[t].h;
+        std::function<void(size_t, long long, long long)> step = [&](size_t t, long long s,
+                                                                     long long area) {
+            if (area + rest[t] < least) return;
+            if (t == m_kinds.size()) {
+                if (s != 0 && (whole || s != m)) visit(s);
+                return;
+            }
+            const long long a = static_cast<long long>(m_kinds[t].w) * m_kinds[t].h;
+            for (int d = 0; d <= digit(m, t); ++d) {
+                if (area + d * a > sheetArea()) break;
+                step(t + 1, s + d * m_radix[t], area + d * a);
+            }
+        };
+        step(0, 0, 0);
+    }
+
+    bool boxes() {
+        const long long n = m_radix.back();
+        m_boxes.assign(n, {});
+        m_area.assign(n, 0);
+        long long work = 0;
+        for (long long m = 1; m < n; ++m) {
+            bool turns = true;
+            int parts = 0;
+            for (size_t t = 0; t < m_kinds.size(); ++t) {
+                const int d = digit(m, t);
+                m_area[m] += d * static_cast<long long>(m_kinds[t].w) * m_kinds[t].h;
+                parts += d;
+                if (d > 0 && !m_kinds[t].turns) turns = false;
+            }
+            if (m_area[m] > sheetArea()) continue;
+            std::vector<Box>& out = m_boxes[m];
+            auto add = [&](Box b) {
+                if (b.w <= m_w && b.h <= m_h) keep(out, b);
+            };
+            if (parts == 1) {
+                for (size_t t = 0; t < m_kinds.size(); ++t)
+                    if (digit(m, t) > 0) add({m_kinds[t].w, m_kinds[t].h});
+            } else {
+                within(m, 0, false, [&](long long s) {
+                    if (s > m - s) return;
+                    for (const Box& a : m_boxes[s])
+                        for (const Box& b : m_boxes[m - s]) {
+                            add({a.w + b.w, std::max(a.h, b.h)});
+                            add({std::max(a.w, b.w), a.h + b.h});
+                        }
+                    work += 1 + static_cast<long long>(m_boxes[s].size() * m_boxes[m - s].size());
+                });
+                if (work > kWork) return false;
+            }
+            if (turns) {
+                const std::vector<Box> as = out;
+                for (const Box& b : as) add({b.h, b.w});
+            }
+        }
+        return true;
+    }
+
+    // Whether the choice m shares out among sheets sheets, each holding a
+    // choice that fits a board; the sheet holding m's first kind is chosen first.
+    bool share(long long m, long long sheets) {
+        if (m == 0) return true;
+        if (--m_nodes < 0 || sheets == 0 || m_area[m] > sheets * sheetArea()) return false;
+        if (m_failed.count(m * 64 + sheets)) return false;
+        size_t first = 0;
+        while (digit(m, first) == 0) ++first;
+        bool yes = false;
+        within(m, m_area[m] - (sheets - 1) * sheetArea(), true, [&](long long s) {
+            if (yes || m_nodes < 0 || digit(s, first) == 0 || m_boxes[s].empty()) return;
+            yes = share(m - s, sheets - 1);
+        });
+        if (!yes) m_failed.insert(m * 64 + sheets);
+        return yes;
+    }
+
+    int m_w, m_h;
+    std::vector<Kind> m_kinds;
+    std::vector<long long> m_radix;
+    std::vector<std::vector<Box>> m_boxes;
+    std::vector<long long> m_area;
+    std::set<long long> m_failed;
+    bool m_complete = false;
+    long long m_nodes = 0;
+};
+
+// The tighter bound, the exhaustive part run only below sheets (a layout of
+// that many is known).
+long long tighterBound(const Instance& i, long long sheets) {
+    const CutPieces cut(i.board, i.parts);
+    long long bound = std::max(cut.lowerBound(), dffBound(cut));
+    if (bound >= sheets) return bound;
+    GuillotineBound exact(cut);
+    while (bound < sheets && exact.fits(bound) == 0) ++bound;
+    return bound;
+}
+
 struct Outcome {
     int sheets = 0;
     double waste = 0;
@@ -245,14 +477,18 @@ int main(int argc, char* argv[]) {
     for (const int size : kitchenSizes)
         for (int seed = 1; seed <= 3; ++seed) instances += kitchen(seed, size);
 
-    std::printf("%-44s %6s %5s %6s %7s %6s %7s %7s\n", "instance", "pieces", "bound", "sheets",
-                "waste%", "shelf", "waste%", "ms");
+    // bound: the area bound, on which the goals are judged; tight: the
+    // tighter bound beside it (see tighterBound), at most the sheets used.
+    std::printf("%-44s %6s %5s %5s %6s %7s %6s %7s %7s\n", "instance", "pieces", "bound", "tight",
+                "sheets", "waste%", "shelf", "waste%", "ms");
     struct Family {
         int count = 0;
         double overBound = 0;  // sum of (sheets - bound) / bound
         double shelfOverBound = 0;
-        long long sheets = 0, bound = 0, shelf = 0;
-        int atBound = 0, worseThanShelf = 0, offKnown = 0;
+        double overTight = 0;  // sum of (sheets - tight) / tight
+        long long sheets = 0, bound = 0, shelf = 0, tight = 0;
+        int atBound = 0, atTight = 0, worseThanShelf = 0, offKnown = 0;
+        QStringList aboveArea;  // provably above the area bound
     };
     QMap<QString, Family> families;
     for (const Instance& i : instances) {
@@ -264,9 +500,16 @@ int main(int argc, char* argv[]) {
         const CutLayout s = ShelfPacker::pack(i.board, i.parts);
         if (!checked(i, g, "guillotine") || !checked(i, s, "shelf")) return 1;
         const long long bound = CutPieces::lowerBound(i.board, i.parts);
-        std::printf("%-44s %6d %5lld %6d %7.1f %6d %7.1f %7.1f\n", qPrintable(i.name),
-                    pieceCount(i.parts), bound, g.sheetCount(), g.wastePercent(), s.sheetCount(),
-                    s.wastePercent(), ms);
+        const long long tight = tighterBound(i, g.sheetCount());
+        if (tight > g.sheetCount()) {
+            // A bound above a sound layout is a wrong bound.
+            std::fprintf(stderr, "%s: tighter bound %lld above a layout of %d sheets\n",
+                         qPrintable(i.name), tight, g.sheetCount());
+            return 1;
+        }
+        std::printf("%-44s %6d %5lld %5lld %6d %7.1f %6d %7.1f %7.1f\n", qPrintable(i.name),
+                    pieceCount(i.parts), bound, tight, g.sheetCount(), g.wastePercent(),
+                    s.sheetCount(), s.wastePercent(), ms);
         Family& f = families[i.family];
         ++f.count;
         f.overBound += double(g.sheetCount() - bound) / bound;
@@ -275,6 +518,10 @@ int main(int argc, char* argv[]) {
         f.bound += bound;
         f.shelf += s.sheetCount();
         f.atBound += g.sheetCount() == bound ? 1 : 0;
+        f.overTight += double(g.sheetCount() - tight) / tight;
+        f.tight += tight;
+        f.atTight += g.sheetCount() == tight ? 1 : 0;
+        if (tight > bound) f.aboveArea << i.name;
         f.worseThanShelf += g.sheetCount() > s.sheetCount() ? 1 : 0;
         f.offKnown += i.known > 0 && g.sheetCount() != i.known ? 1 : 0;
     }
@@ -298,6 +545,18 @@ int main(int argc, char* argv[]) {
                 .arg(f.bound)
                 .arg(f.atBound)
                 .arg(f.worseThanShelf));
+        BenchReport::figure(
+            QStringLiteral("cutlist: %1, sheets over the tighter bound, mean").arg(family),
+            100.0 * f.overTight / f.count, QStringLiteral("%"));
+        BenchReport::note(
+            QStringLiteral("%1: tighter bound %2 sheets, %3 of %4 instances at it; provably above "
+                           "the area bound: %5")
+                .arg(family)
+                .arg(f.tight)
+                .arg(f.atTight)
+                .arg(f.count)
+                .arg(f.aboveArea.isEmpty() ? QStringLiteral("none")
+                                           : f.aboveArea.join(QStringLiteral(", "))));
         if (family == QLatin1String("exact"))
             BenchReport::note(
                 QStringLiteral("exact tilings off their known sheet count: %1 (goal 0: %2)")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cut_pieces.h"
+#include "whole_sheets.h"
 
 namespace {
 
@@ -649,13 +650,9 @@ CutLayout GuillotinePacker::packWith(const CutBoard& board, const QList<CutPart>
     return layoutOf(pieces, run, material);
 }
 
-CutLayout GuillotinePacker::pack(const CutBoard& board, const QList<CutPart>& parts,
-                                 const QString& material) {
-    const CutPieces pieces(board, parts);
-    const std::vector<CutPiece>& all = pieces.pieces();
-    if (all.empty()) return pieces.emptyLayout(material);
-    const int W = pieces.sheetW(), H = pieces.sheetH();
-    const long long bound = pieces.lowerBound();
+// The best layout of the rules and searches, on the pieces as they are and
+// on the blocks they join into.
+Run bestLayout(const std::vector<CutPiece>& all, int W, int H, long long bound) {
     Run best = searchLayouts(all, W, H, bound);
     for (const bool smallestFirst : {true, false}) {
         if (static_cast<long long>(best.sheets().size()) <= bound) break;
@@ -664,6 +661,54 @@ CutLayout GuillotinePacker::pack(const CutBoard& board, const QList<CutPart>& pa
             const Run built = blocks.expand(searchLayouts(blocks.pieces(), W, H, bound), all);
             if (built.betterThan(best)) best = built;
         }
+    }
+    return best;
+}
+
+// Boards the pieces fill exactly, and the best layout of the pieces left.
+Run withWholeSheets(const std::vector<CutPiece>& all, int W, int H, long long bound) {
+    Run out(all, W, H, Heuristic());
+    const std::vector<std::vector<WholeSheets::Put>> whole = WholeSheets::find(all, W, H);
+    if (whole.empty()) return out;
+    std::vector<bool> used(all.size(), false);
+    for (const std::vector<WholeSheets::Put>& sheet : whole) {
+        Sheet s;
+        for (const WholeSheets::Put& p : sheet) {
+            s.placed.push_back({p.piece, p.x, p.y, p.turned});
+            s.used += all[p.piece].area();
+            used[p.piece] = true;
+        }
+        out.adopt(s);
+    }
+    std::vector<CutPiece> rest;
+    std::vector<int> from;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i)
+        if (!used[i]) {
+            rest.push_back(all[i]);
+            from.push_back(i);
+        }
+    if (rest.empty()) return out;
+    const long long restBound =
+        std::max<long long>(1, bound - static_cast<long long>(whole.size()));
+    const Run restLayout = bestLayout(rest, W, H, restBound);
+    for (Sheet s : restLayout.sheets()) {
+        for (Placed& p : s.placed) p.piece = from[p.piece];
+        out.adopt(s);
+    }
+    return out;
+}
+
+CutLayout GuillotinePacker::pack(const CutBoard& board, const QList<CutPart>& parts,
+                                 const QString& material) {
+    const CutPieces pieces(board, parts);
+    const std::vector<CutPiece>& all = pieces.pieces();
+    if (all.empty()) return pieces.emptyLayout(material);
+    const int W = pieces.sheetW(), H = pieces.sheetH();
+    const long long bound = pieces.lowerBound();
+    Run best = bestLayout(all, W, H, bound);
+    if (static_cast<long long>(best.sheets().size()) > bound) {
+        const Run whole = withWholeSheets(all, W, H, bound);
+        if (!whole.sheets().empty() && whole.betterThan(best)) best = whole;
     }
     return layoutOf(pieces, best, material);
 }

@@ -29,6 +29,23 @@ CutBoard board(bool grain, int kerf) {
     return b;
 }
 
+// The parts of three 2440 x 1830 boards, each cut apart at random by
+// edge-to-edge cuts with a 4 mm kerf, in no particular order.
+QList<CutPart> threeBoardsCutApart() {
+    return QList<CutPart>{part("P1", 690, 1455),  part("P2", 196, 371),   part("P3", 287, 371),
+                          part("P4", 199, 186),   part("P5", 199, 181),   part("P6", 204, 972),
+                          part("P7", 204, 854),   part("P8", 250, 1309),  part("P9", 250, 517),
+                          part("P10", 610, 196),  part("P11", 670, 196),  part("P12", 1284, 908),
+                          part("P13", 1284, 718), part("P14", 192, 205),  part("P15", 192, 1621),
+                          part("P16", 220, 218),  part("P17", 220, 1608), part("P18", 1736, 1830),
+                          part("P19", 280, 575),  part("P20", 280, 367),  part("P21", 280, 333),
+                          part("P22", 280, 255),  part("P23", 280, 284),  part("P24", 197, 298),
+                          part("P25", 197, 234),  part("P26", 1724, 536), part("P27", 319, 536),
+                          part("P28", 842, 1088), part("P29", 842, 198),  part("P30", 1402, 579),
+                          part("P31", 1402, 707), part("P32", 188, 657),  part("P33", 188, 258),
+                          part("P34", 188, 220),  part("P35", 188, 333),  part("P36", 188, 346)};
+}
+
 }  // namespace
 
 // Layouts of both packers: sound (inside the board, a kerf apart, cuttable
@@ -57,6 +74,13 @@ private slots:
             << QList<CutPart>{part("L1", 1000, 700), part("L2", 500, 1126), part("L3", 496, 1126),
                               part("R1", 1436, 900), part("R2", 800, 926),  part("R3", 632, 926)}
             << 1;
+        // Three boards cut apart edge to edge at random and shuffled
+        // together: the parts fill three boards exactly, though parts of
+        // different boards share sides too.
+        QTest::newRow("three boards cut apart") << kBoard << threeBoardsCutApart() << 3;
+        // The same with grain: the parts lie as they were cut, none turned.
+        QTest::newRow("three boards cut apart, grain")
+            << board(true, 4) << threeBoardsCutApart() << 3;
         QTest::newRow("two boards of quarters")
             << kBoard << QList<CutPart>{part("CUARTO", 1218, 913, 8)} << 2;
         // Two halves fit side by side only without a kerf between them.
