@@ -43,8 +43,8 @@ public:
     // of the sheets computed, 6 area of the sheets bought. The sheets bought
     // on a job are its reconciled lines of the board's measure, each line's
     // real cost divided by the sheet's price on the reconciliation day (the
-    // price its offer had then; the invoiced unit value when the day or the
-    // offer is not known).
+    // price its offer had then; the invoiced unit value when the day is not
+    // known). A line of no known offer counts no sheet.
     static RowTable CutSheets(const Filter& filter);
 
     // The clients that can be chosen, by name, a page at a time: at most
