@@ -95,8 +95,11 @@ bool tryOpen(QSqlDatabase& db, const DatabaseSettings& s, const QString& passwor
     db.setUserName(s.user);
     db.setPassword(password);
     // A server that does not answer is given up on after a few seconds
-    // rather than leaving the window frozen.
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=velmora"));
+    // rather than leaving the window frozen. The session compiles no query
+    // (jit off): the program's statements read at most some hundred thousand
+    // rows, and compiling one of its reports cost more (about 27 ms of
+    // "Cartera") than the compiled plan saved.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=velmora;options=-cjit=off"));
     return db.open();
 }
 

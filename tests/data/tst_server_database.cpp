@@ -276,6 +276,14 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
+    // The program's sessions name themselves and compile no query: compiling
+    // one of its reports cost more than the compiled plan saved.
+    void sessionSettings() {
+        TestDatabase db(true);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(), QStringLiteral("velmora"));
+    }
+
     // A server nobody answers at: the message names it and says what to do.
     void unreachableServerIsNamed() {
         TestDatabase db(true);
