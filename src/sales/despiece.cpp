@@ -43,6 +43,21 @@ QString edges(int lengths, int widths) {
     return out.join(QStringLiteral(" + "));
 }
 
+// A part as entered, as the layout engine takes it (the board by its name).
+CutPart cutPart(const CutListRecord::Part& p) {
+    CutPart cut;
+    cut.description = p.description;
+    cut.material = p.board;
+    cut.length = p.length;
+    cut.width = p.width;
+    cut.quantity = p.quantity;
+    cut.mayRotate = p.mayRotate;
+    cut.bandedLengths = p.bandedLengths;
+    cut.bandedWidths = p.bandedWidths;
+    cut.banding = p.banding;
+    return cut;
+}
+
 void fillNumbers(QComboBox* list) {
     list->clear();
     list->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
@@ -279,14 +294,8 @@ bool Despiece::Agregar_Pieza() {
     if (part.bandedLengths == 0 && part.bandedWidths == 0) part.banding.clear();
 
     // A part the board cannot give is refused now, by its name.
-    CutPart cut;
-    cut.description = part.description;
-    cut.material = part.board;
-    cut.length = part.length;
-    cut.width = part.width;
-    cut.quantity = part.quantity;
-    cut.mayRotate = part.mayRotate;
-    const QString why = CutList::refusal(cut, m_boards.value(part.board).board, int(m_parts.size()) + 1);
+    const QString why =
+        CutList::refusal(cutPart(part), m_boards.value(part.board).board, int(m_parts.size()) + 1);
     if (!why.isEmpty()) {
         refuse(ui->TxtLength, why + QStringLiteral(" No se agregó la pieza."));
         return false;
@@ -386,17 +395,7 @@ bool Despiece::Calcular() {
             return false;
         }
         list.setBoard(p.board, m_boards.value(p.board).board);
-        CutPart cut;
-        cut.description = p.description;
-        cut.material = p.board;
-        cut.length = p.length;
-        cut.width = p.width;
-        cut.quantity = p.quantity;
-        cut.mayRotate = p.mayRotate;
-        cut.bandedLengths = p.bandedLengths;
-        cut.bandedWidths = p.bandedWidths;
-        cut.banding = p.banding;
-        list.addPart(cut);
+        list.addPart(cutPart(p));
     }
     QString error;
     if (!list.calculate(&error)) {
