@@ -32,9 +32,9 @@ QList<C_Cartera::ClientDebt> C_Cartera::Aging(const QDate& asOf) {
             "sum(CASE WHEN Owed.CreateDate < ? THEN Owed.Balance ELSE 0 END), sum(Owed.Balance) "
             "FROM (SELECT Project.Id_Client AS Id_Client, Project.CreateDate AS CreateDate, %1 AS "
             "Balance "
-            "FROM Project WHERE Project.CampoType_Operator = ? AND Project.State_Project <> ?) AS "
-            "Owed "
-            "INNER JOIN Client ON Client.Id = Owed.Id_Client WHERE Owed.Balance > 0 "
+            "FROM Project WHERE Project.CampoType_Operator = ? AND %1 > 0 AND Project.State_Project <> ?) "
+            "AS Owed "
+            "INNER JOIN Client ON Client.Id = Owed.Id_Client "
             "GROUP BY Client.Id, Client.Name, Client.Documents ORDER BY sum(Owed.Balance) DESC, "
             "Client.Name")
             .arg(C_Project::balanceExpression());
@@ -172,8 +172,8 @@ C_Cartera::Glance C_Cartera::Figures(const QDate& today) {
     g.owed = DataAccess::readNumber(
         connection,
         QStringLiteral(
-            "SELECT coalesce(sum(Balance), 0) FROM (SELECT %1 AS Balance FROM Project WHERE "
-            "CampoType_Operator = ? AND State_Project <> ?) AS Owed WHERE Balance > 0")
+            "SELECT coalesce(sum(%1), 0) FROM Project WHERE CampoType_Operator = ? AND %1 > 0 AND "
+            "State_Project <> ?")
             .arg(C_Project::balanceExpression()),
         {C_Project::invoice(), C_Project::annulled()}, kNotFoundRows, ErrorReports::SilentTimeout);
     g.toReconcile = DataAccess::readNumber(

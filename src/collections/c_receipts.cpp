@@ -19,6 +19,16 @@ QString moneyOrZero(qint64 amount) {
     return amount == 0 ? QStringLiteral("0") : Formats::money(amount);
 }
 
+// The invoice keeps what its receipts add up to: a receipt recorded adds
+// its amount, one annulled takes it off, in the unit that records or annuls
+// it. Added to the row as it stands, so that two terminals at once each
+// count theirs.
+bool countOnInvoice(const QString& connection, qint64 Id_Project, qint64 amount) {
+    return DataAccess::write(connection,
+                             QStringLiteral("UPDATE Project SET VR_Received = VR_Received + ? WHERE Id = ?"),
+                             {amount, Id_Project}, kNotFoundRows, DataAccess::AtLeastOneRow) == DataAccess::ok();
+}
+
 }  // namespace
 
 QString C_Receipts::amountRefusal(qint64 amount, qint64 balance) {
@@ -163,7 +173,7 @@ qint64 C_Receipts::Store_Receipt(const Receipt& r, qint64* number, QString* refu
              reference.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(reference),
              r.Id_User},
             ErrorReports::userNotFoundText());
-        return key > 0;
+        return key > 0 && countOnInvoice(connection, r.Id_Project, r.Amount);
     });
     if (result != DataAccess::ok()) return 0;
     if (number) *number = stored;
@@ -176,8 +186,8 @@ QString C_Receipts::Annul_Receipt(qint64 Id_Receipt, qint64 Id_User, const QStri
     const QString connection = C_Connections::StringConnect_Access();
     return DataAccess::transaction(connection, [&] {
         const RowTable t = DataAccess::readRows(
-            connection, QStringLiteral("SELECT Annul_Date FROM Receipt WHERE Id = ?"), {Id_Receipt},
-            notFoundText());
+            connection, QStringLiteral("SELECT Annul_Date, Id_Project, Amount FROM Receipt WHERE Id = ?"),
+            {Id_Receipt}, notFoundText());
         QString why;
         if (t.rowCount() == 0)
             why = notFoundText();
@@ -194,7 +204,8 @@ QString C_Receipts::Annul_Receipt(qint64 Id_Receipt, qint64 Id_User, const QStri
                        "WHERE Id = ? AND Annul_Date IS NULL"),
                    {Id_User, QDateTime::currentDateTime().toString(Qt::ISODate), reason.trimmed(),
                     Id_Receipt},
-                   notFoundText(), DataAccess::AtLeastOneRow) == DataAccess::ok();
+                   notFoundText(), DataAccess::AtLeastOneRow) == DataAccess::ok() &&
+               countOnInvoice(connection, t.value(1, 0).toLongLong(), -t.value(2, 0).toLongLong());
     });
 }
 

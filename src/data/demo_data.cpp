@@ -11,6 +11,7 @@
 #include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
+#include "schema.h"
 
 namespace {
 
@@ -362,6 +363,9 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                 return false;
         }
     }
+
+    // Each invoice keeps what its receipts add up to.
+    if (!Schema::recountReceived(db, error)) return false;
 
     // A quotation a month, the last one three weeks ago, none invoiced yet:
     // what "Documentos" finds and turns into an invoice. Those made before a

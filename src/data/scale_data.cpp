@@ -572,8 +572,8 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
     if (!in.prepare(project, QStringLiteral("INSERT INTO Project (Id, CampoType_Operator, State_Project, Id_Operator, "
                                             "Id_Client, Description, CreateDate, TimeOfManufacture, VR_Inputs, "
                                             "VR_Labor, VR_Winner, VR_Subtotal, VR_Iva, VR_Total, VR_Abono, VR_Saldo, "
-                                            "Id_User, Reconcile_Date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                            "?, ?, ?, ?)")) ||
+                                            "Id_User, Reconcile_Date, VR_Received) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
         !in.prepare(line, QStringLiteral("INSERT INTO Project_Detail (id, Id_Project, CampoType, Description, Measure, "
                                          "Quantity, VR_Unit, VR_Total, NumberProviderFact, Vr_FactProvider, "
                                          "Winner_Loser, Id_Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
@@ -633,10 +633,15 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
             kind == Invoice && !isOpen
                 ? QVariant(dayText(std::min<qint64>(qint64(d) * days / qint64(kinds.size()) + daysToMake, days)))
                 : QVariant(QMetaType::fromType<QString>());
-        if (!in.run(project, {key, type, state, number, client, description, date, daysToMake, materials, labour,
-                              profit, subtotal, vat, total, deposit, balance, author, reconciled}))
-            return false;
-
+        // What the client paid after the deposit, kept on the invoice as
+        // its receipts are.
+        struct Payment {
+            qint64 day, amount;
+            QString method;
+            QVariant reference;
+        };
+        std::vector<Payment> payments;
+        qint64 received = 0;
         if (kind == Invoice && balance > 0) {
             // Most clients pay the rest in one to three parts after delivery;
             // a few pay in part or not at all. Payments not yet due by the
@@ -652,16 +657,22 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
                 const qint64 amount = parts < 0 ? balance / 3 : k + 1 == count ? left : balance / count;
                 if (paidOffset > days || amount <= 0) break;
                 left -= amount;
-                ++receiptNumber;
+                received += amount;
                 const QString method = methods.at(int(pay.below(methods.size())));
                 const QVariant reference = method == QLatin1String("efectivo")
                                                ? QVariant(QMetaType::fromType<QString>())
                                                : QVariant(QStringLiteral("REF-%1").arg(pay.between(10000, 999999)));
-                if (!in.run(receipt, {receiptNumber, key, client, dayText(paidOffset), amount, method, reference,
-                                      author}))
-                    return false;
+                payments.push_back({paidOffset, amount, method, reference});
             }
         }
+        if (!in.run(project, {key, type, state, number, client, description, date, daysToMake, materials, labour,
+                              profit, subtotal, vat, total, deposit, balance, author, reconciled, received}))
+            return false;
+
+        for (const Payment& p : payments)
+            if (!in.run(receipt, {++receiptNumber, key, client, dayText(p.day), p.amount, p.method, p.reference,
+                                  author}))
+                return false;
         if (kind == Sale) {
             if (!in.run(line, {nextLine++, key, type, QStringLiteral("N/A"), QStringLiteral("N/A"), 0, 0, 0,
                                QVariant(), QVariant(), QVariant(), QVariant()}))

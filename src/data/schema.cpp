@@ -318,6 +318,7 @@ const AddedColumn kAddedColumns[] = {
     {15, "Cut_Material", "Thickness"},
     {15, "Cut_Material", "Grain"},
     {15, "Cut_Material", "Id_Price"},
+    {16, "Project", "VR_Received"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -479,6 +480,28 @@ bool addCutLists(QSqlDatabase& db, QString* error) {
     for (const QString& sql : cutListTables(QStringLiteral("IF NOT EXISTS ")))
         if (!define(db, sql, error)) return false;
     return true;
+}
+
+// What an invoice still owes (its total less the deposit and the receipts
+// kept on it), so that the invoices that owe are found among all of them
+// without adding up the receipts of each. The expression is the one the
+// statements write.
+QString owingIndex(const QString& ifNotExists = QString()) {
+    return QStringLiteral("CREATE INDEX %1IX_Project_Owing ON Project (CampoType_Operator, "
+                          "(coalesce(VR_Total, 0) - coalesce(VR_Abono, 0) - VR_Received))")
+        .arg(ifNotExists);
+}
+
+// Version 16: each document keeps the sum of its receipts not annulled
+// (VR_Received), which recording and annulling a receipt keep in their unit;
+// the documents stored before get theirs from their receipts.
+bool addReceived(QSqlDatabase& db, QString* error) {
+    bool present = false;
+    if (!hasColumn(db, QStringLiteral("Project"), QStringLiteral("VR_Received"), &present, error)) return false;
+    if (!present &&
+        !define(db, QStringLiteral("ALTER TABLE Project ADD COLUMN VR_Received INTEGER NOT NULL DEFAULT 0"), error))
+        return false;
+    return Schema::recountReceived(db, error) && define(db, owingIndex(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
 // The workshop's heading and foot on printed documents, and whether the
@@ -766,7 +789,8 @@ QStringList Schema::tableStatements() {
                        "VR_Winner INTEGER, VR_Subtotal INTEGER, VR_Iva INTEGER, VR_Total INTEGER, "
                        "VR_Abono INTEGER, VR_Saldo INTEGER, Id_User INTEGER REFERENCES Users(Id), "
                        "Id_Quotation INTEGER REFERENCES Project(Id), Annul_User INTEGER REFERENCES Users(Id), "
-                       "Annul_Date TEXT, Annul_Reason TEXT, Reconcile_Date TEXT)"),
+                       "Annul_Date TEXT, Annul_Reason TEXT, Reconcile_Date TEXT, "
+                       "VR_Received INTEGER NOT NULL DEFAULT 0)"),
         QStringLiteral("CREATE TABLE Project_Detail (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "Id_Project INTEGER NOT NULL REFERENCES Project(Id), CampoType TEXT COLLATE NOCASE, "
                        "Description TEXT COLLATE NOCASE, Measure TEXT COLLATE NOCASE, Quantity REAL, VR_Unit REAL, "
@@ -801,6 +825,7 @@ QStringList Schema::tableStatements() {
         closedInvoicesIndex(),
         documentDateIndex(),
         quotationKeyIndex(),
+        owingIndex(),
     };
     statements << receiptTable() << receiptIndexes() << numberingTable();
     statements << priceHistoryTable() << priceHistoryIndex() << importMappingTable();
@@ -817,6 +842,14 @@ QStringList Schema::keyTables() {
         if (m.hasMatch()) tables << m.captured(1);
     }
     return tables;
+}
+
+bool Schema::recountReceived(QSqlDatabase& db, QString* error) {
+    return run(db,
+               QStringLiteral("UPDATE Project SET VR_Received = coalesce((SELECT sum(Receipt.Amount) FROM Receipt "
+                              "WHERE Receipt.Id_Project = Project.Id AND Receipt.Annul_Date IS NULL), 0) "
+                              "WHERE Project.Id IN (SELECT Receipt.Id_Project FROM Receipt)"),
+               {}, error);
 }
 
 bool Schema::create(QSqlDatabase& db, QString* error) {
@@ -899,6 +932,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 13) ok = addReconcileDate(db, error);
     if (ok && fromVersion < 14) ok = addBoardFormats(db, error);
     if (ok && fromVersion < 15) ok = addCutLists(db, error);
+    if (ok && fromVersion < 16) ok = addReceived(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

@@ -15,7 +15,7 @@ public:
     static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
     // The layout this program reads and writes (PRAGMA user_version).
     // Each step adds only what a file lacks.
-    static constexpr int version() { return 15; }
+    static constexpr int version() { return 16; }
     // The tables every version has; a file without an application id that
     // holds all of them, with their columns, was made before the id was written.
     static QStringList tableNames();
@@ -47,6 +47,10 @@ public:
     // role that sees every menu), whose password is stored hashed.
     static bool insertInitialRows(QSqlDatabase& db, const QString& wallpaperPath,
                                   const QString& adminPassword, QString* error);
+
+    // Sets each document's VR_Received to what its receipts not annulled add
+    // up to (the documents with receipts; the others keep 0).
+    static bool recountReceived(QSqlDatabase& db, QString* error);
 
     static QString firstUserNick() { return QStringLiteral("ADMIN"); }
 };

@@ -38,13 +38,13 @@ const QString kNoLongerOpen = QStringLiteral(
 }  // namespace
 
 QString C_Project::receivedExpression() {
-    return QStringLiteral("coalesce((SELECT sum(Receipt.Amount) FROM Receipt WHERE Receipt.Id_Project = Project.Id "
-                          "AND Receipt.Annul_Date IS NULL), 0)");
+    return QStringLiteral("Project.VR_Received");
 }
 
 QString C_Project::balanceExpression() {
-    return QStringLiteral("(coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - %1)")
-        .arg(receivedExpression());
+    // Written as the owing index is, so that the engines find the invoices
+    // that owe on it.
+    return QStringLiteral("(coalesce(Project.VR_Total, 0) - coalesce(Project.VR_Abono, 0) - Project.VR_Received)");
 }
 
 QString C_Project::stateFor(const QString& CampoType_Operator) {

@@ -29,8 +29,9 @@ public:
     static QString closed() { return QStringLiteral("Cancelado"); }
 
     // SQL for the Project row in scope: what its receipts not annulled add
-    // up to, and what the invoice still owes (total - deposit at invoicing -
-    // those receipts). The stored VR_Saldo is what it owed when invoiced.
+    // up to (kept on the row by every unit that records or annuls one), and
+    // what the invoice still owes (total - deposit at invoicing - those
+    // receipts). The stored VR_Saldo is what it owed when invoiced.
     static QString receivedExpression();
     static QString balanceExpression();
 

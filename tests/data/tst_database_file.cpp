@@ -294,6 +294,35 @@ private slots:
         QCOMPARE(everyRow(db.path()), before);
     }
 
+    // A file of version 15 gains each document's receipts' sum (annulled
+    // receipts left out, 0 where there are none) and the index of what
+    // invoices owe; nothing else changes.
+    void receivedOnAnOlderFile() {
+        TestDatabase db(true);
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "VR_Total, VR_Abono) VALUES ('Factura', 'inicial', 1, 1, '2026-03-04', 1000, 200), "
+                "('Factura', 'Cancelado', 2, 2, '2026-03-05', 500, 100), "
+                "('Factura', 'inicial', 3, 2, '2026-03-06', 300, 0)");
+        db.exec("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, Method, Annul_Date) "
+                "VALUES (1, 1, 1, '2026-03-10', 300, 'efectivo', NULL), (2, 1, 1, '2026-03-11', 100, 'efectivo', "
+                "NULL), (3, 2, 2, '2026-03-12', 400, 'efectivo', NULL), (4, 1, 1, '2026-03-13', 50, 'efectivo', "
+                "'2026-03-14')");
+        Database::closeAll();
+        runOn(db.path(), {"DROP INDEX IX_Project_Owing", "ALTER TABLE Project DROP COLUMN VR_Received",
+                          "PRAGMA user_version = 15"});
+        const QStringList before = everyRow(db.path(), {"Project.VR_Received"});
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT group_concat(VR_Received, '/') FROM (SELECT VR_Received FROM Project ORDER BY "
+                           "Id)")
+                     .toString(),
+                 QStringLiteral("400/400/0"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_Project_Owing'").toInt(), 1);
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path(), {"Project.VR_Received"}), before);
+    }
+
     // A file of version 6 gains the workshop's row: named by the
     // configuration's head, signed by its foot, its material lines shown.
     void workshopOnAnOlderFile() {
@@ -495,8 +524,9 @@ private slots:
                "VR_Total, VR_Abono, VR_Saldo, Id_User FROM Project",
                "DROP TABLE Project", "ALTER TABLE Project6 RENAME TO Project",
                "CREATE UNIQUE INDEX UX_Project_Number ON Project (CampoType_Operator, Id_Operator)"});
-        // With the reconciliation's day, which a later step adds.
-        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason", "Reconcile_Date"};
+        // With the reconciliation's day and the receipts' sum, which later steps add.
+        const QStringList added = {"Id_Quotation", "Annul_User", "Annul_Date", "Annul_Reason", "Reconcile_Date",
+                                   "VR_Received"};
         const QStringList before = everyRow(db.path(), added);
         QVERIFY(before.size() > 2);
 

@@ -258,7 +258,8 @@ private slots:
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         db.exec("INSERT INTO Client (Name, IdDocument, Documents) VALUES ('CLIENTE', 1, '123')");
         db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
-                "VR_Total, VR_Abono, VR_Saldo) VALUES ('Factura', 'inicial', 1, 1, ?, 500000, 200000, 300000)",
+                "VR_Total, VR_Abono, VR_Saldo, VR_Received) VALUES ('Factura', 'inicial', 1, 1, ?, 500000, 200000, "
+                "300000, 50000)",
                 {today});
         db.exec("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, Method) "
                 "VALUES (1, 1, 1, ?, 50000, 'efectivo')",
@@ -289,6 +290,7 @@ private slots:
             db.exec("INSERT INTO Receipt (Id_Operator, Id_Project, Id_Client, CreateDate, Amount, Method) "
                     "VALUES (2, 1, 1, ?, 100000, 'transferencia')",
                     {today});
+            db.exec("UPDATE Project SET VR_Received = VR_Received + 100000 WHERE Id = 1");
             screen->parentWidget()->close();
             QTRY_COMPARE(glance->text(), QStringLiteral("Ventas hoy: $ 500.000 · Recibido hoy: $ 350.000 · "
                                                         "Cartera: $ 150.000 · Por conciliar: 1"));
