@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSet>
 #include <QTableView>
 #include <array>
 #include <cmath>
@@ -18,8 +17,8 @@ namespace {
 
 // The widths of a column's texts for widening it. A Latin text is measured as
 // the sum of its characters' advances, each character measured once: shaping
-// every distinct text (hundreds of descriptions and names) costs more than
-// filling the grid. Kerning only narrows a Latin text, so the sum is never
+// every distinct text (hundreds of descriptions and names, thousands of
+// amounts) costs more than filling the grid. Kerning only narrows a Latin text, so the sum is never
 // short of the drawn width; any other text is measured whole.
 class TextWidths {
 public:
@@ -86,25 +85,23 @@ qint32 GridLook::cellForeColor(const QTableView* view, int row, int col) {
     return v.isValid() ? valueFromColor(v.value<QBrush>().color()) : -1;
 }
 
-void GridLook::fitColumns(QTableView* view, int extraTwips, int firstRow) {
-    // Columns repeat their texts (a supply, a measure, the action word over
-    // hundreds of rows): each text of a column is measured once.
+QVector<int> GridLook::widestTexts(const QTableView* view, int firstRow) {
     const QAbstractItemModel* model = view->model();
     TextWidths widths(view->font());
-    QSet<QString> measured;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        measured.clear();
-        int widestPixels = -1;
-        for (int r = qMax(0, firstRow); r < model->rowCount(); ++r) {
-            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
-            if (measured.contains(text)) continue;
-            measured.insert(text);
-            widestPixels = qMax(widestPixels, widths.of(text));
-        }
-        if (widestPixels < 0) continue;
-        const int widest = Twips::fromPixelsX(widestPixels, view) + extraTwips;
-        if (widest > Twips::fromPixelsX(view->columnWidth(c), view))
-            view->setColumnWidth(c, Twips::toPixelsX(widest, view));
+    QVector<int> widest(model->columnCount(), -1);
+    for (int c = 0; c < model->columnCount(); ++c)
+        for (int r = qMax(0, firstRow); r < model->rowCount(); ++r)
+            widest[c] = qMax(widest[c], widths.of(model->index(r, c).data(Qt::DisplayRole).toString()));
+    return widest;
+}
+
+void GridLook::fitColumns(QTableView* view, int extraTwips, int firstRow) {
+    const QVector<int> widest = widestTexts(view, firstRow);
+    for (int c = 0; c < widest.size(); ++c) {
+        if (widest[c] < 0) continue;
+        const int twips = Twips::fromPixelsX(widest[c], view) + extraTwips;
+        if (twips > Twips::fromPixelsX(view->columnWidth(c), view))
+            view->setColumnWidth(c, Twips::toPixelsX(twips, view));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 #include <QtGlobal>
 
 class BandDelegate;
@@ -29,6 +31,9 @@ public:
     // Widens each column to the widest text of its rows from firstRow on
     // plus extraTwips, when that is wider than it is. Columns never shrink.
     static void fitColumns(QTableView* view, int extraTwips, int firstRow);
+    // The widest text of each column in pixels, over its rows from firstRow
+    // on (-1 for a column with no such row); never short of the drawn width.
+    static QVector<int> widestTexts(const QTableView* view, int firstRow);
 
     // The keyboard column (see FlexGrid::setKeyboardColumn); -1 for none.
     static void setKeyboardColumn(QTableView* view, int col);

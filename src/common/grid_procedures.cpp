@@ -1,8 +1,6 @@
 #include "grid_procedures.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
-#include <QSet>
 #include <QStyle>
 #include <QVector>
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "colors.h"
 #include "flex_grid.h"
 #include "formats.h"
+#include "grid_look.h"
 #include "paged_grid.h"
 #include "row_pages.h"
 #include "twips.h"
@@ -145,20 +144,10 @@ void fitInFrame(Grid* grid, int room, int extraTwips, int firstRow) {
     // and what its heading needs as the column header draws it (bold, with
     // its margins). The cells come first: a heading may be cut, a material not.
     const int margin = Twips::toPixelsX(120, grid);
-    const QFontMetrics metrics = grid->fontMetrics();
+    const QVector<int> widest = GridLook::widestTexts(grid, 1);
     QVector<int> cells(cols, 0), whole(cols, 0);
-    QSet<QString> measured;
     for (int c = 0; c < cols; ++c) {
-        // Each text of a column measured once, as when widening.
-        measured.clear();
-        int widest = 0;
-        for (int r = 1; r < grid->Rows(); ++r) {
-            const QString text = grid->TextMatrix(r, c);
-            if (measured.contains(text)) continue;
-            measured.insert(text);
-            widest = qMax(widest, metrics.horizontalAdvance(text));
-        }
-        cells[c] = qMin(width[c], widest + margin);
+        cells[c] = qMin(width[c], qMax(0, widest.value(c)) + margin);
         whole[c] = qMin(width[c], qMax(cells[c], grid->horizontalHeader()->sectionSizeHint(c)));
     }
     const auto sum = [](const QVector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
