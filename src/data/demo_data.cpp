@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "cost_sums.h"
 #include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
@@ -404,7 +405,8 @@ bool DemoData::insertReconciledYear(QSqlDatabase& db, const QDate& today, QStrin
                      error))
                 return false;
     }
-    return true;
+    // The closed invoices' sums, as each kept them on closing.
+    return CostSums::rebuild(db, error);
 }
 
 bool DemoData::insertPriceHistory(QSqlDatabase& db, const QDate& today, QString* error) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cost_sums.h"
 #include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
@@ -695,5 +696,6 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
             if (!in.run(line, binds)) return false;
         }
     }
-    return true;
+    // The closed invoices' sums, as each would have kept them on closing.
+    return CostSums::rebuild(db, error);
 }

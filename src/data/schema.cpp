@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "cost_sums.h"
 #include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
@@ -319,6 +320,15 @@ const AddedColumn kAddedColumns[] = {
     {15, "Cut_Material", "Grain"},
     {15, "Cut_Material", "Id_Price"},
     {16, "Project", "VR_Received"},
+    {17, "Cost_Sum", "Id"},
+    {17, "Cost_Sum", "Id_Project"},
+    {17, "Cost_Sum", "Id_TC_Inputs"},
+    {17, "Cost_Sum", "Id_TC_Measure"},
+    {17, "Cost_Sum", "Id_Provider"},
+    {17, "Cost_Sum", "Lines"},
+    {17, "Cost_Sum", "Invoiced"},
+    {17, "Cost_Sum", "Bought"},
+    {17, "Cost_Sum", "Price_Change"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -502,6 +512,14 @@ bool addReceived(QSqlDatabase& db, QString* error) {
         !define(db, QStringLiteral("ALTER TABLE Project ADD COLUMN VR_Received INTEGER NOT NULL DEFAULT 0"), error))
         return false;
     return Schema::recountReceived(db, error) && define(db, owingIndex(QStringLiteral("IF NOT EXISTS ")), error);
+}
+
+// Version 17: the closed invoices' sums per material and provider, made
+// where missing and worked out from the lines the file holds.
+bool addCostSums(QSqlDatabase& db, QString* error) {
+    for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
+        if (!define(db, sql, error)) return false;
+    return CostSums::rebuild(db, error);
 }
 
 // The workshop's heading and foot on printed documents, and whether the
@@ -830,6 +848,7 @@ QStringList Schema::tableStatements() {
     statements << receiptTable() << receiptIndexes() << numberingTable();
     statements << priceHistoryTable() << priceHistoryIndex() << importMappingTable();
     statements << boardFormatTable() << cutListTables();
+    statements << CostSums::definitions();
     return statements;
 }
 
@@ -933,6 +952,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 14) ok = addBoardFormats(db, error);
     if (ok && fromVersion < 15) ok = addCutLists(db, error);
     if (ok && fromVersion < 16) ok = addReceived(db, error);
+    if (ok && fromVersion < 17) ok = addCostSums(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

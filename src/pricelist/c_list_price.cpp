@@ -1,6 +1,7 @@
 #include "c_list_price.h"
 
 #include "c_connections.h"
+#include "cost_sums.h"
 #include "data_access.h"
 #include "formats.h"
 #include "message_service.h"
@@ -211,7 +212,8 @@ QString C_List_Price::Update_List(const QString& id, const QString& Description,
                                  QStringLiteral("UPDATE Suppliers_List_Prices SET Description = ?, Price = ?, "
                                                 "Id_User = ?, CreateDate = ? WHERE Suppliers_List_Prices.Id = ?"),
                                  {Description, price, Id_User, today, entry}, kNotFoundUpdate,
-                                 DataAccess::AtLeastOneRow) == DataAccess::ok();
+                                 DataAccess::AtLeastOneRow) == DataAccess::ok() &&
+               CostSums::refreshClosedOn(connection, today);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QtMath>
 
 #include "c_connections.h"
+#include "cost_sums.h"
 #include "c_list_price.h"
 #include "data_access.h"
 #include "folded_text.h"
@@ -224,6 +225,7 @@ QString C_Price_Import::Apply(qint64 provider, const Preview& preview, const Map
                write(QStringLiteral("INSERT INTO Import_Mapping (Id_Provider, Col_Supply, Col_Measure, "
                                     "Col_Description, Col_Price, Id_User, CreateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {provider, mapping.supply, mapping.measure, mapping.description, mapping.price, Id_User, today},
-                     DataAccess::AtLeastOneRow);
+                     DataAccess::AtLeastOneRow) &&
+               CostSums::refreshClosedOn(connection, today);
     });
 }

@@ -1,21 +1,13 @@
 #include "c_costreport.h"
 
 #include "c_connections.h"
+#include "cost_sums.h"
 #include "data_access.h"
 #include "database.h"
 
 namespace {
 
 const QString kNotFound = QStringLiteral("No hay facturas conciliadas en el periodo.");
-
-// Hundredths, rounded per line, summed as 64-bit integers.
-const QString kAmounts = QStringLiteral(
-    "count(*), SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
-    "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT))");
-
-const QString kOverrunFirst = QStringLiteral(
-    " ORDER BY SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) - "
-    "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) DESC");
 
 // Closed invoices of the period (on their own index), then their lines.
 const QString kReconciled = QStringLiteral(
@@ -25,21 +17,13 @@ const QString kReconciled = QStringLiteral(
     " AND (? = 0 OR Project.Id_Client = ?)"
     " AND Project_Detail.Vr_FactProvider IS NOT NULL");
 
-// The part of a line's overrun that comes from its price entry's price
-// changing between the document and the reconciliation, in hundredths:
-// quantity x (price on the reconciliation day - invoiced unit value). The
-// price on that day is the one the entry's first change after the day
-// replaced, or the entry's price now when it has not changed since. A line
-// of no entry, of an entry gone, or of an invoice closed before the day was
-// kept counts wholly in the rest (0 here). Signed: a price that fell gives
-// a negative part. The rest of the overrun (more material, another
-// provider ...) is what is left: bought - invoiced - this part.
-const QString kPriceChange = QStringLiteral(
-    "SUM(CASE WHEN Project_Detail.Id_Price IS NULL OR Project.Reconcile_Date IS NULL THEN 0 ELSE "
-    "CAST(ROUND(Project_Detail.Quantity * (coalesce((SELECT Price_History.Price_Before FROM Price_History "
-    "WHERE Price_History.Id_Price = Project_Detail.Id_Price AND Price_History.CreateDate > Project.Reconcile_Date "
-    "ORDER BY Price_History.CreateDate, Price_History.Id LIMIT 1), Suppliers_List_Prices.Price) - "
-    "Project_Detail.VR_Unit) * 100) AS BIGINT) END)");
+// The closed invoices of the period, as kReconciled chooses them, with the
+// sums kept per material as each closed (CostSums).
+const QString kSummed = QStringLiteral(
+    " FROM Project INNER JOIN Cost_Sum ON Cost_Sum.Id_Project = Project.Id"
+    " WHERE Project.CampoType_Operator = ? AND Project.State_Project = ?"
+    " AND Project.CreateDate >= ? AND Project.CreateDate <= ?"
+    " AND (? = 0 OR Project.Id_Client = ?)");
 
 QVariantList binds(const C_CostReport::Filter& f) {
     return {QStringLiteral("Factura"), QStringLiteral("Cancelado"), f.from, f.to, f.client, f.client};
@@ -66,24 +50,33 @@ RowTable read(const QString& sql, const QVariantList& values) {
 }  // namespace
 
 RowTable C_CostReport::Jobs(const Filter& f) {
-    return read(QStringLiteral("SELECT Project.Id_Operator, Project.CreateDate, Client.Name, ") + kAmounts +
-                    withJoins(QStringLiteral(" LEFT JOIN Client ON Client.Id = Project.Id_Client")) +
-                    QStringLiteral(" GROUP BY Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name") +
-                    kOverrunFirst + QStringLiteral(", Project.CreateDate, Project.Id_Operator"),
+    // Summed per invoice first; each of those few is then named, not every
+    // client the join could reach.
+    return read(QStringLiteral("SELECT Project.Id_Operator, Project.CreateDate, (SELECT Client.Name FROM Client "
+                               "WHERE Client.Id = Project.Id_Client), SUM(Cost_Sum.Lines), SUM(Cost_Sum.Invoiced), "
+                               "SUM(Cost_Sum.Bought)") +
+                    kSummed +
+                    QStringLiteral(" GROUP BY Project.Id, Project.Id_Operator, Project.CreateDate, Project.Id_Client "
+                                   "ORDER BY SUM(Cost_Sum.Bought) - SUM(Cost_Sum.Invoiced) DESC, Project.CreateDate, "
+                                   "Project.Id_Operator"),
                 binds(f));
 }
 
 RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
-    // Lines summed per group first, on the price entries' own keys: the few
-    // groups are then named once each. A group of lines of no known entry has
-    // null keys, so its names come back null.
+    // Summed per group first, on the price entries' own keys: the few groups
+    // are then named once each. A group of lines of no known entry has null
+    // keys, so its names come back null. Per material and per provider the
+    // sums kept as each invoice closed are added up; per entry the lines
+    // themselves are read.
     const bool material = grouping != PerProvider;
     const bool provider = grouping != PerMaterial;
+    const QString keyTable =
+        grouping == PerEntry ? QStringLiteral("Suppliers_List_Prices.") : QStringLiteral("Cost_Sum.");
     QStringList keys;
     QString names;
     QString joins;
     if (material) {
-        keys << QStringLiteral("Suppliers_List_Prices.Id_TC_Inputs") << QStringLiteral("Suppliers_List_Prices.Id_TC_Measure");
+        keys << keyTable + QStringLiteral("Id_TC_Inputs") << keyTable + QStringLiteral("Id_TC_Measure");
         names += QStringLiteral("TC_Inputs.Id, TC_Inputs.Description, TC_Measure.Id, TC_Measure.Description, ");
         joins += QStringLiteral(" LEFT JOIN TC_Inputs ON TC_Inputs.Id = Lines.Id_TC_Inputs"
                                 " LEFT JOIN TC_Measure ON TC_Measure.Id = Lines.Id_TC_Measure");
@@ -91,25 +84,33 @@ RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
         names += QStringLiteral("NULL, NULL, NULL, NULL, ");
     }
     if (provider) {
-        keys << QStringLiteral("Suppliers_List_Prices.Id_Provider");
+        keys << keyTable + QStringLiteral("Id_Provider");
         names += QStringLiteral("Provider.Id, Provider.Name, ");
         joins += QStringLiteral(" LEFT JOIN Provider ON Provider.Id = Lines.Id_Provider");
     } else {
         names += QStringLiteral("NULL, NULL, ");
     }
     QStringList groupBy = keys;
-    if (grouping == PerEntry) groupBy.prepend(QStringLiteral("Project_Detail.Id_Price"));
+    QString sums;
+    QString source;
+    if (grouping == PerEntry) {
+        groupBy.prepend(QStringLiteral("Project_Detail.Id_Price"));
+        sums = QStringLiteral("count(*) AS Quantity, "
+                              "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
+                              "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought, ") +
+               CostSums::priceChange() + QStringLiteral(" AS PriceChange");
+        source = withJoins(QStringLiteral(" LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = "
+                                          "Project_Detail.Id_Price"));
+    } else {
+        sums = QStringLiteral("SUM(Cost_Sum.Lines) AS Quantity, SUM(Cost_Sum.Invoiced) AS Invoiced, "
+                              "SUM(Cost_Sum.Bought) AS Bought, SUM(Cost_Sum.Price_Change) AS PriceChange");
+        source = kSummed;
+    }
     QStringList selected;
     for (const QString& key : keys) selected << key + QStringLiteral(" AS ") + key.section(QLatin1Char('.'), 1);
     return read(QStringLiteral("SELECT ") + names +
                     QStringLiteral("Lines.Quantity, Lines.Invoiced, Lines.Bought, Lines.PriceChange FROM (SELECT ") +
-                    selected.join(QStringLiteral(", ")) +
-                    QStringLiteral(", count(*) AS Quantity, "
-                                   "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)) AS Invoiced, "
-                                   "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) AS Bought, ") +
-                    kPriceChange + QStringLiteral(" AS PriceChange") +
-                    withJoins(QStringLiteral(" LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = "
-                                             "Project_Detail.Id_Price")) +
+                    selected.join(QStringLiteral(", ")) + QStringLiteral(", ") + sums + source +
                     QStringLiteral(" GROUP BY ") + groupBy.join(QStringLiteral(", ")) + QStringLiteral(") Lines") +
                     joins,
                 binds(f));

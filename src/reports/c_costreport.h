@@ -26,14 +26,16 @@ public:
     // Id, 1 supply, 2 measure Id, 3 measure, 4 provider Id, 5 provider Name,
     // 6 lines, 7 invoiced, 8 bought, 9 the part of bought - invoiced that
     // comes from the entries' prices changing between the document and its
-    // reconciliation (worked out line by line: kPriceChange in the source).
+    // reconciliation (worked out line by line: CostSums::priceChange).
     // Lines of no known price entry share one row with nulls in fields 0 to
     // 5. The per-material and per-provider tables add these rows up
     // (CostSheets).
     //
     // PerMaterial and PerProvider give the same fields already summed per
     // supply and measure (nulls in 4 and 5) or per provider (nulls in 0 to
-    // 3): the rows those tables need, a few hundred instead of thousands.
+    // 3): the rows those tables need, a few hundred instead of thousands,
+    // added up from the sums each invoice kept as it closed (CostSums)
+    // rather than from its lines.
     enum Grouping { PerEntry, PerMaterial, PerProvider };
     static RowTable Offers(const Filter& filter, Grouping grouping = PerEntry);
 

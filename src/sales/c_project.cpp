@@ -1,6 +1,7 @@
 #include "c_project.h"
 
 #include "c_connections.h"
+#include "cost_sums.h"
 #include "c_cut_list.h"
 #include "data_access.h"
 #include "error_reports.h"
@@ -224,11 +225,14 @@ QString C_Project::Update_DatailProject(qint64 id, const QString& NumberProvider
 }
 
 QString C_Project::Update_Project(qint64 id) {
-    return DataAccess::write(C_Connections::StringConnect_Access(),
-                             QStringLiteral("UPDATE Project SET State_Project = ?, Reconcile_Date = ? "
-                                            "WHERE Project.Id = ?"),
-                             {QStringLiteral("Cancelado"), Formats::todayIso(), id}, userNotFound(),
-                             DataAccess::AtLeastOneRow);
+    return DataAccess::transaction(C_Connections::StringConnect_Access(), [&] {
+        return DataAccess::write(C_Connections::StringConnect_Access(),
+                                 QStringLiteral("UPDATE Project SET State_Project = ?, Reconcile_Date = ? "
+                                                "WHERE Project.Id = ?"),
+                                 {QStringLiteral("Cancelado"), Formats::todayIso(), id}, userNotFound(),
+                                 DataAccess::AtLeastOneRow) == DataAccess::ok() &&
+               CostSums::keep(C_Connections::StringConnect_Access(), id);
+    });
 }
 
 QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliation>& lines) {
@@ -250,7 +254,8 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
                                  QStringLiteral("UPDATE Project SET State_Project = ?, Reconcile_Date = ? "
                                                 "WHERE Project.Id = ? AND Project.State_Project = ?"),
                                  {closed(), Formats::todayIso(), Id_Project, stateFor(invoice())}, kNoLongerOpen,
-                                 DataAccess::AtLeastOneRow) == DataAccess::ok();
+                                 DataAccess::AtLeastOneRow) == DataAccess::ok() &&
+               CostSums::keep(C_Connections::StringConnect_Access(), Id_Project);
     });
 }
 

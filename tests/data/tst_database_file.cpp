@@ -255,7 +255,8 @@ private slots:
         db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
                 "VALUES ('Factura', 'Cancelado', 1, 1, '2026-03-04')");
         Database::closeAll();
-        runOn(db.path(), {"ALTER TABLE Project DROP COLUMN Reconcile_Date", "PRAGMA user_version = 12"});
+        runOn(db.path(), {"DROP INDEX IX_Project_Reconciled", "ALTER TABLE Project DROP COLUMN Reconcile_Date",
+                          "PRAGMA user_version = 12"});
         RecordingMessageService boxes;
         QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
         QCOMPARE(boxes.count(), 0);
@@ -321,6 +322,38 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_Project_Owing'").toInt(), 1);
         Database::closeAll();
         QCOMPARE(everyRow(db.path(), {"Project.VR_Received"}), before);
+    }
+
+    // A file of version 16 gains the closed invoices' sums per material and
+    // provider, made from their reconciled lines (an open invoice's and a
+    // line without its real cost left out); nothing else changes.
+    void costSumsOnAnOlderFile() {
+        TestDatabase db(true);
+        const qint64 entry = db.scalar("SELECT min(Id) FROM Suppliers_List_Prices").toLongLong();
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "Reconcile_Date) VALUES ('Factura', 'Cancelado', 1, 1, '2026-03-04', '2026-03-20'), "
+                "('Factura', 'inicial', 2, 1, '2026-03-05', NULL)");
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, Vr_FactProvider, Id_Price) VALUES (1, 'Factura', 'A', 'B', 1, 100, 100, 120.5, ?), "
+                "(1, 'Factura', 'A', 'B', 2, 100, 200, 180, ?), (1, 'Factura', 'C', 'D', 1, 50, 50, 40, NULL), "
+                "(1, 'Factura', 'A', 'B', 1, 100, 100, NULL, ?), (2, 'Factura', 'A', 'B', 1, 100, 100, 90, ?)",
+                {entry, entry, entry, entry});
+        Database::closeAll();
+        runOn(db.path(), {"DROP TABLE Cost_Sum", "DROP INDEX IX_Project_Reconciled", "PRAGMA user_version = 16"});
+        const QStringList before = everyRow(db.path());
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT group_concat(Sums, ' / ') FROM (SELECT Id_Project || ':' || "
+                           "coalesce(Id_TC_Measure, '-') || ':' || Lines || ':' || Invoiced || ':' || Bought AS Sums "
+                           "FROM Cost_Sum ORDER BY Id_TC_Measure IS NULL, Id)")
+                     .toString(),
+                 QStringLiteral("1:%1:2:30000:30050 / 1:-:1:5000:4000")
+                     .arg(db.scalar("SELECT Id_TC_Measure FROM Suppliers_List_Prices WHERE Id = ?", {entry})
+                              .toLongLong()));
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_Project_Reconciled'").toInt(), 1);
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path()), before);
     }
 
     // A file of version 6 gains the workshop's row: named by the

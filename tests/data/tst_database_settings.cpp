@@ -163,7 +163,7 @@ private slots:
         // keys written with their rows.
         QCOMPARE(Schema::keyTables(),
                  (QStringList{"Users", "Client", "Provider", "Suppliers_List_Prices", "Project", "Project_Detail",
-                              "OperatingValues_History", "Receipt", "Price_History", "Cut_Part", "Cut_Material"}));
+                              "OperatingValues_History", "Receipt", "Price_History", "Cut_Part", "Cut_Material", "Cost_Sum"}));
     }
 };
 

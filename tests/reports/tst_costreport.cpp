@@ -7,10 +7,13 @@
 
 #include "c_connections.h"
 #include "c_costreport.h"
+#include "c_list_price.h"
+#include "data_access.h"
 #include "c_project.h"
 #include "c_stalequotations.h"
 #include "database.h"
 #include "database_setup.h"
+#include "cost_sums.h"
 #include "cost_table.h"
 #include "cost_table_model.h"
 #include "cost_workbook.h"
@@ -22,6 +25,15 @@
 using namespace ScreenTest;
 
 namespace {
+
+// The fixtures write closed invoices and their lines directly, not by
+// closing them: their kept sums are made from those lines before each
+// reading, as closing would have made them.
+void sumClosedInvoices() {
+    QSqlDatabase db = Database::connection();
+    QString error;
+    if (!CostSums::rebuild(db, &error)) QFAIL(qPrintable(error));
+}
 
 // Hand-worked figures. Lines of closed invoices with a real cost:
 //   #1 2026-03-10 client 1: MDF 1000 -> 1100.50, hinge 500 -> 400
@@ -65,6 +77,7 @@ struct Fixture : ScreenFixture<CostReport> {
                 {project, invoiced, invoiced, real, price > 0 ? QVariant(price) : QVariant()});
     }
     CostReport* consult(const QDate& from, const QDate& to, int clientRow = 0) {
+        sumClosedInvoices();
         if (!screen) make();
         child<QDateEdit>("DtpFrom")->setDate(from);
         child<QDateEdit>("DtpTo")->setDate(to);
@@ -76,6 +89,7 @@ struct Fixture : ScreenFixture<CostReport> {
 };
 
 C_CostReport::Filter period(const char* from, const char* to, qint64 client = 0) {
+    sumClosedInvoices();
     return {QLatin1String(from), QLatin1String(to), client};
 }
 
@@ -200,6 +214,7 @@ private slots:
                   {f.mdf, f.hinge});
         f.line(f.project("Factura", "Cancelado", 6, 2, "2026-05-02"),
                f.db.scalar("SELECT max(Id) FROM Suppliers_List_Prices").toLongLong(), 800, 1000);
+        sumClosedInvoices();
         const RowTable entries = C_CostReport::Offers(all);
         QCOMPARE(entries.rowCount(), 4);
         const CostSheet byEntry = CostSheets::materials(entries);
@@ -212,6 +227,50 @@ private slots:
         QCOMPARE(perProvider.rows, providersByEntry.rows);
         QCOMPARE(perProvider.totals, providersByEntry.totals);
         QCOMPARE(perProvider.rows.size(), 3);
+    }
+
+    // Closing an invoice keeps its sums, and a price changed later on the day
+    // of the closing moves them as it moves the day's price: the report's
+    // tables, read from the kept sums, give what the lines themselves give.
+    void sumsKeptOnClosingFollowTheDaysPrice() {
+        Fixture f;
+        const QString today = Formats::todayIso();
+        const double price = f.db.scalar("SELECT Price FROM Suppliers_List_Prices WHERE Id = ?", {f.mdf}).toDouble();
+        C_Project::Document d;
+        d.CampoType_Operator = C_Project::invoice();
+        d.Id_Operator = 50;
+        d.Id_Client = 1;
+        d.Description = QStringLiteral("COCINA");
+        d.CreateDate = today;
+        d.VR_Total = 3000;
+        d.Id_User = 1;
+        d.lines << C_Project::Line{QStringLiteral("MDF CRUDO 15 MM"), QStringLiteral("UNIDAD"), 2, 1000, 2000, f.mdf}
+                << C_Project::Line{QStringLiteral("LACA"), QStringLiteral("GALÓN"), 1, 1000, 1000, 0};
+        const qint64 key = C_Project::Store_Project(d);
+        const RowTable ids = C_Project::SearchDetailsProject_ID(key);
+        QCOMPARE(C_Project::Reconcile_Project(key, {{ids.value(0, 0).toLongLong(), "FV-1", "2500", "-500"},
+                                                    {ids.value(0, 1).toLongLong(), "FV-2", "900", "100"}}),
+                 DataAccess::ok());
+        const C_CostReport::Filter day{today, today, 0};
+        const auto sameBothWays = [&](qint64 byPrice) {
+            const CostSheet byEntry = CostSheets::materials(C_CostReport::Offers(day));
+            const CostSheet perMaterial = CostSheets::materials(C_CostReport::Offers(day, C_CostReport::PerMaterial));
+            QCOMPARE(perMaterial.rows, byEntry.rows);
+            QCOMPARE(perMaterial.totals, byEntry.totals);
+            QCOMPARE(perMaterial.totals.value(7).toLongLong(), byPrice);
+            const RowTable jobs = C_CostReport::Jobs(day);
+            QCOMPARE(jobs.rowCount(), 1);
+            QCOMPARE(QList<qint64>({jobs.value(3, 0).toLongLong(), jobs.value(4, 0).toLongLong(),
+                                    jobs.value(5, 0).toLongLong()}),
+                     QList<qint64>({2, 300000, 340000}));
+        };
+        // Bought - invoiced by the price: 2 x (the day's price - 1000), below zero for a rise.
+        sameBothWays(-qRound64(2 * (price - 1000)));
+        QCOMPARE(C_List_Price::Update_List(QString::number(f.mdf), QStringLiteral("MDF CRUDO 15 MM"),
+                                           QString::number(qint64(price) + 100), 1),
+                 DataAccess::ok());
+        sameBothWays(-2 * (qint64(price) + 100 - 1000));
+        QCOMPARE(f.messages.count(), 0);
     }
 
     // How much of a material's difference the price's changes between the
@@ -421,6 +480,7 @@ private slots:
         QFETCH(qint64, client);
         QFETCH(QList<qint64>, numbers);
         Fixture f;
+        sumClosedInvoices();
         const RowTable jobs = C_CostReport::Jobs({from, to, client});
         QList<qint64> found;
         for (int r = 0; r < jobs.rowCount(); ++r) found << jobs.value(0, r).toLongLong();
@@ -550,6 +610,7 @@ private slots:
         f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                   "INSERT INTO Client (Name, IdDocument, Documents, Id_user) "
                   "SELECT 'ZZ CLIENTE ' || " + TestDatabase::padded("i", 3) + ", 0, 70000000 + i, 1 FROM n");
+        sumClosedInvoices();
         CostReport* s = f.make();
         QComboBox* clients = f.list("CbnClient");
         QVERIFY(clients->count() < 250);
@@ -620,6 +681,7 @@ private slots:
 
     void opensOnTheLastTwelveMonths() {
         Fixture f;
+        sumClosedInvoices();
         CostReport* s = f.make();
         QCOMPARE(f.child<QDateEdit>("DtpTo")->date(), QDate::currentDate());
         QCOMPARE(f.child<QDateEdit>("DtpFrom")->date(), QDate::currentDate().addMonths(-12).addDays(1));

@@ -1,0 +1,84 @@
+#include "cost_sums.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "data_access.h"
+#include "error_reports.h"
+
+QStringList CostSums::definitions(const QString& ifNotExists) {
+    return {QStringLiteral("CREATE TABLE %1Cost_Sum (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "Id_Project INTEGER NOT NULL REFERENCES Project(Id), Id_TC_Inputs INTEGER, "
+                           "Id_TC_Measure INTEGER, Id_Provider INTEGER, Lines INTEGER NOT NULL, "
+                           "Invoiced INTEGER NOT NULL, Bought INTEGER NOT NULL, Price_Change INTEGER NOT NULL)")
+                .arg(ifNotExists),
+            QStringLiteral("CREATE INDEX %1IX_Cost_Sum_Project ON Cost_Sum (Id_Project)").arg(ifNotExists),
+            // The invoices closed on a day, whose sums a price changed that
+            // day moves.
+            QStringLiteral("CREATE INDEX %1IX_Project_Reconciled ON Project (Reconcile_Date)").arg(ifNotExists)};
+}
+
+QString CostSums::priceChange() {
+    return QStringLiteral(
+        "SUM(CASE WHEN Project_Detail.Id_Price IS NULL OR Project.Reconcile_Date IS NULL THEN 0 ELSE "
+        "CAST(ROUND(Project_Detail.Quantity * (coalesce((SELECT Price_History.Price_Before FROM Price_History "
+        "WHERE Price_History.Id_Price = Project_Detail.Id_Price AND Price_History.CreateDate > "
+        "Project.Reconcile_Date ORDER BY Price_History.CreateDate, Price_History.Id LIMIT 1), "
+        "Suppliers_List_Prices.Price) - Project_Detail.VR_Unit) * 100) AS BIGINT) END)");
+}
+
+QString CostSums::fillStatement(const QString& condition) {
+    // A line of an entry the price list no longer has sums with the lines
+    // of no entry (null keys) and no price change, as it would be read from
+    // the lines themselves.
+    return QStringLiteral(
+               "INSERT INTO Cost_Sum (Id_Project, Id_TC_Inputs, Id_TC_Measure, Id_Provider, Lines, Invoiced, "
+               "Bought, Price_Change) SELECT Project.Id, Suppliers_List_Prices.Id_TC_Inputs, "
+               "Suppliers_List_Prices.Id_TC_Measure, Suppliers_List_Prices.Id_Provider, count(*), "
+               "SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
+               "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)), coalesce(%1, 0) "
+               "FROM Project INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id "
+               "LEFT JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Project_Detail.Id_Price "
+               "WHERE Project.CampoType_Operator = ? AND Project.State_Project = ? "
+               "AND Project_Detail.Vr_FactProvider IS NOT NULL AND %2 "
+               "GROUP BY Project.Id, Suppliers_List_Prices.Id_TC_Inputs, Suppliers_List_Prices.Id_TC_Measure, "
+               "Suppliers_List_Prices.Id_Provider")
+        .arg(priceChange(), condition);
+}
+
+QVariantList CostSums::fillValues() { return {QStringLiteral("Factura"), QStringLiteral("Cancelado")}; }
+
+bool CostSums::refill(const QString& connection, const QString& condition, const QVariant& value) {
+    QVariantList values = fillValues();
+    values << value;
+    return DataAccess::write(connection,
+                             QStringLiteral("DELETE FROM Cost_Sum WHERE Id_Project IN (SELECT Project.Id FROM Project "
+                                            "WHERE %1)")
+                                 .arg(condition),
+                             {value}, ErrorReports::userNotFoundText()) == DataAccess::ok() &&
+           DataAccess::write(connection, fillStatement(condition), values, ErrorReports::userNotFoundText()) ==
+               DataAccess::ok();
+}
+
+bool CostSums::keep(const QString& connection, qint64 Id_Project) {
+    return refill(connection, QStringLiteral("Project.Id = ?"), Id_Project);
+}
+
+bool CostSums::refreshClosedOn(const QString& connection, const QString& day) {
+    return refill(connection, QStringLiteral("Project.Reconcile_Date = ?"), day);
+}
+
+bool CostSums::rebuild(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DELETE FROM Cost_Sum")) ||
+        !q.prepare(fillStatement(QStringLiteral("1 = 1")))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : fillValues()) q.addBindValue(v);
+    if (!q.exec()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
