@@ -12,6 +12,8 @@
 #include "folded_text.h"
 #include "nick_key.h"
 #include "password_hash.h"
+#include "schema.h"
+#include "sql_dialect.h"
 
 namespace {
 
@@ -697,5 +699,16 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
         }
     }
     // The closed invoices' sums, as each would have kept them on closing.
-    return CostSums::rebuild(db, error);
+    if (!CostSums::rebuild(db, error)) return false;
+    // A server plans on what it knows of its tables' rows: told at once, as
+    // its own cleaner would tell it a minute later, so that the first work
+    // on a generated database is planned as on one in use.
+    if (SqlDialect::of(db) == DatabaseSettings::PostgreSQL)
+        for (const QString& table : Schema::tableNames() + QStringList{QStringLiteral("Receipt"),
+                                                                       QStringLiteral("Cost_Sum")})
+            if (QSqlQuery q(db); !q.exec(QStringLiteral("ANALYZE ") + table)) {
+                if (error) *error = q.lastError().text() + QStringLiteral(" [ANALYZE ") + table + QLatin1Char(']');
+                return false;
+            }
+    return true;
 }
