@@ -15,7 +15,8 @@
 #
 # Environment: VELMORA_BUILD (build folder, default build/),
 # VELMORA_BENCH_CACHE (generated databases and results, default
-# ${TMPDIR:-/tmp}/velmora-bench).
+# ${TMPDIR:-/tmp}/velmora-bench), VELMORA_BENCH_SCREENS (with --only screens:
+# the screens' commands to time, comma-separated; default every screen).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

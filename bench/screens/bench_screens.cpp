@@ -276,9 +276,13 @@ int main(int argc, char* argv[]) {
                 QDir(database.folder()).filePath(DatabaseSetup::wallpaperFileName()));
     database.describe();
 
+    // VELMORA_BENCH_SCREENS (commands, comma-separated) times those alone.
+    const QStringList chosen =
+        qEnvironmentVariable("VELMORA_BENCH_SCREENS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList commands;
     for (const ScreenMode& mode : ScreenModes::all())
-        if (ScreenCatalog::isAvailable(mode.screen)) commands << mode.command;
+        if (ScreenCatalog::isAvailable(mode.screen) && (chosen.isEmpty() || chosen.contains(mode.command)))
+            commands << mode.command;
 
     std::map<QString, Figures> each, together;
     for (int r = 0; r < database.runs(); ++r) {
