@@ -18,12 +18,6 @@ namespace {
 
 QString pesos(qint64 v) { return v == 0 ? QStringLiteral("0") : Formats::money(v); }
 
-void setHeadings(FlexGrid* grid, const QStringList& headings) {
-    grid->setRows(1);
-    grid->setCols(headings.size());
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
-}
-
 }  // namespace
 
 Cartera::Cartera(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Cartera>()) {
@@ -31,12 +25,13 @@ Cartera::Cartera(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Car
     setFixedSize(size());
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
     ui->LblhelpGeneral->hide();
-    setHeadings(ui->GridAging, {QStringLiteral("Cliente"), QStringLiteral("Documento"), QStringLiteral("Facturas"),
-                                QStringLiteral("0 a 30 días"), QStringLiteral("31 a 60 días"),
-                                QStringLiteral("61 a 90 días"), QStringLiteral("Más de 90 días"),
-                                QStringLiteral("Total")});
-    setHeadings(ui->GridStatement, {QStringLiteral("Fecha"), QStringLiteral("Documento"), QStringLiteral("Detalle"),
-                                    QStringLiteral("Cargo"), QStringLiteral("Abono"), QStringLiteral("Saldo")});
+    ui->GridAging->setHeadings({QStringLiteral("Cliente"), QStringLiteral("Documento"),
+                                QStringLiteral("Facturas"), QStringLiteral("0 a 30 días"),
+                                QStringLiteral("31 a 60 días"), QStringLiteral("61 a 90 días"),
+                                QStringLiteral("Más de 90 días"), QStringLiteral("Total")});
+    ui->GridStatement->setHeadings({QStringLiteral("Fecha"), QStringLiteral("Documento"),
+                                    QStringLiteral("Detalle"), QStringLiteral("Cargo"),
+                                    QStringLiteral("Abono"), QStringLiteral("Saldo")});
     for (int c = ColInvoices; c <= ColTotal; ++c)
         ui->GridAging->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = StCharge; c <= StBalance; ++c)

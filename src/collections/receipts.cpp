@@ -30,12 +30,6 @@ QString pesos(qint64 amount) {
     return amount == 0 ? QStringLiteral("0") : Formats::money(amount);
 }
 
-void setHeadings(FlexGrid* grid, const QStringList& headings) {
-    grid->setRows(1);
-    grid->setCols(headings.size());
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
-}
-
 }  // namespace
 
 Receipts::Receipts(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Receipts>()) {
@@ -45,14 +39,14 @@ Receipts::Receipts(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::R
     ui->LblhelpGeneral->hide();
     m_role = CurrentUser::roleAlias();
 
-    setHeadings(ui->GridInvoices,
-                {QStringLiteral("N°"), QStringLiteral("Fecha"), QStringLiteral("Cliente"),
-                 QStringLiteral("Total"), QStringLiteral("Abono"), QStringLiteral("Recibido"),
-                 QStringLiteral("Saldo")});
-    setHeadings(ui->GridReceipts,
-                {QStringLiteral("Recibo N°"), QStringLiteral("Fecha"), QStringLiteral("Valor"),
-                 QStringLiteral("Forma de pago"), QStringLiteral("Referencia"),
-                 QStringLiteral("Autor"), QStringLiteral("Estado")});
+    ui->GridInvoices->setHeadings({QStringLiteral("N°"), QStringLiteral("Fecha"),
+                                   QStringLiteral("Cliente"), QStringLiteral("Total"),
+                                   QStringLiteral("Abono"), QStringLiteral("Recibido"),
+                                   QStringLiteral("Saldo")});
+    ui->GridReceipts->setHeadings({QStringLiteral("Recibo N°"), QStringLiteral("Fecha"),
+                                   QStringLiteral("Valor"), QStringLiteral("Forma de pago"),
+                                   QStringLiteral("Referencia"), QStringLiteral("Autor"),
+                                   QStringLiteral("Estado")});
     for (int c = ColTotal; c <= ColBalance; ++c)
         ui->GridInvoices->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     ui->GridReceipts->setColAlignment(RcAmount, Qt::AlignRight | Qt::AlignVCenter);

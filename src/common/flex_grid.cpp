@@ -38,6 +38,11 @@ void FlexGrid::setCols(int cols) {
     mirrorHeading(0, columnCount() - 1);
 }
 
+void FlexGrid::setHeadings(const QStringList& headings) {
+    setCols(int(headings.size()));
+    for (int c = 0; c < headings.size(); ++c) setTextMatrix(0, c, headings[c]);
+}
+
 void FlexGrid::mirrorHeading(int firstCol, int lastCol) {
     for (int c = qMax(0, firstCol); c <= lastCol && c < columnCount(); ++c) {
         const QTableWidgetItem* source = item(0, c);

@@ -20,6 +20,8 @@ public:
     void setRows(int rows);
     int Cols() const { return columnCount(); }
     void setCols(int cols);
+    // As many columns as headings, each heading written into row 0.
+    void setHeadings(const QStringList& headings);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);

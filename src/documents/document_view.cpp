@@ -128,8 +128,7 @@ void DocumentView::fillLines() {
     if (costs) headings << QStringLiteral("Fac. Prov.") << QStringLiteral("Costo Real") << QStringLiteral("Diferencia");
     FlexGrid* grid = ui->GridLines;
     grid->setRedraw(false);
-    grid->setCols(int(headings.size()));
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+    grid->setHeadings(headings);
     const QList<C_Project::Line>& lines = s.document.lines;
     grid->setRows(int(lines.size()) + 1);
     for (int r = 0; r < lines.size(); ++r) {

@@ -44,8 +44,7 @@ void PartyCrud::Form_Load() {
     m_parties = new PartySearchList(m_search, m_setup.kind);
     ScreenSupport::resetList(m_search);
 
-    m_grid->setCols(m_setup.headings.size());
-    for (int c = 0; c < m_setup.headings.size(); ++c) m_grid->setTextMatrix(0, c, m_setup.headings.at(c));
+    m_grid->setHeadings(m_setup.headings);
     // Headings whole, the width used, also while the grid is empty.
     C_General_Procedures::spreadColumns(m_grid);
 }

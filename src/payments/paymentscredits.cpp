@@ -48,11 +48,6 @@ void setBoxColor(QLineEdit* box, qint32 color) {
     box->setPalette(p);
 }
 
-void setHeadings(FlexGrid* grid, const QStringList& headings) {
-    grid->setCols(headings.size());
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
-}
-
 // A value from the database as the grids show it: as given, ungrouped.
 QString cellText(const QVariant& value) {
     if (value.isNull()) return QString();
@@ -140,11 +135,11 @@ void PaymentsCredits::load() {
                            QStringLiteral("Acción")});
     invoices->setFixedText(3, kInvoiceAction);
     invoices->setReader(invoicePage);
-    setHeadings(ui->GridList_Detail,
-                {QStringLiteral("Material"), QStringLiteral("Medida"), QStringLiteral("Cantidad"),
-                 QStringLiteral("Valor Unitario"), QStringLiteral("Valor Total"), QStringLiteral("Acción"),
-                 QStringLiteral("N° Fac. Proveedor"), QStringLiteral("Valor Factura"),
-                 QStringLiteral("valor Conciliado")});
+    ui->GridList_Detail->setHeadings(
+        {QStringLiteral("Material"), QStringLiteral("Medida"), QStringLiteral("Cantidad"),
+         QStringLiteral("Valor Unitario"), QStringLiteral("Valor Total"), QStringLiteral("Acción"),
+         QStringLiteral("N° Fac. Proveedor"), QStringLiteral("Valor Factura"),
+         QStringLiteral("valor Conciliado")});
     loadInvoices();
 }
 

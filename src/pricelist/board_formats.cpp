@@ -41,8 +41,7 @@ Board_Formats::Board_Formats(QWidget* parent)
     const QStringList headings = {QStringLiteral("Insumo"),     QStringLiteral("Medida"),
                                   QStringLiteral("Largo"),      QStringLiteral("Ancho"),
                                   QStringLiteral("Espesor"),    QStringLiteral("Veta")};
-    ui->GridList->setCols(int(headings.size()));
-    for (int c = 0; c < headings.size(); ++c) ui->GridList->setTextMatrix(0, c, headings[c]);
+    ui->GridList->setHeadings(headings);
     load();
 }
 

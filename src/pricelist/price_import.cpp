@@ -61,13 +61,11 @@ Price_Import::Price_Import(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     ScreenSupport::resetList(ui->CbnProvider);
 
     FlexGrid* grid = ui->GridPreview;
-    grid->setCols(ColCount);
-    const QStringList headings = {QStringLiteral("Fila"),           QStringLiteral("Insumo"),
-                                  QStringLiteral("Medida"),         QStringLiteral("Descripción"),
-                                  QStringLiteral("Precio anterior"), QStringLiteral("Precio nuevo"),
-                                  QStringLiteral("Cambio"),         QStringLiteral("Acción"),
-                                  QStringLiteral("Estado")};
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+    // One heading for each column of Column, in its order.
+    grid->setHeadings({QStringLiteral("Fila"), QStringLiteral("Insumo"), QStringLiteral("Medida"),
+                       QStringLiteral("Descripción"), QStringLiteral("Precio anterior"),
+                       QStringLiteral("Precio nuevo"), QStringLiteral("Cambio"),
+                       QStringLiteral("Acción"), QStringLiteral("Estado")});
     C_General_Procedures::spreadColumns(grid);
     grid->setKeyboardColumn(ColAction);
     connect(grid, &FlexGrid::cellClickedAt, this, &Price_Import::toggleCreate);

@@ -20,11 +20,9 @@ void PriceListForm::fillProvidersAndSupplies(QComboBox* provider, QComboBox* imp
 }
 
 void PriceListForm::prepareGrid(FlexGrid* grid) {
-    grid->setCols(5);
-    const QStringList headings = {QStringLiteral("Proveedor"), QStringLiteral("Insumo"),
-                                  QStringLiteral("Medida"), QStringLiteral("Descripción"),
-                                  QStringLiteral("Valor")};
-    for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+    grid->setHeadings({QStringLiteral("Proveedor"), QStringLiteral("Insumo"),
+                       QStringLiteral("Medida"), QStringLiteral("Descripción"),
+                       QStringLiteral("Valor")});
     C_General_Procedures::spreadColumns(grid);
 }
 

@@ -99,8 +99,7 @@ Despiece::Despiece(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::D
                                  QStringLiteral("Desperdicio"),  QStringLiteral("Oferta"),
                                  QStringLiteral("Valor Unidad"), QStringLiteral("Valor Total")};
     for (auto [grid, headings] : {std::pair{ui->GridParts, parts}, std::pair{ui->GridResults, results}}) {
-        grid->setCols(int(headings.size()));
-        for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+        grid->setHeadings(headings);
         grid->fitColumns(300);
     }
     loadLists();

@@ -165,8 +165,7 @@ void InvoiceAndQuotation::load() {
                                QStringLiteral("Valor Unidad"), QStringLiteral("Cantidad"),
                                QStringLiteral("Valor Total"),  QStringLiteral("Eliminar")};
     for (auto [grid, headings] : {std::pair{ui->GridList_Input, offers}, std::pair{ui->GridList_Operative, lines}}) {
-        grid->setCols(int(headings.size()));
-        for (int c = 0; c < headings.size(); ++c) grid->setTextMatrix(0, c, headings[c]);
+        grid->setHeadings(headings);
         grid->fitColumns(400);
     }
     ui->GridList_Input->hide();

@@ -40,8 +40,7 @@ OperatingRates::OperatingRates(QWidget* parent) : QWidget(parent), ui(std::make_
 
     const QStringList headings = {QStringLiteral("Fecha"), QStringLiteral("Usuario"), QStringLiteral("IVA %"),
                                   QStringLiteral("Mano de obra"), QStringLiteral("Utilidad")};
-    ui->GridList->setCols(int(headings.size()));
-    for (int c = 0; c < headings.size(); ++c) ui->GridList->setTextMatrix(0, c, headings[c]);
+    ui->GridList->setHeadings(headings);
     load();
 }
 
