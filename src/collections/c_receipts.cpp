@@ -45,16 +45,17 @@ QString C_Receipts::amountRefusal(qint64 amount, qint64 balance) {
 
 RowTable C_Receipts::Invoices(const QString& search, int limit) {
     QVariantList binds = {C_Project::invoice(), C_Project::annulled()};
-    // Read oldest first along the dates' index (the expression keeps the
-    // type's indexes out), so that the list stops at its limit instead of
-    // working out the balance of every invoice ever made and sorting them.
+    // Read oldest first along the dates' index (the type's indexes kept
+    // out), so that the list stops at its limit instead of finding every
+    // invoice that owes and sorting them.
     QString sql =
         QStringLiteral(
             "SELECT Project.Id, Project.Id_Operator, Project.CreateDate, Client.Name, "
             "Project.VR_Total, "
             "coalesce(Project.VR_Abono, 0), %1, %2 FROM Project INNER JOIN Client ON Client.Id = "
-            "Project.Id_Client WHERE Project.CampoType_Operator || '' = ? AND Project.State_Project <> ?")
-            .arg(C_Project::receivedExpression(), C_Project::balanceExpression());
+            "Project.Id_Client WHERE %3 = ? AND Project.State_Project <> ?")
+            .arg(C_Project::receivedExpression(), C_Project::balanceExpression(),
+                 DataAccess::notIndexed(QStringLiteral("Project.CampoType_Operator")));
     const QString text = search.trimmed();
     bool numbered = false;
     const qint64 number = text.toLongLong(&numbered);

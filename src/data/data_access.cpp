@@ -12,6 +12,8 @@ QString DataAccess::notAmong(const QString& column, const QString& table, const 
     return SqlDialect::notAmong(column, table, where);
 }
 
+QString DataAccess::notIndexed(const QString& column, bool text) { return SqlDialect::notIndexed(column, text); }
+
 bool DataAccess::lockNumbering(const QString& connectionString, const QString& kind) {
     const QString sql = SqlDialect::numberingLock();
     return sql.isEmpty() || write(connectionString, sql, {kind}, ErrorReports::userNotFoundText()) == ok();

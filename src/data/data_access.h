@@ -89,6 +89,8 @@ public:
     // once; the server checks each row against them by key, where the other
     // form would have its planner read every row of column's table.
     static QString notAmong(const QString& column, const QString& table, const QString& where);
+    // column where no index of it should answer the condition (SqlDialect::notIndexed).
+    static QString notIndexed(const QString& column, bool text = true);
     // Inside a unit, before a number of the given kind is chosen: no other
     // terminal chooses a number of that kind until this unit ends. False
     // after the write report when the engine refused.

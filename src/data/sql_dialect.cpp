@@ -157,6 +157,11 @@ QString SqlDialect::notAmong(const QString& column, const QString& table, const 
     return QStringLiteral("%1 NOT IN (SELECT %2.Id FROM %2 WHERE %3)").arg(column, table, where);
 }
 
+QString SqlDialect::notIndexed(const QString& column, bool text) {
+    if (current() == DatabaseSettings::PostgreSQL) return column;
+    return column + (text ? QStringLiteral(" || ''") : QStringLiteral(" + 0"));
+}
+
 QString SqlDialect::numberingLock() {
     if (current() != DatabaseSettings::PostgreSQL) return QString();
     // The row is made the first time a kind is numbered; taking it for update

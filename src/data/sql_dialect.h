@@ -87,6 +87,12 @@ public:
     // column is none of the keys of table's rows that meet where: NOT IN over
     // the keys on the file, NOT EXISTS by key on the server.
     static QString notAmong(const QString& column, const QString& table, const QString& where);
+    // column in a condition that no index of it should answer: on the file
+    // an expression (text || '', number + 0), which keeps SQLite's planner
+    // on the order the statement reads in; the column itself on the server,
+    // whose planner weighs the indexes on what it knows of the rows, and
+    // knows nothing of an expression's.
+    static QString notIndexed(const QString& column, bool text);
     // Locks the numbering of one kind of document (bound with the kind) for
     // the rest of the unit, so that two terminals never take the same
     // number; empty where the unit already excludes every other writer.

@@ -46,10 +46,10 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
         // A number that is none finds no document.
         where << QStringLiteral("0 = 1");
     } else if (!type.isEmpty()) {
-        // Read along the dates' index (the expression keeps the type's
-        // indexes out): a page of the newest documents of a type is found
-        // without sorting every document of it.
-        where << QStringLiteral("Project.CampoType_Operator || '' = ?");
+        // Read along the dates' index (the type's indexes kept out): a page
+        // of the newest documents of a type is found without sorting every
+        // document of it.
+        where << DataAccess::notIndexed(QStringLiteral("Project.CampoType_Operator")) + QStringLiteral(" = ?");
         *binds << type;
     }
     const QString state = f.state.trimmed();
@@ -57,7 +57,7 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
         // Paid is no stored state.
         where << paidCondition(binds);
     } else if (!state.isEmpty()) {
-        where << QStringLiteral("Project.State_Project || '' = ?");
+        where << DataAccess::notIndexed(QStringLiteral("Project.State_Project")) + QStringLiteral(" = ?");
         *binds << state;
         // A paid invoice is listed as paid, so it is not found by the state
         // it is stored with.
@@ -81,8 +81,8 @@ QString conditions(const C_Documents::Filter& f, QVariantList* binds) {
         // does not sort all of their documents.
         const QString byName = PartyStore::holdingCondition(PartyStore::Clients, true, client, binds);
         const QString byNumber = PartyStore::holdingCondition(PartyStore::Clients, false, client, binds);
-        where << QStringLiteral("Project.Id_Client + 0 IN (SELECT Client.Id FROM Client WHERE %1 OR %2)")
-                     .arg(byName, byNumber);
+        where << QStringLiteral("%1 IN (SELECT Client.Id FROM Client WHERE %2 OR %3)")
+                     .arg(DataAccess::notIndexed(QStringLiteral("Project.Id_Client"), false), byName, byNumber);
     }
     return where.join(QStringLiteral(" AND "));
 }
