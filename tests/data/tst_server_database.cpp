@@ -213,6 +213,11 @@ private slots:
     void olderDatabaseBroughtUpToDate() {
         TestDatabase db(true);
         db.exec(QStringLiteral("DROP TABLE DocumentNumbering"));
+        // And what the steps since have added.
+        db.exec(QStringLiteral("DROP TABLE Cost_Sum"));
+        db.exec(QStringLiteral("DROP INDEX IX_Project_Reconciled"));
+        db.exec(QStringLiteral("DROP INDEX IX_Project_Owing"));
+        db.exec(QStringLiteral("ALTER TABLE Project DROP COLUMN VR_Received"));
         db.exec(QStringLiteral("UPDATE Velmora_Schema SET Version = 10"));
         Database::closeAll();
         RecordingMessageService messages;
@@ -220,7 +225,14 @@ private slots:
         QVERIFY2(Database::probe(conn(), &error), qPrintable(error.description));
         QCOMPARE(db.scalar(QStringLiteral("SELECT Version FROM Velmora_Schema")).toInt(), Schema::version());
         QVERIFY(db.tables().contains(QStringLiteral("DocumentNumbering")));
+        QVERIFY(db.tables().contains(QStringLiteral("Cost_Sum")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN "
+                                          "('ix_project_owing', 'ix_project_reconciled')"))
+                     .toInt(),
+                 2);
         QVERIFY(C_Project::Store_Project(invoice({QStringLiteral("MDF")})) > 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Project WHERE VR_Received = 0")).toInt(),
+                 db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toInt());
         QCOMPARE(messages.count(), 0);
     }
 
