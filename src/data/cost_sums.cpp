@@ -18,13 +18,18 @@ QStringList CostSums::definitions(const QString& ifNotExists) {
             QStringLiteral("CREATE INDEX %1IX_Project_Reconciled ON Project (Reconcile_Date)").arg(ifNotExists)};
 }
 
+QString CostSums::dayPrice() {
+    return QStringLiteral(
+        "coalesce((SELECT Price_History.Price_Before FROM Price_History WHERE Price_History.Id_Price = "
+        "Project_Detail.Id_Price AND Price_History.CreateDate > Project.Reconcile_Date ORDER BY "
+        "Price_History.CreateDate, Price_History.Id LIMIT 1), Suppliers_List_Prices.Price)");
+}
+
 QString CostSums::priceChange() {
     return QStringLiteral(
-        "SUM(CASE WHEN Project_Detail.Id_Price IS NULL OR Project.Reconcile_Date IS NULL THEN 0 ELSE "
-        "CAST(ROUND(Project_Detail.Quantity * (coalesce((SELECT Price_History.Price_Before FROM Price_History "
-        "WHERE Price_History.Id_Price = Project_Detail.Id_Price AND Price_History.CreateDate > "
-        "Project.Reconcile_Date ORDER BY Price_History.CreateDate, Price_History.Id LIMIT 1), "
-        "Suppliers_List_Prices.Price) - Project_Detail.VR_Unit) * 100) AS BIGINT) END)");
+               "SUM(CASE WHEN Project_Detail.Id_Price IS NULL OR Project.Reconcile_Date IS NULL THEN 0 ELSE "
+               "CAST(ROUND(Project_Detail.Quantity * (%1 - Project_Detail.VR_Unit) * 100) AS BIGINT) END)")
+        .arg(dayPrice());
 }
 
 QString CostSums::fillStatement(const QString& condition) {

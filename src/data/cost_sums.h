@@ -16,15 +16,19 @@ public:
     // The table and its indexes as a new database has them (SQLite's words).
     static QStringList definitions(const QString& ifNotExists = QString());
 
+    // A line's price entry's price on its invoice's reconciliation day, for
+    // a line in scope (Project and Project_Detail joined, the entry as
+    // Suppliers_List_Prices): the price the entry's first change after the
+    // day replaced, or the entry's price when it has not changed since; null
+    // for no entry. Meaningful only where Project.Reconcile_Date is known.
+    static QString dayPrice();
+
     // The part of a line's overrun that comes from its price entry's price
     // changing between the document and the reconciliation, in hundredths,
-    // summed over the lines in scope (Project and Project_Detail joined, the
-    // entry as Suppliers_List_Prices, left joined): quantity x (price on the
-    // reconciliation day - invoiced unit value). The price on that day is
-    // the one the entry's first change after the day replaced, or the
-    // entry's price when it has not changed since. A line of no entry, or of
-    // an invoice closed before the day was kept, counts wholly in the rest
-    // (0 here). Signed: a price that fell gives a negative part.
+    // summed over the lines in scope (the entry left joined): quantity x
+    // (dayPrice() - invoiced unit value). A line of no entry, or of an
+    // invoice closed before the day was kept, counts wholly in the rest (0
+    // here). Signed: a price that fell gives a negative part.
     static QString priceChange();
 
     // Within a unit on connection: the sums of the invoice just closed, in

@@ -9,21 +9,20 @@ namespace {
 
 const QString kNotFound = QStringLiteral("No hay facturas conciliadas en el periodo.");
 
-// Closed invoices of the period (on their own index), then their lines.
-const QString kReconciled = QStringLiteral(
-    " FROM Project INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id"
-    " WHERE Project.CampoType_Operator = ? AND Project.State_Project = ?"
-    " AND Project.CreateDate >= ? AND Project.CreateDate <= ?"
-    " AND (? = 0 OR Project.Id_Client = ?)"
-    " AND Project_Detail.Vr_FactProvider IS NOT NULL");
-
-// The closed invoices of the period, as kReconciled chooses them, with the
-// sums kept per material as each closed (CostSums).
-const QString kSummed = QStringLiteral(
-    " FROM Project INNER JOIN Cost_Sum ON Cost_Sum.Id_Project = Project.Id"
-    " WHERE Project.CampoType_Operator = ? AND Project.State_Project = ?"
+// The closed invoices of the filter (on their own index); bound with binds().
+const QString kClosedInPeriod = QStringLiteral(
+    "Project.CampoType_Operator = ? AND Project.State_Project = ?"
     " AND Project.CreateDate >= ? AND Project.CreateDate <= ?"
     " AND (? = 0 OR Project.Id_Client = ?)");
+
+// Those invoices, then their reconciled lines.
+const QString kReconciled =
+    QStringLiteral(" FROM Project INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id WHERE ") +
+    kClosedInPeriod + QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL");
+
+// Those invoices with the sums kept per material as each closed (CostSums).
+const QString kSummed =
+    QStringLiteral(" FROM Project INNER JOIN Cost_Sum ON Cost_Sum.Id_Project = Project.Id WHERE ") + kClosedInPeriod;
 
 QVariantList binds(const C_CostReport::Filter& f) {
     return {QStringLiteral("Factura"), QStringLiteral("Cancelado"), f.from, f.to, f.client, f.client};
@@ -117,15 +116,9 @@ RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
 }
 
 RowTable C_CostReport::CutSheets(const Filter& f) {
-    // The invoices of the filter, as kReconciled chooses them.
-    const QString invoices = QStringLiteral(
-        "Project.CampoType_Operator = ? AND Project.State_Project = ? AND Project.CreateDate >= ? "
-        "AND Project.CreateDate <= ? AND (? = 0 OR Project.Id_Client = ?)");
-    const QString dayPrice = QStringLiteral(
-        "CASE WHEN Project.Reconcile_Date IS NULL THEN Project_Detail.VR_Unit ELSE "
-        "coalesce((SELECT Price_History.Price_Before FROM Price_History WHERE Price_History.Id_Price = "
-        "Project_Detail.Id_Price AND Price_History.CreateDate > Project.Reconcile_Date ORDER BY "
-        "Price_History.CreateDate, Price_History.Id LIMIT 1), Suppliers_List_Prices.Price) END");
+    const QString dayPrice =
+        QStringLiteral("CASE WHEN Project.Reconcile_Date IS NULL THEN Project_Detail.VR_Unit ELSE %1 END")
+            .arg(CostSums::dayPrice());
     QVariantList values = binds(f);
     values += binds(f);
     return read(
@@ -135,7 +128,7 @@ RowTable C_CostReport::CutSheets(const Filter& f) {
                        "(SELECT Project.Id AS Id_Project, Cut_Material.Material, Cut_Material.Id_TC_Measure, "
                        "Cut_Material.Quantity, Cut_Material.Used_Area, Cut_Material.Length, Cut_Material.Width "
                        "FROM Project INNER JOIN Cut_Material ON Cut_Material.Id_Project = Project.Id WHERE ") +
-            invoices +
+            kClosedInPeriod +
             QStringLiteral(" AND Cut_Material.Banding = 0) Cut LEFT JOIN "
                            "(SELECT Project.Id AS Id_Project, Suppliers_List_Prices.Id_TC_Measure, "
                            "SUM(Project_Detail.Vr_FactProvider / NULLIF(") +
@@ -145,7 +138,7 @@ RowTable C_CostReport::CutSheets(const Filter& f) {
                            "INNER JOIN Project_Detail ON Project_Detail.Id_Project = Project.Id "
                            "INNER JOIN Suppliers_List_Prices ON Suppliers_List_Prices.Id = Project_Detail.Id_Price "
                            "WHERE ") +
-            invoices +
+            kClosedInPeriod +
             QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL "
                            "GROUP BY Project.Id, Suppliers_List_Prices.Id_TC_Measure) Bought "
                            "ON Bought.Id_Project = Cut.Id_Project AND Bought.Id_TC_Measure = Cut.Id_TC_Measure "
