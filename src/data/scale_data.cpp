@@ -704,10 +704,10 @@ bool ScaleData::insert(QSqlDatabase& db, double scale, quint64 seed, const QStri
     // its own cleaner would tell it a minute later, so that the first work
     // on a generated database is planned as on one in use.
     if (SqlDialect::of(db) == DatabaseSettings::PostgreSQL)
-        for (const QString& table : Schema::tableNames() + QStringList{QStringLiteral("Receipt"),
-                                                                       QStringLiteral("Cost_Sum")})
-            if (QSqlQuery q(db); !q.exec(QStringLiteral("ANALYZE ") + table)) {
-                if (error) *error = q.lastError().text() + QStringLiteral(" [ANALYZE ") + table + QLatin1Char(']');
+        for (const auto& table : Schema::layout(Schema::version()))
+            if (QSqlQuery q(db); !q.exec(QStringLiteral("ANALYZE ") + table.first)) {
+                if (error)
+                    *error = q.lastError().text() + QStringLiteral(" [ANALYZE ") + table.first + QLatin1Char(']');
                 return false;
             }
     return true;
