@@ -13,6 +13,11 @@ QStringList CostSums::definitions(const QString& ifNotExists) {
                            "Invoiced INTEGER NOT NULL, Bought INTEGER NOT NULL, Price_Change INTEGER NOT NULL)")
                 .arg(ifNotExists),
             QStringLiteral("CREATE INDEX %1IX_Cost_Sum_Project ON Cost_Sum (Id_Project)").arg(ifNotExists),
+            // An offer's cost history: the sums of a supply and measure, read
+            // from the index alone but for their invoice's state.
+            QStringLiteral("CREATE INDEX %1IX_Cost_Sum_Material ON Cost_Sum (Id_TC_Inputs, Id_TC_Measure, Id_Project, "
+                           "Lines, Invoiced, Bought)")
+                .arg(ifNotExists),
             // The invoices closed on a day, whose sums a price changed that
             // day moves.
             QStringLiteral("CREATE INDEX %1IX_Project_Reconciled ON Project (Reconcile_Date)").arg(ifNotExists)};

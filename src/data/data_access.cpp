@@ -8,10 +8,6 @@ QString DataAccess::exactly() { return SqlDialect::exactly(); }
 
 QString DataAccess::forUpdate() { return SqlDialect::forUpdate(); }
 
-QString DataAccess::notAmong(const QString& column, const QString& table, const QString& where) {
-    return SqlDialect::notAmong(column, table, where);
-}
-
 QString DataAccess::notIndexed(const QString& column, bool text) { return SqlDialect::notIndexed(column, text); }
 
 bool DataAccess::lockNumbering(const QString& connectionString, const QString& kind) {

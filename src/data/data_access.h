@@ -84,11 +84,6 @@ public:
     // on what they held before (nothing to add on SQLite, whose unit holds
     // the whole file).
     static QString forUpdate();
-    // A condition that column holds none of the keys (Id) of table's rows
-    // that meet where (binds as where has them). SQLite reads those few keys
-    // once; the server checks each row against them by key, where the other
-    // form would have its planner read every row of column's table.
-    static QString notAmong(const QString& column, const QString& table, const QString& where);
     // column where no index of it should answer the condition (SqlDialect::notIndexed).
     static QString notIndexed(const QString& column, bool text = true);
     // Inside a unit, before a number of the given kind is chosen: no other

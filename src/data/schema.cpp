@@ -124,12 +124,12 @@ bool addProjectNumberIndex(QSqlDatabase& db, QString* error) {
                   error);
 }
 
-// The cost history of an offer's supply and measure, read line by line from
-// the price entries it was chosen from, without visiting the lines' rows.
+// The lines chosen from a price entry. The real cost stays out of it, so that
+// closing an invoice rewrites its lines' rows without moving an entry of this
+// index per line (an offer's cost history is read from the closed invoices'
+// sums, Cost_Sum).
 QString priceKeyIndex(const QString& ifNotExists = QString()) {
-    return QStringLiteral("CREATE INDEX %1IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
-                          "Id_Project)")
-        .arg(ifNotExists);
+    return QStringLiteral("CREATE INDEX %1IX_Detail_Price ON Project_Detail (Id_Price)").arg(ifNotExists);
 }
 
 // Closed invoices of a period, for the cost report.
@@ -520,6 +520,18 @@ bool addCostSums(QSqlDatabase& db, QString* error) {
     for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
         if (!define(db, sql, error)) return false;
     return CostSums::rebuild(db, error);
+}
+
+// Version 18: the lines' price-entry index without the real cost (it was
+// also keyed on what each line really cost and was invoiced at), and the
+// closed invoices' sums found by supply and measure, made where missing.
+bool slimPriceKeyIndex(QSqlDatabase& db, QString* error) {
+    if (!define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Detail_Price"), error) ||
+        !define(db, priceKeyIndex(), error))
+        return false;
+    for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
+        if (!define(db, sql, error)) return false;
+    return true;
 }
 
 // The workshop's heading and foot on printed documents, and whether the
@@ -953,6 +965,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 15) ok = addCutLists(db, error);
     if (ok && fromVersion < 16) ok = addReceived(db, error);
     if (ok && fromVersion < 17) ok = addCostSums(db, error);
+    if (ok && fromVersion < 18) ok = slimPriceKeyIndex(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

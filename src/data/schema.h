@@ -15,7 +15,7 @@ public:
     static constexpr quint32 applicationId() { return 0x56454C4Du; }  // "VELM"
     // The layout this program reads and writes (PRAGMA user_version).
     // Each step adds only what a file lacks.
-    static constexpr int version() { return 17; }
+    static constexpr int version() { return 18; }
     // The tables every version has; a file without an application id that
     // holds all of them, with their columns, was made before the id was written.
     static QStringList tableNames();

@@ -151,12 +151,6 @@ QString SqlDialect::forUpdate() {
     return current() == DatabaseSettings::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
-QString SqlDialect::notAmong(const QString& column, const QString& table, const QString& where) {
-    if (current() == DatabaseSettings::PostgreSQL)
-        return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE %1.Id = %2 AND %3)").arg(table, column, where);
-    return QStringLiteral("%1 NOT IN (SELECT %2.Id FROM %2 WHERE %3)").arg(column, table, where);
-}
-
 QString SqlDialect::notIndexed(const QString& column, bool text) {
     if (current() == DatabaseSettings::PostgreSQL) return column;
     return column + (text ? QStringLiteral(" || ''") : QStringLiteral(" + 0"));

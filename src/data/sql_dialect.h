@@ -84,9 +84,6 @@ public:
     // After a SELECT inside a unit: the rows read stay locked until the unit
     // ends (the server); SQLite's unit holds the whole database already.
     static QString forUpdate();
-    // column is none of the keys of table's rows that meet where: NOT IN over
-    // the keys on the file, NOT EXISTS by key on the server.
-    static QString notAmong(const QString& column, const QString& table, const QString& where);
     // column in a condition that no index of it should answer: on the file
     // an expression (text || '', number + 0), which keeps SQLite's planner
     // on the order the statement reads in; the column itself on the server,

@@ -260,25 +260,19 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
 }
 
 RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
-    // From the supply's few price entries to their lines, on the lines'
-    // covering index. A real cost is written only by the payments screen, to
-    // invoice lines, as the invoice closes; the invoices still open (few) are
-    // left out by their keys (notAmong), so that lines an earlier program
-    // reconciled without closing do not count;
-    // nor do the lines of an annulled invoice or quick sale (no quick sale
-    // is ever open).
+    // A real cost is written only by the payments screen, to invoice lines,
+    // as the invoice closes, and each closing keeps its lines' sums per
+    // supply, measure and provider (CostSums): the history adds up those of
+    // the supply and measure, a few rows per invoice, over the closed
+    // invoices alone. Lines an earlier program reconciled without closing
+    // do not count, nor do those of an invoice later annulled.
     return DataAccess::readTable(
         C_Connections::StringConnect_Access_consult(),
-        QStringLiteral("SELECT count(*), SUM(CAST(ROUND(Project_Detail.VR_Total * 100) AS BIGINT)), "
-                       "SUM(CAST(ROUND(Project_Detail.Vr_FactProvider * 100) AS BIGINT)) "
-                       "FROM Suppliers_List_Prices INNER JOIN Project_Detail ON Project_Detail.Id_Price = "
-                       "Suppliers_List_Prices.Id "
-                       "WHERE Suppliers_List_Prices.Id_TC_Inputs = ? AND Suppliers_List_Prices.Id_TC_Measure = ? "
-                       "AND Project_Detail.Vr_FactProvider IS NOT NULL AND ") +
-            DataAccess::notAmong(QStringLiteral("Project_Detail.Id_Project"), QStringLiteral("Project"),
-                                 QStringLiteral("Project.CampoType_Operator IN (?, ?) AND Project.State_Project IN "
-                                                "(?, ?)")),
-        {IndexInputs, IndexMeasure, invoice(), sale(), stateFor(invoice()), annulled()}, kNotFoundRows);
+        QStringLiteral("SELECT coalesce(SUM(Cost_Sum.Lines), 0), coalesce(SUM(Cost_Sum.Invoiced), 0), "
+                       "coalesce(SUM(Cost_Sum.Bought), 0) FROM Cost_Sum INNER JOIN Project ON Project.Id = "
+                       "Cost_Sum.Id_Project WHERE Cost_Sum.Id_TC_Inputs = ? AND Cost_Sum.Id_TC_Measure = ? "
+                       "AND Project.CampoType_Operator = ? AND Project.State_Project = ?"),
+        {IndexInputs, IndexMeasure, invoice(), closed()}, kNotFoundRows);
 }
 
 C_Project::Document C_Project::Sale_Document(qint64 number, qint64 client, const QString& description,

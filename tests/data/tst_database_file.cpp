@@ -356,6 +356,28 @@ private slots:
         QCOMPARE(everyRow(db.path()), before);
     }
 
+    // A file of version 17: the lines' price index loses the real cost and
+    // the invoiced total, the kept sums gain their index by material; no row
+    // changes.
+    void slimPriceIndexOnAnOlderFile() {
+        TestDatabase db(true);
+        Database::closeAll();
+        runOn(db.path(), {"DROP INDEX IX_Detail_Price", "DROP INDEX IX_Cost_Sum_Material",
+                          "CREATE INDEX IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
+                          "Id_Project)",
+                          "PRAGMA user_version = 17"});
+        const QStringList before = everyRow(db.path());
+        RecordingMessageService boxes;
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(db.scalar("SELECT group_concat(name, ',') FROM pragma_index_info('IX_Detail_Price')").toString(),
+                 QStringLiteral("Id_Price"));
+        QCOMPARE(db.scalar("SELECT group_concat(name, ',') FROM pragma_index_info('IX_Cost_Sum_Material')").toString(),
+                 QStringLiteral("Id_TC_Inputs,Id_TC_Measure,Id_Project,Lines,Invoiced,Bought"));
+        Database::closeAll();
+        QCOMPARE(everyRow(db.path()), before);
+    }
+
     // A file of version 6 gains the workshop's row: named by the
     // configuration's head, signed by its foot, its material lines shown.
     void workshopOnAnOlderFile() {

@@ -218,6 +218,9 @@ private slots:
         db.exec(QStringLiteral("DROP INDEX IX_Project_Reconciled"));
         db.exec(QStringLiteral("DROP INDEX IX_Project_Owing"));
         db.exec(QStringLiteral("ALTER TABLE Project DROP COLUMN VR_Received"));
+        db.exec(QStringLiteral("DROP INDEX IX_Detail_Price"));
+        db.exec(QStringLiteral("CREATE INDEX IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
+                               "Id_Project)"));
         db.exec(QStringLiteral("UPDATE Velmora_Schema SET Version = 10"));
         Database::closeAll();
         RecordingMessageService messages;
@@ -227,9 +230,13 @@ private slots:
         QVERIFY(db.tables().contains(QStringLiteral("DocumentNumbering")));
         QVERIFY(db.tables().contains(QStringLiteral("Cost_Sum")));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN "
-                                          "('ix_project_owing', 'ix_project_reconciled')"))
+                                          "('ix_project_owing', 'ix_project_reconciled', 'ix_cost_sum_material')"))
                      .toInt(),
-                 2);
+                 3);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_detail_price'"))
+                     .toString()
+                     .section(QLatin1Char('('), 1),
+                 QStringLiteral("id_price)"));
         QVERIFY(C_Project::Store_Project(invoice({QStringLiteral("MDF")})) > 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Project WHERE VR_Received = 0")).toInt(),
                  db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toInt());

@@ -29,11 +29,7 @@ namespace {
 // The fixtures write closed invoices and their lines directly, not by
 // closing them: their kept sums are made from those lines before each
 // reading, as closing would have made them.
-void sumClosedInvoices() {
-    QSqlDatabase db = Database::connection();
-    QString error;
-    if (!CostSums::rebuild(db, &error)) QFAIL(qPrintable(error));
-}
+void sumClosedInvoices() { TestDatabase::sumClosedInvoices(); }
 
 // Hand-worked figures. Lines of closed invoices with a real cost:
 //   #1 2026-03-10 client 1: MDF 1000 -> 1100.50, hinge 500 -> 400

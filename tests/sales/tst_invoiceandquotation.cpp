@@ -753,6 +753,7 @@ private slots:
         f.db.exec(line, {closed, 1000, 1000, 1140, national});
         f.db.exec(line, {closed, 500, 500, QVariant(), national});  // never reconciled
         f.db.exec(line, {open, 1000, 1000, 9000, national});
+        TestDatabase::sumClosedInvoices();
 
         f.search();
         f.choose(kMdf, k15);

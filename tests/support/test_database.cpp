@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "c_connections.h"
+#include "cost_sums.h"
 #include "database.h"
 #include "database_settings.h"
 #include "database_setup.h"
@@ -278,6 +279,15 @@ void TestDatabase::deferReferenceChecks() const {
     exec(QStringLiteral("ALTER TABLE Client DROP CONSTRAINT client_id_user_fkey"));
     exec(QStringLiteral("CREATE CONSTRAINT TRIGGER check_client_user AFTER INSERT ON Client DEFERRABLE INITIALLY "
                         "DEFERRED FOR EACH ROW EXECUTE FUNCTION check_client_user()"));
+}
+
+void TestDatabase::sumClosedInvoices() {
+    DbError error;
+    if (!Database::connect(C_Connections::StringConnect_Access(), &error))
+        qFatal("test database: %s", qPrintable(error.description));
+    QSqlDatabase db = Database::connection();
+    QString failure;
+    if (!CostSums::rebuild(db, &failure)) qFatal("test database: the kept sums: %s", qPrintable(failure));
 }
 
 void TestDatabase::execIgnoringReferences(const QString& table, const QString& sql) const {

@@ -62,6 +62,9 @@ public:
     QStringList tables() const;
     // The engine finds the database whole, every reference held.
     bool intact() const;
+    // Closed invoices written straight into the tables, not by closing them:
+    // their kept sums (Cost_Sum) made from their lines, as closing makes them.
+    static void sumClosedInvoices();
     // Inside a unit: references are checked at its commit, which fails
     // when one names a row that does not exist.
     void deferReferenceChecks() const;
