@@ -13,10 +13,12 @@ QStringList CostSums::definitions(const QString& ifNotExists) {
                            "Invoiced INTEGER NOT NULL, Bought INTEGER NOT NULL, Price_Change INTEGER NOT NULL)")
                 .arg(ifNotExists),
             QStringLiteral("CREATE INDEX %1IX_Cost_Sum_Project ON Cost_Sum (Id_Project)").arg(ifNotExists),
-            // An offer's cost history: the sums of a supply and measure, read
-            // from the index alone but for their invoice's state.
-            QStringLiteral("CREATE INDEX %1IX_Cost_Sum_Material ON Cost_Sum (Id_TC_Inputs, Id_TC_Measure, Id_Project, "
-                           "Lines, Invoiced, Bought)")
+            // Every closed invoice's sums added up per supply and measure: an
+            // offer's cost history is one row. A row per material, so that
+            // closing an invoice of many materials writes into a few pages.
+            QStringLiteral("CREATE TABLE %1Cost_Material (Id_TC_Inputs INTEGER NOT NULL, "
+                           "Id_TC_Measure INTEGER NOT NULL, Lines INTEGER NOT NULL, Invoiced INTEGER NOT NULL, "
+                           "Bought INTEGER NOT NULL, PRIMARY KEY (Id_TC_Inputs, Id_TC_Measure))")
                 .arg(ifNotExists),
             // The invoices closed on a day, whose sums a price changed that
             // day moves.
@@ -58,24 +60,55 @@ QString CostSums::fillStatement(const QString& condition) {
 
 QVariantList CostSums::fillValues() { return {QStringLiteral("Factura"), QStringLiteral("Cancelado")}; }
 
-bool CostSums::refill(const QString& connection, const QString& condition, const QVariant& value) {
+QString CostSums::materialSums(const QString& condition) {
+    return QStringLiteral(
+               "SELECT Cost_Sum.Id_TC_Inputs, Cost_Sum.Id_TC_Measure, SUM(Cost_Sum.Lines) AS Lines, "
+               "SUM(Cost_Sum.Invoiced) AS Invoiced, SUM(Cost_Sum.Bought) AS Bought FROM Cost_Sum "
+               "WHERE Cost_Sum.Id_TC_Inputs IS NOT NULL AND Cost_Sum.Id_TC_Measure IS NOT NULL AND %1 "
+               "GROUP BY Cost_Sum.Id_TC_Inputs, Cost_Sum.Id_TC_Measure")
+        .arg(condition);
+}
+
+bool CostSums::refill(const QString& connection, const QString& condition, const QVariant& value, bool materials) {
+    const QString ofTheInvoices =
+        QStringLiteral("Cost_Sum.Id_Project IN (SELECT Project.Id FROM Project WHERE %1)").arg(condition);
+    const auto write = [&](const QString& sql, const QVariantList& values) {
+        return DataAccess::write(connection, sql, values, ErrorReports::userNotFoundText()) == DataAccess::ok();
+    };
     QVariantList values = fillValues();
     values << value;
-    return DataAccess::write(connection,
-                             QStringLiteral("DELETE FROM Cost_Sum WHERE Id_Project IN (SELECT Project.Id FROM Project "
-                                            "WHERE %1)")
-                                 .arg(condition),
-                             {value}, ErrorReports::userNotFoundText()) == DataAccess::ok() &&
-           DataAccess::write(connection, fillStatement(condition), values, ErrorReports::userNotFoundText()) ==
-               DataAccess::ok();
+    // The materials' totals lose what the invoices' sums held and gain what
+    // they hold now. Added in the materials' order, so that two terminals
+    // closing at once take the rows in the same order.
+    return (!materials ||
+            write(QStringLiteral("UPDATE Cost_Material SET Lines = Cost_Material.Lines - Before.Lines, Invoiced = "
+                                 "Cost_Material.Invoiced - Before.Invoiced, Bought = Cost_Material.Bought - "
+                                 "Before.Bought FROM (") +
+                      materialSums(ofTheInvoices) +
+                      QStringLiteral(") Before WHERE Cost_Material.Id_TC_Inputs = Before.Id_TC_Inputs AND "
+                                     "Cost_Material.Id_TC_Measure = Before.Id_TC_Measure"),
+                  {value})) &&
+           write(QStringLiteral("DELETE FROM Cost_Sum WHERE ") + ofTheInvoices, {value}) &&
+           write(fillStatement(condition), values) &&
+           (!materials ||
+            write(QStringLiteral("INSERT INTO Cost_Material (Id_TC_Inputs, Id_TC_Measure, Lines, Invoiced, Bought) ") +
+                      materialSums(ofTheInvoices) +
+                      QStringLiteral(" ORDER BY Cost_Sum.Id_TC_Inputs, Cost_Sum.Id_TC_Measure ON CONFLICT "
+                                     "(Id_TC_Inputs, Id_TC_Measure) DO UPDATE SET Lines = Cost_Material.Lines + "
+                                     "excluded.Lines, Invoiced = Cost_Material.Invoiced + excluded.Invoiced, "
+                                     "Bought = Cost_Material.Bought + excluded.Bought"),
+                  {value}));
 }
 
 bool CostSums::keep(const QString& connection, qint64 Id_Project) {
-    return refill(connection, QStringLiteral("Project.Id = ?"), Id_Project);
+    return refill(connection, QStringLiteral("Project.Id = ?"), Id_Project, true);
 }
 
 bool CostSums::refreshClosedOn(const QString& connection, const QString& day) {
-    return refill(connection, QStringLiteral("Project.Reconcile_Date = ?"), day);
+    // A price changed on the day moves only the price part: the lines, what
+    // they were invoiced at and what they cost stay, and so do the
+    // materials' totals.
+    return refill(connection, QStringLiteral("Project.Reconcile_Date = ?"), day, false);
 }
 
 bool CostSums::rebuild(QSqlDatabase& db, QString* error) {
@@ -87,6 +120,17 @@ bool CostSums::rebuild(QSqlDatabase& db, QString* error) {
     }
     for (const QVariant& v : fillValues()) q.addBindValue(v);
     if (!q.exec()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    return rebuildMaterials(db, error);
+}
+
+bool CostSums::rebuildMaterials(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DELETE FROM Cost_Material")) ||
+        !q.exec(QStringLiteral("INSERT INTO Cost_Material (Id_TC_Inputs, Id_TC_Measure, Lines, Invoiced, Bought) ") +
+                materialSums(QStringLiteral("1 = 1")))) {
         if (error) *error = q.lastError().text();
         return false;
     }

@@ -10,10 +10,11 @@
 // the invoice closes, in the closing's unit. The cost report reads these few
 // rows per job instead of every line, its price entry and the entry's price
 // history. Amounts in hundredths, each line rounded as the lines' own sums
-// round it.
+// round it. The closed invoices' sums are also kept added up per supply and
+// measure (Cost_Material), an offer's cost history.
 class CostSums {
 public:
-    // The table and its indexes as a new database has them (SQLite's words).
+    // The tables and their indexes as a new database has them (SQLite's words).
     static QStringList definitions(const QString& ifNotExists = QString());
 
     // A line's price entry's price on its invoice's reconciliation day, for
@@ -43,6 +44,8 @@ public:
     // Every closed invoice's sums made again from its lines: for a database
     // brought up to date, or lines written other than by closing.
     static bool rebuild(QSqlDatabase& db, QString* error);
+    // The materials' totals made again from the invoices' sums.
+    static bool rebuildMaterials(QSqlDatabase& db, QString* error);
 
 private:
     // Sums the reconciled lines of the closed invoices that condition (on
@@ -50,5 +53,9 @@ private:
     // fillValues() and then the condition's own.
     static QString fillStatement(const QString& condition);
     static QVariantList fillValues();
-    static bool refill(const QString& connection, const QString& condition, const QVariant& value);
+    // The sums of the invoices that condition (with one value) chooses made
+    // again; with materials, the materials' totals follow them.
+    static bool refill(const QString& connection, const QString& condition, const QVariant& value, bool materials);
+    // The invoices' sums of condition (on Cost_Sum) per supply and measure.
+    static QString materialSums(const QString& condition);
 };

@@ -329,6 +329,11 @@ const AddedColumn kAddedColumns[] = {
     {17, "Cost_Sum", "Invoiced"},
     {17, "Cost_Sum", "Bought"},
     {17, "Cost_Sum", "Price_Change"},
+    {18, "Cost_Material", "Id_TC_Inputs"},
+    {18, "Cost_Material", "Id_TC_Measure"},
+    {18, "Cost_Material", "Lines"},
+    {18, "Cost_Material", "Invoiced"},
+    {18, "Cost_Material", "Bought"},
 };
 
 // Every change of an entry's price: from what, to what, when and by whom,
@@ -524,14 +529,15 @@ bool addCostSums(QSqlDatabase& db, QString* error) {
 
 // Version 18: the lines' price-entry index without the real cost (it was
 // also keyed on what each line really cost and was invoiced at), and the
-// closed invoices' sums found by supply and measure, made where missing.
+// closed invoices' totals per supply and measure, made where missing and
+// added up from their sums.
 bool slimPriceKeyIndex(QSqlDatabase& db, QString* error) {
     if (!define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Detail_Price"), error) ||
         !define(db, priceKeyIndex(), error))
         return false;
     for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
         if (!define(db, sql, error)) return false;
-    return true;
+    return CostSums::rebuildMaterials(db, error);
 }
 
 // The workshop's heading and foot on printed documents, and whether the

@@ -261,18 +261,14 @@ QString C_Project::Reconcile_Project(qint64 Id_Project, const QList<Reconciliati
 
 RowTable C_Project::Cost_History(qint64 IndexInputs, qint64 IndexMeasure) {
     // A real cost is written only by the payments screen, to invoice lines,
-    // as the invoice closes, and each closing keeps its lines' sums per
-    // supply, measure and provider (CostSums): the history adds up those of
-    // the supply and measure, a few rows per invoice, over the closed
-    // invoices alone. Lines an earlier program reconciled without closing
-    // do not count, nor do those of an invoice later annulled.
-    return DataAccess::readTable(
-        C_Connections::StringConnect_Access_consult(),
-        QStringLiteral("SELECT coalesce(SUM(Cost_Sum.Lines), 0), coalesce(SUM(Cost_Sum.Invoiced), 0), "
-                       "coalesce(SUM(Cost_Sum.Bought), 0) FROM Cost_Sum INNER JOIN Project ON Project.Id = "
-                       "Cost_Sum.Id_Project WHERE Cost_Sum.Id_TC_Inputs = ? AND Cost_Sum.Id_TC_Measure = ? "
-                       "AND Project.CampoType_Operator = ? AND Project.State_Project = ?"),
-        {IndexInputs, IndexMeasure, invoice(), closed()}, kNotFoundRows);
+    // as the invoice closes, and each closing adds its lines to the totals of
+    // their supply and measure (CostSums): the closed invoices alone, never
+    // annulled. Lines an earlier program reconciled without closing do not
+    // count. No row when no line of the material was ever reconciled.
+    return DataAccess::readRows(C_Connections::StringConnect_Access_consult(),
+                                QStringLiteral("SELECT Lines, Invoiced, Bought FROM Cost_Material WHERE "
+                                               "Id_TC_Inputs = ? AND Id_TC_Measure = ?"),
+                                {IndexInputs, IndexMeasure}, kNotFoundRows);
 }
 
 C_Project::Document C_Project::Sale_Document(qint64 number, qint64 client, const QString& description,

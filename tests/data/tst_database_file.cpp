@@ -357,12 +357,27 @@ private slots:
     }
 
     // A file of version 17: the lines' price index loses the real cost and
-    // the invoiced total, the kept sums gain their index by material; no row
-    // changes.
-    void slimPriceIndexOnAnOlderFile() {
+    // the invoiced total, and the closed invoices' sums are added up per
+    // material; no other row changes.
+    void materialTotalsOnAnOlderFile() {
         TestDatabase db(true);
+        // Two entries of different measures.
+        const RowTable entries = db.query(
+            "SELECT Id, Id_TC_Inputs, Id_TC_Measure FROM Suppliers_List_Prices WHERE Id = (SELECT min(Id) FROM "
+            "Suppliers_List_Prices) OR Id = (SELECT min(Id) FROM Suppliers_List_Prices WHERE Id_TC_Measure <> "
+            "(SELECT Id_TC_Measure FROM Suppliers_List_Prices ORDER BY Id LIMIT 1)) ORDER BY Id");
+        QCOMPARE(entries.rowCount(), 2);
+        db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate, "
+                "Reconcile_Date) VALUES ('Factura', 'Cancelado', 1, 1, '2026-03-04', '2026-03-20'), "
+                "('Factura', 'Cancelado', 2, 1, '2026-03-05', '2026-03-21')");
+        db.exec("INSERT INTO Project_Detail (Id_Project, CampoType, Description, Measure, Quantity, VR_Unit, "
+                "VR_Total, Vr_FactProvider, Id_Price) VALUES (1, 'Factura', 'A', 'B', 1, 100, 100, 120.5, ?), "
+                "(2, 'Factura', 'A', 'B', 2, 100, 200, 180, ?), (2, 'Factura', 'C', 'D', 1, 50, 50, 40, ?), "
+                "(2, 'Factura', 'E', 'F', 1, 70, 70, 60, NULL)",
+                {entries.value(0, 0), entries.value(0, 0), entries.value(0, 1)});
+        TestDatabase::sumClosedInvoices();
         Database::closeAll();
-        runOn(db.path(), {"DROP INDEX IX_Detail_Price", "DROP INDEX IX_Cost_Sum_Material",
+        runOn(db.path(), {"DROP TABLE Cost_Material", "DROP INDEX IX_Detail_Price",
                           "CREATE INDEX IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
                           "Id_Project)",
                           "PRAGMA user_version = 17"});
@@ -372,8 +387,12 @@ private slots:
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(db.scalar("SELECT group_concat(name, ',') FROM pragma_index_info('IX_Detail_Price')").toString(),
                  QStringLiteral("Id_Price"));
-        QCOMPARE(db.scalar("SELECT group_concat(name, ',') FROM pragma_index_info('IX_Cost_Sum_Material')").toString(),
-                 QStringLiteral("Id_TC_Inputs,Id_TC_Measure,Id_Project,Lines,Invoiced,Bought"));
+        QCOMPARE(db.scalar("SELECT group_concat(Totals, ' / ') FROM (SELECT Id_TC_Inputs || ':' || Id_TC_Measure || "
+                           "':' || Lines || ':' || Invoiced || ':' || Bought AS Totals FROM Cost_Material "
+                           "ORDER BY Id_TC_Inputs, Id_TC_Measure)")
+                     .toString(),
+                 QStringLiteral("%1:%2:2:30000:30050 / %3:%4:1:5000:4000")
+                     .arg(entries.text(1, 0), entries.text(2, 0), entries.text(1, 1), entries.text(2, 1)));
         Database::closeAll();
         QCOMPARE(everyRow(db.path()), before);
     }

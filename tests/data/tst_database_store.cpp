@@ -26,7 +26,7 @@ class TstDatabaseStore : public QObject {
 private slots:
     void newDatabaseHoldsTheTablesAndInitialRows() {
         TestDatabase db(true);
-        QCOMPARE(db.tables(), (QStringList{"Board_Format", "Client", "Config", "Cost_Sum", "Cut_List", "Cut_Material", "Cut_Part", "DocumentNumbering", "Import_Mapping", "LoginFailures",
+        QCOMPARE(db.tables(), (QStringList{"Board_Format", "Client", "Config", "Cost_Material", "Cost_Sum", "Cut_List", "Cut_Material", "Cut_Part", "DocumentNumbering", "Import_Mapping", "LoginFailures",
                                            "OperatingValues_History", "Price_History", "Project", "Project_Detail",
                                            "Provider", "Receipt", "Suppliers_List_Prices", "TC_Document", "TC_Inputs",
                                            "TC_Measure", "TC_OperatingValues", "TC_Rolls", "Users", "Workshop"}));

@@ -218,6 +218,7 @@ private slots:
         db.exec(QStringLiteral("DROP INDEX IX_Project_Reconciled"));
         db.exec(QStringLiteral("DROP INDEX IX_Project_Owing"));
         db.exec(QStringLiteral("ALTER TABLE Project DROP COLUMN VR_Received"));
+        db.exec(QStringLiteral("DROP TABLE Cost_Material"));
         db.exec(QStringLiteral("DROP INDEX IX_Detail_Price"));
         db.exec(QStringLiteral("CREATE INDEX IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
                                "Id_Project)"));
@@ -230,9 +231,10 @@ private slots:
         QVERIFY(db.tables().contains(QStringLiteral("DocumentNumbering")));
         QVERIFY(db.tables().contains(QStringLiteral("Cost_Sum")));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN "
-                                          "('ix_project_owing', 'ix_project_reconciled', 'ix_cost_sum_material')"))
+                                          "('ix_project_owing', 'ix_project_reconciled')"))
                      .toInt(),
-                 3);
+                 2);
+        QVERIFY(db.tables().contains(QStringLiteral("Cost_Material")));
         QCOMPARE(db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_detail_price'"))
                      .toString()
                      .section(QLatin1Char('('), 1),

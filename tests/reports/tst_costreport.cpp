@@ -244,9 +244,20 @@ private slots:
                 << C_Project::Line{QStringLiteral("LACA"), QStringLiteral("GALÓN"), 1, 1000, 1000, 0};
         const qint64 key = C_Project::Store_Project(d);
         const RowTable ids = C_Project::SearchDetailsProject_ID(key);
+        // The material's cost history, as the quotation screen reads it.
+        const RowTable material =
+            f.db.query("SELECT Id_TC_Inputs, Id_TC_Measure FROM Suppliers_List_Prices WHERE Id = ?", {f.mdf});
+        const auto history = [&] {
+            const RowTable h = C_Project::Cost_History(material.value(0, 0).toLongLong(),
+                                                       material.value(1, 0).toLongLong());
+            return QList<qint64>{h.value(0, 0).toLongLong(), h.value(1, 0).toLongLong(), h.value(2, 0).toLongLong()};
+        };
+        const QList<qint64> before = history();
         QCOMPARE(C_Project::Reconcile_Project(key, {{ids.value(0, 0).toLongLong(), "FV-1", "2500", "-500"},
                                                     {ids.value(0, 1).toLongLong(), "FV-2", "900", "100"}}),
                  DataAccess::ok());
+        const QList<qint64> closed = {before[0] + 1, before[1] + 200000, before[2] + 250000};
+        QCOMPARE(history(), closed);
         const C_CostReport::Filter day{today, today, 0};
         const auto sameBothWays = [&](qint64 byPrice) {
             const CostSheet byEntry = CostSheets::materials(C_CostReport::Offers(day));
@@ -266,6 +277,8 @@ private slots:
                                            QString::number(qint64(price) + 100), 1),
                  DataAccess::ok());
         sameBothWays(-2 * (qint64(price) + 100 - 1000));
+        // The price moved the price part alone: the history stays.
+        QCOMPARE(history(), closed);
         QCOMPARE(f.messages.count(), 0);
     }
 
