@@ -53,7 +53,7 @@ fi
 
 # The generated files are kept while the generator is unchanged; the key is
 # taken before building, from the sources the program is built from.
-key=$(cat "$root/src/data/scale_data.cpp" "$root/src/data/schema.cpp" | sha1sum | cut -c1-12)
+key=$(cat "$root/src/data/scale_data.cpp" "$root/src/data/schema.cpp" "$root/src/data/cost_sums.cpp" | sha1sum | cut -c1-12)
 
 echo "== building"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -144,6 +144,11 @@ for n in $scales; do
       fi
       end=$(date +%s.%N)
       ms=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+      # The server's cleaner would have been through a database in use: its
+      # rows marked as seen by every session and its pages' visibility kept,
+      # so that the first reads of each table neither write to it nor visit
+      # rows an index already answers. Not counted in the generation's time.
+      [ "$engine" = postgresql ] && "$pgc_bin/vacuumdb" -q -d "$(database_of postgresql "$n")"
       printf 'generate:\t%s\t%s\t%s\t<= 60000 ms\t\tms\n' "$ms" "$ms" "$ms" > "$generated"
     fi
     mkdir -p "$results/$engine-n$n"
