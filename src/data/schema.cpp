@@ -124,14 +124,6 @@ bool addProjectNumberIndex(QSqlDatabase& db, QString* error) {
                   error);
 }
 
-// The lines chosen from a price entry. The real cost stays out of it, so that
-// closing an invoice rewrites its lines' rows without moving an entry of this
-// index per line (an offer's cost history is read from the closed invoices'
-// sums, Cost_Sum).
-QString priceKeyIndex(const QString& ifNotExists = QString()) {
-    return QStringLiteral("CREATE INDEX %1IX_Detail_Price ON Project_Detail (Id_Price)").arg(ifNotExists);
-}
-
 // Closed invoices of a period, for the cost report.
 QString closedInvoicesIndex(const QString& ifNotExists = QString()) {
     return QStringLiteral("CREATE INDEX %1IX_Project_Closed ON Project (CampoType_Operator, State_Project, "
@@ -169,8 +161,7 @@ bool addPriceKeys(QSqlDatabase& db, QString* error) {
     if (!hasColumn(db, QStringLiteral("Project_Detail"), QStringLiteral("Id_Price"), &present, error)) return false;
     if (!present && !define(db, QStringLiteral("ALTER TABLE Project_Detail ADD COLUMN Id_Price INTEGER"), error))
         return false;
-    const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    return define(db, priceKeyIndex(ifNotExists), error) && define(db, closedInvoicesIndex(ifNotExists), error);
+    return define(db, closedInvoicesIndex(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
 // Who changed the operating rates, when, and from what to what: the rates
@@ -527,14 +518,13 @@ bool addCostSums(QSqlDatabase& db, QString* error) {
     return CostSums::rebuild(db, error);
 }
 
-// Version 18: the lines' price-entry index without the real cost (it was
-// also keyed on what each line really cost and was invoiced at), and the
-// closed invoices' totals per supply and measure, made where missing and
-// added up from their sums.
-bool slimPriceKeyIndex(QSqlDatabase& db, QString* error) {
-    if (!define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Detail_Price"), error) ||
-        !define(db, priceKeyIndex(), error))
-        return false;
+// Version 18: the closed invoices' totals per supply and measure, made where
+// missing and added up from their sums, answer an offer's cost history; the
+// lines' index by price entry and real cost, which answered it before, goes.
+// Nothing else reads the lines by their entry, and each line's real cost
+// written on closing moved an entry of that index, scattered over it.
+bool addMaterialTotals(QSqlDatabase& db, QString* error) {
+    if (!define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Detail_Price"), error)) return false;
     for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
         if (!define(db, sql, error)) return false;
     return CostSums::rebuildMaterials(db, error);
@@ -857,7 +847,6 @@ QStringList Schema::tableStatements() {
         projectNumberIndex(),
         QStringLiteral("CREATE INDEX IX_Detail_Project ON Project_Detail (Id_Project)"),
         QStringLiteral("CREATE INDEX IX_Prices_Provider ON Suppliers_List_Prices (Id_Provider)"),
-        priceKeyIndex(),
         closedInvoicesIndex(),
         documentDateIndex(),
         quotationKeyIndex(),
@@ -971,7 +960,7 @@ bool Schema::upgrade(QSqlDatabase& db, int fromVersion, QString* error) {
     if (ok && fromVersion < 15) ok = addCutLists(db, error);
     if (ok && fromVersion < 16) ok = addReceived(db, error);
     if (ok && fromVersion < 17) ok = addCostSums(db, error);
-    if (ok && fromVersion < 18) ok = slimPriceKeyIndex(db, error);
+    if (ok && fromVersion < 18) ok = addMaterialTotals(db, error);
     ok = ok && stamp(db, error);
     if (ok && db.commit()) return true;
     if (ok && error) *error = db.lastError().text();

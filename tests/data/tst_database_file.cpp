@@ -356,9 +356,9 @@ private slots:
         QCOMPARE(everyRow(db.path()), before);
     }
 
-    // A file of version 17: the lines' price index loses the real cost and
-    // the invoiced total, and the closed invoices' sums are added up per
-    // material; no other row changes.
+    // A file of version 17: the closed invoices' sums are added up per
+    // material, and the lines' index by price entry and real cost goes; no
+    // other row changes.
     void materialTotalsOnAnOlderFile() {
         TestDatabase db(true);
         // Two entries of different measures.
@@ -377,7 +377,7 @@ private slots:
                 {entries.value(0, 0), entries.value(0, 0), entries.value(0, 1)});
         TestDatabase::sumClosedInvoices();
         Database::closeAll();
-        runOn(db.path(), {"DROP TABLE Cost_Material", "DROP INDEX IX_Detail_Price",
+        runOn(db.path(), {"DROP TABLE Cost_Material",
                           "CREATE INDEX IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
                           "Id_Project)",
                           "PRAGMA user_version = 17"});
@@ -385,8 +385,7 @@ private slots:
         RecordingMessageService boxes;
         QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(db.scalar("SELECT group_concat(name, ',') FROM pragma_index_info('IX_Detail_Price')").toString(),
-                 QStringLiteral("Id_Price"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_Detail_Price'").toInt(), 0);
         QCOMPARE(db.scalar("SELECT group_concat(Totals, ' / ') FROM (SELECT Id_TC_Inputs || ':' || Id_TC_Measure || "
                            "':' || Lines || ':' || Invoiced || ':' || Bought AS Totals FROM Cost_Material "
                            "ORDER BY Id_TC_Inputs, Id_TC_Measure)")
@@ -427,8 +426,8 @@ private slots:
                 "(1, 'Factura', 'LACA', 'GALÓN', 1, 190, 190, NULL, NULL, NULL), "
                 "(2, 'Venta', 'N/A', 'N/A', 1, 450, 450, NULL, NULL, NULL)");
         Database::closeAll();
-        runOn(db.path(), {"DROP INDEX IX_Detail_Price", "DROP INDEX IX_Project_Closed",
-                          "ALTER TABLE Project_Detail DROP COLUMN Id_Price", "PRAGMA user_version = 2"});
+        runOn(db.path(), {"DROP INDEX IX_Project_Closed", "ALTER TABLE Project_Detail DROP COLUMN Id_Price",
+                          "PRAGMA user_version = 2"});
         const QStringList before = everyRow(db.path());
         QCOMPARE(before.filter("Project_Detail: ").size(), 3);
 
@@ -436,10 +435,7 @@ private slots:
         QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Schema::version());
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(db.scalar("SELECT count(*) FROM Project_Detail WHERE Id_Price IS NULL").toInt(), 3);
-        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('IX_Detail_Price', "
-                           "'IX_Project_Closed')")
-                     .toInt(),
-                 2);
+        QCOMPARE(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'IX_Project_Closed'").toInt(), 1);
         Database::closeAll();
         QCOMPARE(everyRow(db.path(), {QStringLiteral("Id_Price")}), before);
     }

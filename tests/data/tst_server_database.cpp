@@ -219,7 +219,6 @@ private slots:
         db.exec(QStringLiteral("DROP INDEX IX_Project_Owing"));
         db.exec(QStringLiteral("ALTER TABLE Project DROP COLUMN VR_Received"));
         db.exec(QStringLiteral("DROP TABLE Cost_Material"));
-        db.exec(QStringLiteral("DROP INDEX IX_Detail_Price"));
         db.exec(QStringLiteral("CREATE INDEX IX_Detail_Price ON Project_Detail (Id_Price, Vr_FactProvider, VR_Total, "
                                "Id_Project)"));
         db.exec(QStringLiteral("UPDATE Velmora_Schema SET Version = 10"));
@@ -235,10 +234,9 @@ private slots:
                      .toInt(),
                  2);
         QVERIFY(db.tables().contains(QStringLiteral("Cost_Material")));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_detail_price'"))
-                     .toString()
-                     .section(QLatin1Char('('), 1),
-                 QStringLiteral("id_price)"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'ix_detail_price'"))
+                     .toInt(),
+                 0);
         QVERIFY(C_Project::Store_Project(invoice({QStringLiteral("MDF")})) > 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Project WHERE VR_Received = 0")).toInt(),
                  db.scalar(QStringLiteral("SELECT count(*) FROM Project")).toInt());
