@@ -20,23 +20,21 @@ QString iso(const QDate& d) {
 
 QList<C_Cartera::ClientDebt> C_Cartera::Aging(const QDate& asOf) {
     // Ages by the invoice's date against day limits worked out here, so the
-    // statement needs no engine's date functions.
+    // statement needs no engine's date functions. The invoices that owe are
+    // summed per client first, on the index of what each owes; only those
+    // clients are then named.
     const QString sql =
         QStringLiteral(
-            "SELECT Client.Id, Client.Name, Client.Documents, count(*), "
-            "sum(CASE WHEN Owed.CreateDate >= ? THEN Owed.Balance ELSE 0 END), "
-            "sum(CASE WHEN Owed.CreateDate < ? AND Owed.CreateDate >= ? THEN Owed.Balance ELSE 0 "
-            "END), "
-            "sum(CASE WHEN Owed.CreateDate < ? AND Owed.CreateDate >= ? THEN Owed.Balance ELSE 0 "
-            "END), "
-            "sum(CASE WHEN Owed.CreateDate < ? THEN Owed.Balance ELSE 0 END), sum(Owed.Balance) "
-            "FROM (SELECT Project.Id_Client AS Id_Client, Project.CreateDate AS CreateDate, %1 AS "
-            "Balance "
-            "FROM Project WHERE Project.CampoType_Operator = ? AND %1 > 0 AND Project.State_Project <> ?) "
-            "AS Owed "
-            "INNER JOIN Client ON Client.Id = Owed.Id_Client "
-            "GROUP BY Client.Id, Client.Name, Client.Documents ORDER BY sum(Owed.Balance) DESC, "
-            "Client.Name")
+            "SELECT Client.Id, Client.Name, Client.Documents, Owed.Invoices, Owed.UpTo30, Owed.UpTo60, "
+            "Owed.UpTo90, Owed.Over90, Owed.Total FROM (SELECT Project.Id_Client AS Id_Client, "
+            "count(*) AS Invoices, "
+            "sum(CASE WHEN Project.CreateDate >= ? THEN %1 ELSE 0 END) AS UpTo30, "
+            "sum(CASE WHEN Project.CreateDate < ? AND Project.CreateDate >= ? THEN %1 ELSE 0 END) AS UpTo60, "
+            "sum(CASE WHEN Project.CreateDate < ? AND Project.CreateDate >= ? THEN %1 ELSE 0 END) AS UpTo90, "
+            "sum(CASE WHEN Project.CreateDate < ? THEN %1 ELSE 0 END) AS Over90, sum(%1) AS Total "
+            "FROM Project WHERE Project.CampoType_Operator = ? AND %1 > 0 AND Project.State_Project <> ? "
+            "GROUP BY Project.Id_Client) Owed "
+            "INNER JOIN Client ON Client.Id = Owed.Id_Client ORDER BY Owed.Total DESC, Client.Name")
             .arg(C_Project::balanceExpression());
     const QString d30 = iso(asOf.addDays(-30));
     const QString d60 = iso(asOf.addDays(-60));
