@@ -10,6 +10,8 @@ QString DataAccess::forUpdate() { return SqlDialect::forUpdate(); }
 
 QString DataAccess::notIndexed(const QString& column, bool text) { return SqlDialect::notIndexed(column, text); }
 
+bool DataAccess::onServer() { return SqlDialect::current() == DatabaseSettings::PostgreSQL; }
+
 bool DataAccess::lockNumbering(const QString& connectionString, const QString& kind) {
     const QString sql = SqlDialect::numberingLock();
     return sql.isEmpty() || write(connectionString, sql, {kind}, ErrorReports::userNotFoundText()) == ok();

@@ -86,6 +86,11 @@ public:
     static QString forUpdate();
     // column where no index of it should answer the condition (SqlDialect::notIndexed).
     static QString notIndexed(const QString& column, bool text = true);
+    // Whether the program's database is on a server. Its planner, costing
+    // pages as read from a disk, reads a large table whole to join it to a
+    // few hundred rows, where SQLite looks each up by its index: a statement
+    // may then ask for those lookups in its own words (a subquery per row).
+    static bool onServer();
     // Inside a unit, before a number of the given kind is chosen: no other
     // terminal chooses a number of that kind until this unit ends. False
     // after the write report when the engine refused.

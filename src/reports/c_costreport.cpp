@@ -50,7 +50,23 @@ RowTable read(const QString& sql, const QVariantList& values) {
 
 RowTable C_CostReport::Jobs(const Filter& f) {
     // Summed per invoice first; each of those few is then named, not every
-    // client the join could reach.
+    // client the join could reach. On the server each invoice's kept sums are
+    // looked up by its key: joined, its planner read every kept sum.
+    if (DataAccess::onServer()) {
+        const QString sum = QStringLiteral("(SELECT SUM(Cost_Sum.%1) FROM Cost_Sum WHERE Cost_Sum.Id_Project = "
+                                           "Project.Id) AS %1");
+        return read(QStringLiteral("SELECT Jobs.Id_Operator, Jobs.CreateDate, (SELECT Client.Name FROM Client WHERE "
+                                   "Client.Id = Jobs.Id_Client), Jobs.Lines, Jobs.Invoiced, Jobs.Bought FROM "
+                                   "(SELECT Project.Id_Operator AS Id_Operator, Project.CreateDate AS CreateDate, "
+                                   "Project.Id_Client AS Id_Client, ") +
+                        QStringList{sum.arg(QStringLiteral("Lines")), sum.arg(QStringLiteral("Invoiced")),
+                                    sum.arg(QStringLiteral("Bought"))}
+                            .join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM Project WHERE ") + kClosedInPeriod +
+                        QStringLiteral(") Jobs WHERE Jobs.Lines IS NOT NULL ORDER BY Jobs.Bought - Jobs.Invoiced "
+                                       "DESC, Jobs.CreateDate, Jobs.Id_Operator"),
+                    binds(f));
+    }
     return read(QStringLiteral("SELECT Project.Id_Operator, Project.CreateDate, (SELECT Client.Name FROM Client "
                                "WHERE Client.Id = Project.Id_Client), SUM(Cost_Sum.Lines), SUM(Cost_Sum.Invoiced), "
                                "SUM(Cost_Sum.Bought)") +

@@ -38,7 +38,7 @@ void sumClosedInvoices() { TestDatabase::sumClosedInvoices(); }
 //   #4 2026-05-31 client 2: hinge 100 -> 100.50
 //   #5 2026-06-01 client 1: MDF 1000 -> 900
 // Never counted: invoice #3 still open (with a real cost), a quick sale with
-// a real cost, a quotation.
+// a real cost, a quotation, invoice #60 closed with no line reconciled.
 struct Fixture : ScreenFixture<CostReport> {
     qint64 mdf = 0;
     qint64 hinge = 0;
@@ -60,6 +60,7 @@ struct Fixture : ScreenFixture<CostReport> {
         line(project("Cotización", "N/A", 1, 2, "2026-04-03"), mdf, 800, 9000);
         line(project("Factura", "Cancelado", 4, 2, "2026-05-31"), hinge, 100, 100.50);
         line(project("Factura", "Cancelado", 5, 1, "2026-06-01"), mdf, 1000, 900);
+        line(project("Factura", "Cancelado", 60, 2, "2026-06-02"), mdf, 400, QVariant());
     }
     qint64 project(const QString& type, const QString& state, int number, int client, const QString& date) {
         db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, CreateDate) "
