@@ -81,12 +81,12 @@ bool CostSums::refill(const QString& connection, const QString& condition, const
     // they hold now. Added in the materials' order, so that two terminals
     // closing at once take the rows in the same order.
     return (!materials ||
-            write(QStringLiteral("UPDATE Cost_Material SET Lines = Cost_Material.Lines - Before.Lines, Invoiced = "
-                                 "Cost_Material.Invoiced - Before.Invoiced, Bought = Cost_Material.Bought - "
-                                 "Before.Bought FROM (") +
+            write(QStringLiteral("UPDATE Cost_Material SET Lines = Cost_Material.Lines - Held.Lines, Invoiced = "
+                                 "Cost_Material.Invoiced - Held.Invoiced, Bought = Cost_Material.Bought - "
+                                 "Held.Bought FROM (") +
                       materialSums(ofTheInvoices) +
-                      QStringLiteral(") Before WHERE Cost_Material.Id_TC_Inputs = Before.Id_TC_Inputs AND "
-                                     "Cost_Material.Id_TC_Measure = Before.Id_TC_Measure"),
+                      QStringLiteral(") Held WHERE Cost_Material.Id_TC_Inputs = Held.Id_TC_Inputs AND "
+                                     "Cost_Material.Id_TC_Measure = Held.Id_TC_Measure"),
                   {value})) &&
            write(QStringLiteral("DELETE FROM Cost_Sum WHERE ") + ofTheInvoices, {value}) &&
            write(fillStatement(condition), values) &&

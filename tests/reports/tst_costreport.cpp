@@ -259,6 +259,11 @@ private slots:
                  DataAccess::ok());
         const QList<qint64> closed = {before[0] + 1, before[1] + 200000, before[2] + 250000};
         QCOMPARE(history(), closed);
+        // Its sums made again take off what they held before adding.
+        QCOMPARE(DataAccess::transaction(C_Connections::StringConnect_Access(),
+                                         [&] { return CostSums::keep(C_Connections::StringConnect_Access(), key); }),
+                 DataAccess::ok());
+        QCOMPARE(history(), closed);
         const C_CostReport::Filter day{today, today, 0};
         const auto sameBothWays = [&](qint64 byPrice) {
             const CostSheet byEntry = CostSheets::materials(C_CostReport::Offers(day));
