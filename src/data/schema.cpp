@@ -44,6 +44,13 @@ bool define(QSqlDatabase& db, const QString& sql, QString* error) {
     return run(db, SqlDialect::definition(sql, SqlDialect::of(db)), {}, error);
 }
 
+// Each statement in turn, up to the first the engine refuses.
+bool define(QSqlDatabase& db, const QStringList& statements, QString* error) {
+    for (const QString& sql : statements)
+        if (!define(db, sql, error)) return false;
+    return true;
+}
+
 // Supplies and the measures in which each is sold. Ids of both follow this order.
 struct Supply {
     const char* name;
@@ -386,10 +393,7 @@ QStringList receiptIndexes(const QString& ifNotExists = QString()) {
 // Version 10: the receipts' table and its indexes, made where missing.
 bool addReceipts(QSqlDatabase& db, QString* error) {
     const QString ifNotExists = QStringLiteral("IF NOT EXISTS ");
-    if (!define(db, receiptTable(ifNotExists), error)) return false;
-    for (const QString& sql : receiptIndexes(ifNotExists))
-        if (!define(db, sql, error)) return false;
-    return true;
+    return define(db, receiptTable(ifNotExists), error) && define(db, receiptIndexes(ifNotExists), error);
 }
 
 // Documents are numbered one kind at a time: a unit that numbers a
@@ -483,9 +487,7 @@ QStringList cutListTables(const QString& ifNotExists = QString()) {
 
 // Version 15: the cut lists' tables, made where missing.
 bool addCutLists(QSqlDatabase& db, QString* error) {
-    for (const QString& sql : cutListTables(QStringLiteral("IF NOT EXISTS ")))
-        if (!define(db, sql, error)) return false;
-    return true;
+    return define(db, cutListTables(QStringLiteral("IF NOT EXISTS ")), error);
 }
 
 // What an invoice still owes (its total less the deposit and the receipts
@@ -513,9 +515,8 @@ bool addReceived(QSqlDatabase& db, QString* error) {
 // Version 17: the closed invoices' sums per material and provider, made
 // where missing and worked out from the lines the file holds.
 bool addCostSums(QSqlDatabase& db, QString* error) {
-    for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
-        if (!define(db, sql, error)) return false;
-    return CostSums::rebuild(db, error);
+    return define(db, CostSums::definitions(QStringLiteral("IF NOT EXISTS ")), error) &&
+           CostSums::rebuild(db, error);
 }
 
 // Version 18: the closed invoices' totals per supply and measure, made where
@@ -524,10 +525,9 @@ bool addCostSums(QSqlDatabase& db, QString* error) {
 // Nothing else reads the lines by their entry, and each line's real cost
 // written on closing moved an entry of that index, scattered over it.
 bool addMaterialTotals(QSqlDatabase& db, QString* error) {
-    if (!define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Detail_Price"), error)) return false;
-    for (const QString& sql : CostSums::definitions(QStringLiteral("IF NOT EXISTS ")))
-        if (!define(db, sql, error)) return false;
-    return CostSums::rebuildMaterials(db, error);
+    return define(db, QStringLiteral("DROP INDEX IF EXISTS IX_Detail_Price"), error) &&
+           define(db, CostSums::definitions(QStringLiteral("IF NOT EXISTS ")), error) &&
+           CostSums::rebuildMaterials(db, error);
 }
 
 // The workshop's heading and foot on printed documents, and whether the
@@ -879,9 +879,7 @@ bool Schema::recountReceived(QSqlDatabase& db, QString* error) {
 }
 
 bool Schema::create(QSqlDatabase& db, QString* error) {
-    for (const QString& sql : tableStatements())
-        if (!define(db, sql, error)) return false;
-    return stamp(db, error);
+    return define(db, tableStatements(), error) && stamp(db, error);
 }
 
 bool Schema::readStamp(QSqlDatabase& db, quint32* applicationId, int* version, QString* error) {
