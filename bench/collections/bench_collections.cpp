@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
             auto screen = std::make_unique<Cartera>();
             ms.push_back(t.wallMs());
             cpu.push_back(t.cpuMs());
-            if (BenchWidgets::control<FlexGrid>(screen.get(), "GridAging")->Rows() < 2) {
+            if (BenchWidgets::control<PagedGrid>(screen.get(), "GridAging")->Rows() < 2) {
                 std::fprintf(stderr, "no client owes\n");
                 return 1;
             }

@@ -9,6 +9,8 @@
 #include "colors.h"
 #include "flex_grid.h"
 #include "formats.h"
+#include "paged_grid.h"
+#include "row_pages.h"
 #include "screen_support.h"
 #include "statement_print.h"
 #include "statement_workbook.h"
@@ -18,6 +20,11 @@ namespace {
 
 QString pesos(qint64 v) { return v == 0 ? QStringLiteral("0") : Formats::money(v); }
 
+QStringList agingTexts(const C_Cartera::ClientDebt& d) {
+    return {d.name,          d.document,      QString::number(d.invoices), pesos(d.upTo30), pesos(d.upTo60),
+            pesos(d.upTo90), pesos(d.over90), pesos(d.total())};
+}
+
 }  // namespace
 
 Cartera::Cartera(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Cartera>()) {
@@ -25,15 +32,23 @@ Cartera::Cartera(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Car
     setFixedSize(size());
     ScreenSupport::styleGeneralLine(ui->LblhelpGeneral);
     ui->LblhelpGeneral->hide();
-    ui->GridAging->setHeadings({QStringLiteral("Cliente"), QStringLiteral("Documento"),
-                                QStringLiteral("Facturas"), QStringLiteral("0 a 30 días"),
-                                QStringLiteral("31 a 60 días"), QStringLiteral("61 a 90 días"),
-                                QStringLiteral("Más de 90 días"), QStringLiteral("Total")});
+    // The clients who owe are summed at once (the totals need them all), but
+    // the grid shows them a page at a time as it is scrolled, so opening the
+    // screen lays out one page however many clients owe.
+    RowPages* aging = ui->GridAging->pages();
+    aging->setHeadings({QStringLiteral("Cliente"), QStringLiteral("Documento"), QStringLiteral("Facturas"),
+                        QStringLiteral("0 a 30 días"), QStringLiteral("31 a 60 días"),
+                        QStringLiteral("61 a 90 días"), QStringLiteral("Más de 90 días"), QStringLiteral("Total")});
+    aging->setReader([this](const RowPages::Row* after, int limit) {
+        QVector<RowPages::Row> page;
+        for (int i = after ? after->key.toInt() + 1 : 0; i < m_debts.size() && page.size() < limit; ++i)
+            page << RowPages::Row{agingTexts(m_debts.at(i)), i};
+        return page;
+    });
     ui->GridStatement->setHeadings({QStringLiteral("Fecha"), QStringLiteral("Documento"),
                                     QStringLiteral("Detalle"), QStringLiteral("Cargo"),
                                     QStringLiteral("Abono"), QStringLiteral("Saldo")});
-    for (int c = ColInvoices; c <= ColTotal; ++c)
-        ui->GridAging->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c = ColInvoices; c <= ColTotal; ++c) aging->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = StCharge; c <= StBalance; ++c)
         ui->GridStatement->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 
@@ -43,9 +58,12 @@ Cartera::Cartera(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Car
     ui->DtTo->setDate(today);
     for (QDateEdit* box : {ui->DtFrom, ui->DtTo})
         connect(box, &QDateEdit::dateChanged, this, &Cartera::reloadStatement);
-    connect(ui->GridAging, &FlexGrid::cellClickedAt, this, [this](int row, int) {
+    connect(ui->GridAging, &PagedGrid::cellClickedAt, this, [this](int row, int) {
         if (row >= 1 && row <= m_debts.size()) chooseClient(m_debts.at(row - 1).Id_Client);
     });
+    // Clients read as the grid is scrolled may need wider columns.
+    connect(ui->GridAging, &PagedGrid::rowsRead, this,
+            [this](int first) { C_General_Procedures::fitColumnsInFrame(ui->GridAging, 400, first); });
     connect(ui->BtnPdf, &QPushButton::clicked, this, &Cartera::writePdf);
     connect(ui->BtnExcel, &QPushButton::clicked, this, &Cartera::writeWorkbook);
     connect(ui->BtnExit, &QPushButton::clicked, this, [this] { ScreenSupport::closeScreen(this); });
@@ -61,21 +79,11 @@ void Cartera::reloadAging() {
     const QDate today = QDate::currentDate();
     ui->LblAsOf->setText(QStringLiteral("Cartera al %1").arg(Formats::shortDate(today)));
     m_debts = C_Cartera::Aging(today);
-    FlexGrid* grid = ui->GridAging;
+    PagedGrid* grid = ui->GridAging;
     grid->setRedraw(false);
-    grid->setRows(int(m_debts.size()) + 1);
+    grid->pages()->reload();
     C_Cartera::ClientDebt sum;
-    for (int r = 0; r < m_debts.size(); ++r) {
-        const C_Cartera::ClientDebt& d = m_debts.at(r);
-        const int row = r + 1;
-        grid->setTextMatrix(row, ColClient, d.name);
-        grid->setTextMatrix(row, ColDocument, d.document);
-        grid->setTextMatrix(row, ColInvoices, QString::number(d.invoices));
-        grid->setTextMatrix(row, Col30, pesos(d.upTo30));
-        grid->setTextMatrix(row, Col60, pesos(d.upTo60));
-        grid->setTextMatrix(row, Col90, pesos(d.upTo90));
-        grid->setTextMatrix(row, ColOver90, pesos(d.over90));
-        grid->setTextMatrix(row, ColTotal, pesos(d.total()));
+    for (const C_Cartera::ClientDebt& d : m_debts) {
         sum.invoices += d.invoices;
         sum.upTo30 += d.upTo30;
         sum.upTo60 += d.upTo60;

@@ -64,6 +64,12 @@ void RowPages::setTextStyle(int col, qint32 color, const QString& text) {
     if (!m_rows.isEmpty()) emit dataChanged(index(1, col), index(int(m_rows.size()), col));
 }
 
+void RowPages::setColumnAlignment(int col, Qt::Alignment alignment) {
+    m_alignments.insert(col, int(alignment));
+    emit dataChanged(index(0, col), index(int(m_rows.size()), col), {Qt::TextAlignmentRole});
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
 QString RowPages::text(int row, int col) const {
     if (col < 0 || col >= m_headings.size()) return QString();
     if (row == 0) return m_headings.at(col);
@@ -109,7 +115,7 @@ QVariant RowPages::data(const QModelIndex& index, int role) const {
             const auto style = m_textStyles.constFind(col);
             const bool styled = row >= 1 && style != m_textStyles.constEnd() && text(row, col) == style->text;
             if (role == Qt::ForegroundRole) return styled ? QVariant(QBrush(colorFromValue(style->color))) : QVariant();
-            return int(styled ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+            return styled ? int(Qt::AlignCenter) : m_alignments.value(col, int(Qt::AlignLeft | Qt::AlignVCenter));
         }
         default:
             return QVariant();
@@ -124,7 +130,7 @@ QVariant RowPages::headerData(int section, Qt::Orientation orientation, int role
         case Qt::FontRole:
             return boldFont();
         case Qt::TextAlignmentRole:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
+            return m_alignments.value(section, int(Qt::AlignLeft | Qt::AlignVCenter));
         default:
             return QVariant();
     }

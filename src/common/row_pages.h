@@ -41,6 +41,9 @@ public:
     void clearColumnBackColors();
     // Cells of column col that hold text exactly: that text colour, centred.
     void setTextStyle(int col, qint32 color, const QString& text);
+    // Every cell of column col, the heading's too, aligned so (left and
+    // centred vertically when not set).
+    void setColumnAlignment(int col, Qt::Alignment alignment);
 
     QString text(int row, int col) const;
     QVariant key(int row) const;
@@ -67,6 +70,7 @@ private:
     QHash<int, QString> m_fixed;
     QHash<int, qint32> m_columnBack;
     QHash<int, TextStyle> m_textStyles;
+    QHash<int, int> m_alignments;
     int m_pageSize = 100;
     bool m_complete = true;
 };

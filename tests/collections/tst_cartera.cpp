@@ -11,6 +11,7 @@
 #include "flex_grid.h"
 #include "formats.h"
 #include "pdf_text.h"
+#include "row_pages.h"
 #include "screen_test.h"
 #include "statement_print.h"
 #include "statement_workbook.h"
@@ -60,7 +61,7 @@ struct Fixture : ScreenFixture<Cartera> {
         d.lines << C_Project::Line{QStringLiteral("MDF"), QStringLiteral("UNIDAD"), 1, double(total), total};
         return C_Project::Store_Project(d);
     }
-    FlexGrid* aging() const { return child<FlexGrid>(QStringLiteral("GridAging")); }
+    PagedGrid* aging() const { return child<PagedGrid>(QStringLiteral("GridAging")); }
     FlexGrid* statementGrid() const { return child<FlexGrid>(QStringLiteral("GridStatement")); }
     void clickCell(FlexGrid* grid, int row, int col) {
         QTableWidgetItem* item = grid->item(row, col);
@@ -68,7 +69,9 @@ struct Fixture : ScreenFixture<Cartera> {
         grid->scrollToItem(item);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
     }
-    QStringList row(FlexGrid* grid, int r) const {
+    void clickCell(PagedGrid* grid, int row, int col) { ScreenTest::clickCell(grid, row, col); }
+    template <class Grid>
+    QStringList row(Grid* grid, int r) const {
         QStringList cells;
         for (int c = 0; c < grid->Cols(); ++c) cells << grid->TextMatrix(r, c);
         return cells;
@@ -106,6 +109,41 @@ private slots:
         QCOMPARE(st->Rows(), 3);
         QCOMPARE(st->TextMatrix(1, Cartera::StBalance), QStringLiteral("300.000"));
         QCOMPARE(st->TextMatrix(2, Cartera::StBalance), QStringLiteral("900.000"));
+    }
+
+    // Far more clients owe than a page holds: the grid shows the first page,
+    // the totals count every client, and a client read on scrolling is the
+    // one chosen.
+    void manyClientsShownAPageAtATime() {
+        Fixture f;
+        f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                  "INSERT INTO Client (Name, IdDocument, Documents, NameKey) "
+                  "SELECT 'CLIENTE ' || substr('00' || i, -3), 1, 'D' || i, 'CLIENTE ' || substr('00' || i, -3) FROM n");
+        f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
+                  "CreateDate, VR_Total, VR_Abono, VR_Saldo, Id_User) SELECT 'Factura', 'inicial', 100 + Id, Id, "
+                  "'OBRA', ?, 1000 * CAST(substr(Name, 9) AS INTEGER), 0, 1000 * CAST(substr(Name, 9) AS INTEGER), "
+                  "1 FROM Client WHERE Name LIKE 'CLIENTE %'",
+                  {Formats::isoDate(f.today.addDays(-5))});
+        f.open("Cartera");
+        PagedGrid* aging = f.aging();
+        QCOMPARE(aging->Rows(), aging->pages()->pageSize() + 1);
+        QVERIFY(!aging->pages()->complete());
+        QVERIFY2(f.label("LblTotals")->text().startsWith(QStringLiteral("TOTAL: 252 clientes, 253 facturas")),
+                 qPrintable(f.label("LblTotals")->text()));
+        QCOMPARE(f.row(aging, 3), QStringList({"CLIENTE 250", "D250", "1", "250.000", "0", "0", "0", "250.000"}));
+        QCOMPARE(aging->cellAlignment(3, Cartera::ColTotal), Qt::AlignRight | Qt::AlignVCenter);
+
+        f.screen->show();
+        for (int i = 0; i < 10 && !aging->pages()->complete(); ++i) {
+            aging->scrollToBottom();
+            QApplication::processEvents();
+        }
+        QVERIFY(aging->pages()->complete());
+        QCOMPARE(aging->Rows(), 253);
+        QCOMPARE(aging->TextMatrix(252, Cartera::ColClient), QStringLiteral("CLIENTE 001"));
+        f.clickCell(aging, 252, Cartera::ColClient);
+        QVERIFY2(f.label("LblClient")->text().contains(QStringLiteral("CLIENTE 001 · debe $ 1.000")),
+                 qPrintable(f.label("LblClient")->text()));
     }
 
     void statementSavedAsWorkbookAndPdf() {

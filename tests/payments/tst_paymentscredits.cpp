@@ -76,11 +76,7 @@ struct Fixture : ScreenFixture<PaymentsCredits> {
         grid->scrollToItem(item);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
     }
-    void clickCell(PagedGrid* grid, int row, int col) {
-        QVERIFY2(row >= 1 && row < grid->Rows() && col >= 0 && col < grid->Cols(), "no such cell");
-        grid->scrollTo(grid->model()->index(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
-    }
+    void clickCell(PagedGrid* grid, int row, int col) { ScreenTest::clickCell(grid, row, col); }
     // The invoice of that number, through its "BUSCAR" cell.
     void chooseInvoice(const QString& number) {
         for (int r = 1; r < invoices()->Rows(); ++r)

@@ -13,6 +13,7 @@
 #include "current_user.h"
 #include "flex_grid.h"
 #include "formats.h"
+#include "paged_grid.h"
 #include "recording_exit.h"
 #include "recording_message_service.h"
 #include "screen_modes.h"
@@ -85,6 +86,13 @@ inline qint32 generalColor(const QWidget* screen) {
 // The text of the master-data screens' search list, typed rather than picked.
 inline void chooseSearch(const QWidget* screen, const QString& value) {
     list(screen, QStringLiteral("CbnSearch"))->setEditText(value);
+}
+
+// A click on a cell of a grid read a page at a time, scrolled into view first.
+inline void clickCell(PagedGrid* grid, int row, int col) {
+    QVERIFY2(row >= 1 && row < grid->Rows() && col >= 0 && col < grid->Cols(), "no such cell");
+    grid->scrollTo(grid->model()->index(row, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(row, col).center());
 }
 
 // A copy of a form's fields with one of them changed, for tables of cases.
