@@ -4,14 +4,16 @@
 # both and prints one table. See bench/README.md.
 #
 #   bench/run.sh [--runs N] [--scales "1 10"] [--only NAME] [--load]
-#                [--engine sqlite|postgresql|both]
+#                [--engine sqlite|postgresql|both] [--no-huge-pages]
 #
 # --load runs every benchmark while two busy processes share the cores, as on
 # a shop computer that also runs other programs. --engine postgresql runs
 # them on a local PostgreSQL server instead of the SQLite file (both: on
 # each, side by side in the table): a cluster of the server's own kept in the
 # cache folder with its generated databases, started for the run and stopped
-# at its end.
+# at its end. Run as root, the server's shared memory is kept in huge pages,
+# as on a server set up as README.md says (the pages are reserved for the
+# run and given back at its end); --no-huge-pages leaves it in ordinary pages.
 #
 # Environment: VELMORA_BUILD (build folder, default build/),
 # VELMORA_BENCH_CACHE (generated databases and results, default
@@ -27,6 +29,7 @@ runs_override=""
 only=""
 load=0
 engines="sqlite"
+huge=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1; shift ;;
@@ -40,6 +43,7 @@ while [ $# -gt 0 ]; do
     --runs) runs_override=$2; shift 2 ;;
     --scales) scales=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --no-huge-pages) huge=0; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -89,12 +93,36 @@ start_load() {
   done
 }
 server=0
+hugepages_before=""
+server_memory="ordinary pages"
 finish() {
   stop_load
   [ "$server" = 1 ] && pgc_stop
+  [ -n "$hugepages_before" ] && echo "$hugepages_before" >/proc/sys/vm/nr_hugepages
   return 0
 }
 trap finish EXIT INT TERM
+
+# The server's shared memory in huge pages, as PostgreSQL's documentation
+# advises for a server of its own: each session of the program then maps the
+# shared buffers it reads with one page fault per 2 MB instead of one per
+# 4 kB. The pages the running server says it needs are reserved (as root
+# only), the server started again on them, and the pages given back at the end.
+reserve_huge_pages() {
+  local needed free
+  [ "$huge" = 1 ] && [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/nr_hugepages ] || return 0
+  needed=$(psql -X -Atq -c "SHOW shared_memory_size_in_huge_pages" 2>/dev/null) || return 0
+  [[ "$needed" =~ ^[0-9]+$ ]] && [ "$needed" -gt 0 ] || return 0
+  hugepages_before=$(cat /proc/sys/vm/nr_hugepages)
+  free=$(awk '/^HugePages_Free:/ {print $2}' /proc/meminfo)
+  [ "$free" -lt "$needed" ] && echo $((hugepages_before + needed - free)) >/proc/sys/vm/nr_hugepages
+  pgc_stop
+  PGC_DURABLE=1 pgc_start "$cache/pg"
+  grep -qs '^KernelPageSize: *2048 kB' "/proc/$(head -n 1 "$cache/pg/data/postmaster.pid")/smaps" &&
+    server_memory="huge pages"
+  echo "== the server's shared memory in $server_memory"
+  return 0
+}
 
 if [[ " $engines " == *" postgresql "* ]]; then
   # A local server as a shop's would be (its usual care for the disk), kept
@@ -104,6 +132,7 @@ if [[ " $engines " == *" postgresql "* ]]; then
   mkdir -p "$cache/pg"
   PGC_DURABLE=1 pgc_start "$cache/pg"
   server=1
+  reserve_huge_pages
 fi
 
 # The generated database of an engine and scale: the file, or the server's
@@ -189,7 +218,7 @@ table="$results/table.md"
 {
   echo "Machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -1)," \
        "$(free -m | awk '/^Mem:/ {printf "%.1f GiB", $2 / 1024}') memory; load average at the end:" \
-       "$(cut -d' ' -f1-3 /proc/loadavg)$([ "$load" = 1 ] && echo "; every benchmark ran beside two busy processes (--load)")"
+       "$(cut -d' ' -f1-3 /proc/loadavg)$([ "$load" = 1 ] && echo "; every benchmark ran beside two busy processes (--load)")$([ "$server" = 1 ] && echo "; the server's shared memory in $server_memory")"
   echo
   awk -F'\t' -v scales="$scales" -v engines="$engines" '
     BEGIN {
