@@ -93,7 +93,8 @@ void Cartera::reloadAging() {
     C_General_Procedures::fitColumnsInFrame(grid);
     C_General_Procedures::pvSetColors(grid, Palette::BandBase, Palette::BandStripe);
     grid->setRedraw(true);
-    ui->LblTotals->setText(QStringLiteral("TOTAL: %1 clientes, %2 facturas · 0 a 30: $ %3 · 31 a 60: $ %4 · "
+    // Two lines: the amounts of ten years' debts do not fit beside the counts.
+    ui->LblTotals->setText(QStringLiteral("TOTAL: %1 clientes, %2 facturas\n0 a 30: $ %3 · 31 a 60: $ %4 · "
                                           "61 a 90: $ %5 · más de 90: $ %6 · total: $ %7")
                                .arg(m_debts.size())
                                .arg(sum.invoices)

@@ -21,8 +21,17 @@ const QString kReconciled =
     kClosedInPeriod + QStringLiteral(" AND Project_Detail.Vr_FactProvider IS NOT NULL");
 
 // Those invoices with the sums kept per material as each closed (CostSums).
-const QString kSummed =
-    QStringLiteral(" FROM Project INNER JOIN Cost_Sum ON Cost_Sum.Id_Project = Project.Id WHERE ") + kClosedInPeriod;
+// On the server each invoice's sums are looked up by its key, in a lateral
+// subquery its planner keeps as it is written: joined, the planner read all
+// the kept sums and hashed them for a year's few hundred invoices. The file's
+// planner does the lookups by itself.
+QString summed() {
+    return (DataAccess::onServer() ? QStringLiteral(" FROM Project CROSS JOIN LATERAL (SELECT * FROM Cost_Sum WHERE "
+                                                    "Cost_Sum.Id_Project = Project.Id OFFSET 0) Cost_Sum WHERE ")
+                                   : QStringLiteral(" FROM Project INNER JOIN Cost_Sum ON Cost_Sum.Id_Project = "
+                                                    "Project.Id WHERE ")) +
+           kClosedInPeriod;
+}
 
 QVariantList binds(const C_CostReport::Filter& f) {
     return {QStringLiteral("Factura"), QStringLiteral("Cancelado"), f.from, f.to, f.client, f.client};
@@ -50,27 +59,11 @@ RowTable read(const QString& sql, const QVariantList& values) {
 
 RowTable C_CostReport::Jobs(const Filter& f) {
     // Summed per invoice first; each of those few is then named, not every
-    // client the join could reach. On the server each invoice's kept sums are
-    // looked up by its key: joined, its planner read every kept sum.
-    if (DataAccess::onServer()) {
-        const QString sum = QStringLiteral("(SELECT SUM(Cost_Sum.%1) FROM Cost_Sum WHERE Cost_Sum.Id_Project = "
-                                           "Project.Id) AS %1");
-        return read(QStringLiteral("SELECT Jobs.Id_Operator, Jobs.CreateDate, (SELECT Client.Name FROM Client WHERE "
-                                   "Client.Id = Jobs.Id_Client), Jobs.Lines, Jobs.Invoiced, Jobs.Bought FROM "
-                                   "(SELECT Project.Id_Operator AS Id_Operator, Project.CreateDate AS CreateDate, "
-                                   "Project.Id_Client AS Id_Client, ") +
-                        QStringList{sum.arg(QStringLiteral("Lines")), sum.arg(QStringLiteral("Invoiced")),
-                                    sum.arg(QStringLiteral("Bought"))}
-                            .join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM Project WHERE ") + kClosedInPeriod +
-                        QStringLiteral(") Jobs WHERE Jobs.Lines IS NOT NULL ORDER BY Jobs.Bought - Jobs.Invoiced "
-                                       "DESC, Jobs.CreateDate, Jobs.Id_Operator"),
-                    binds(f));
-    }
+    // client the join could reach.
     return read(QStringLiteral("SELECT Project.Id_Operator, Project.CreateDate, (SELECT Client.Name FROM Client "
                                "WHERE Client.Id = Project.Id_Client), SUM(Cost_Sum.Lines), SUM(Cost_Sum.Invoiced), "
                                "SUM(Cost_Sum.Bought)") +
-                    kSummed +
+                    summed() +
                     QStringLiteral(" GROUP BY Project.Id, Project.Id_Operator, Project.CreateDate, Project.Id_Client "
                                    "ORDER BY SUM(Cost_Sum.Bought) - SUM(Cost_Sum.Invoiced) DESC, Project.CreateDate, "
                                    "Project.Id_Operator"),
@@ -119,7 +112,7 @@ RowTable C_CostReport::Offers(const Filter& f, Grouping grouping) {
     } else {
         sums = QStringLiteral("SUM(Cost_Sum.Lines) AS Quantity, SUM(Cost_Sum.Invoiced) AS Invoiced, "
                               "SUM(Cost_Sum.Bought) AS Bought, SUM(Cost_Sum.Price_Change) AS PriceChange");
-        source = kSummed;
+        source = summed();
     }
     QStringList selected;
     for (const QString& key : keys) selected << key + QStringLiteral(" AS ") + key.section(QLatin1Char('.'), 1);

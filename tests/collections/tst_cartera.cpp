@@ -118,7 +118,8 @@ private slots:
         Fixture f;
         f.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
                   "INSERT INTO Client (Name, IdDocument, Documents, NameKey) "
-                  "SELECT 'CLIENTE ' || substr('00' || i, -3), 1, 'D' || i, 'CLIENTE ' || substr('00' || i, -3) FROM n");
+                  "SELECT 'CLIENTE ' || p, 1, 'D' || i, 'CLIENTE ' || p FROM (SELECT i, CASE WHEN i < 10 THEN '00' "
+                  "WHEN i < 100 THEN '0' ELSE '' END || i AS p FROM n) numbered");
         f.db.exec("INSERT INTO Project (CampoType_Operator, State_Project, Id_Operator, Id_Client, Description, "
                   "CreateDate, VR_Total, VR_Abono, VR_Saldo, Id_User) SELECT 'Factura', 'inicial', 100 + Id, Id, "
                   "'OBRA', ?, 1000 * CAST(substr(Name, 9) AS INTEGER), 0, 1000 * CAST(substr(Name, 9) AS INTEGER), "
