@@ -49,7 +49,7 @@ public:
     // (the rest of the bar is the remainder); same order.
     const QVector<qint64>& topPriceOverruns() const { return m_topPrice; }
 
-    static int chartedMaterials() { return 10; }
+    static int chartedMaterials() { return 7; }
 
 private:
     void fillClients();
