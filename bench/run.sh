@@ -98,7 +98,7 @@ server_memory="ordinary pages"
 finish() {
   stop_load
   [ "$server" = 1 ] && pgc_stop
-  [ -n "$hugepages_before" ] && echo "$hugepages_before" >/proc/sys/vm/nr_hugepages
+  [ -n "$hugepages_before" ] && { echo "$hugepages_before" >/proc/sys/vm/nr_hugepages; } 2>/dev/null
   return 0
 }
 trap finish EXIT INT TERM
@@ -115,7 +115,12 @@ reserve_huge_pages() {
   [[ "$needed" =~ ^[0-9]+$ ]] && [ "$needed" -gt 0 ] || return 0
   hugepages_before=$(cat /proc/sys/vm/nr_hugepages)
   free=$(awk '/^HugePages_Free:/ {print $2}' /proc/meminfo)
-  [ "$free" -lt "$needed" ] && echo $((hugepages_before + needed - free)) >/proc/sys/vm/nr_hugepages
+  # A system that refuses them (a container, say) leaves the server as it was.
+  if [ "$free" -lt "$needed" ] &&
+     ! { echo $((hugepages_before + needed - free)) >/proc/sys/vm/nr_hugepages; } 2>/dev/null; then
+    hugepages_before=""
+    return 0
+  fi
   pgc_stop
   PGC_DURABLE=1 pgc_start "$cache/pg"
   grep -qs '^KernelPageSize: *2048 kB' "/proc/$(head -n 1 "$cache/pg/data/postmaster.pid")/smaps" &&
