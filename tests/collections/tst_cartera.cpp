@@ -147,6 +147,17 @@ private slots:
                  qPrintable(f.label("LblClient")->text()));
     }
 
+    void nothingOwed() {
+        Fixture f;
+        f.db.exec("UPDATE Project SET VR_Received = VR_Total - coalesce(VR_Abono, 0)");
+        f.open("Cartera");
+        QCOMPARE(f.aging()->Rows(), 1);
+        QVERIFY(f.aging()->pages()->complete());
+        QVERIFY2(f.label("LblTotals")->text().startsWith(QStringLiteral("TOTAL: 0 clientes, 0 facturas")),
+                 qPrintable(f.label("LblTotals")->text()));
+        QVERIFY(!f.child<QPushButton>("BtnPdf")->isEnabled());
+    }
+
     void statementSavedAsWorkbookAndPdf() {
         Fixture f;
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_TEMPLATES_DIR "/") + StatementWorkbook::templateName(),
