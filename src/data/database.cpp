@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -204,13 +203,21 @@ bool bringUpToDate(QSqlDatabase& db, const QString& path, DbError* error) {
 DbError Database::errorOf(const QSqlError& error) { return classify(error, QString(), g_openPath); }
 
 QString Database::dataSource(const QString& connectionString) {
-    static const QRegularExpression re(QStringLiteral("Data Source\\s*=\\s*([^;]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
     // Every operation asks; the program has two strings and asks of them again and again.
     static QString lastString, lastPath;
     if (connectionString == lastString && !lastString.isEmpty()) return lastPath;
-    const QRegularExpressionMatch m = re.match(connectionString);
-    lastPath = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    // "Data Source = path" up to the next ";", the name in any letter case.
+    const QLatin1String key("Data Source");
+    lastPath.clear();
+    for (qsizetype at = connectionString.indexOf(key, 0, Qt::CaseInsensitive); at >= 0;
+         at = connectionString.indexOf(key, at + 1, Qt::CaseInsensitive)) {
+        qsizetype i = at + key.size();
+        while (i < connectionString.size() && connectionString.at(i).isSpace()) ++i;
+        if (i >= connectionString.size() || connectionString.at(i) != QLatin1Char('=')) continue;
+        const qsizetype end = connectionString.indexOf(QLatin1Char(';'), i + 1);
+        lastPath = connectionString.mid(i + 1, end < 0 ? -1 : end - i - 1).trimmed();
+        break;
+    }
     lastString = connectionString;
     return lastPath;
 }

@@ -66,7 +66,11 @@ QString SqlDialect::columnsQuery(Engine engine) {
 }
 
 QString SqlDialect::allColumnsQuery(Engine engine) {
-    if (engine != DatabaseSettings::PostgreSQL) return QString();
+    // On the file too every table's columns in one statement: the check runs
+    // at every start, before the login window is painted.
+    if (engine != DatabaseSettings::PostgreSQL)
+        return QStringLiteral("SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE "
+                              "m.type = 'table' ORDER BY m.name, p.cid");
     return QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON "
                           "c.oid = a.attrelid WHERE c.relnamespace = to_regnamespace(current_schema()) AND c.relkind IN "
                           "('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum");
