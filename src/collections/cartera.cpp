@@ -110,6 +110,8 @@ void Cartera::chooseClient(qint64 Id_Client) {
 void Cartera::reloadStatement() {
     FlexGrid* grid = ui->GridStatement;
     grid->setRows(1);
+    // Empty, the grid still shows its headings whole.
+    C_General_Procedures::fitColumnsInFrame(grid);
     m_statement = C_Cartera::Statement();
     const bool chosen = m_client > 0;
     ui->BtnPdf->setEnabled(chosen);
