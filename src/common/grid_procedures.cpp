@@ -143,11 +143,14 @@ void fitInFrame(Grid* grid, int room, int extraTwips, int firstRow) {
     // What each column's cells need, with a small margin for their padding,
     // and what its heading needs as the column header draws it (bold, with
     // its margins). The cells come first: a heading may be cut, a material not.
+    // No column is narrower than the header lets a section be, or the
+    // columns would add up to more than was counted.
     const int margin = Twips::toPixelsX(120, grid);
+    const int least = grid->horizontalHeader()->minimumSectionSize();
     const QVector<int> widest = GridLook::widestTexts(grid, 1);
     QVector<int> cells(cols, 0), whole(cols, 0);
     for (int c = 0; c < cols; ++c) {
-        cells[c] = qMin(width[c], qMax(0, widest.value(c)) + margin);
+        cells[c] = qMin(width[c], qMax(least, qMax(0, widest.value(c)) + margin));
         whole[c] = qMin(width[c], qMax(cells[c], grid->horizontalHeader()->sectionSizeHint(c)));
     }
     const auto sum = [](const QVector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };

@@ -80,13 +80,21 @@ private slots:
     void columnsKeptInTheFrame_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("wide");
-        QTest::newRow("padding given back") << 2 << QStringLiteral("MATERIAL LARGO");
-        QTest::newRow("widest narrowed") << 2 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS DE ESPESOR");
-        QTest::newRow("beside the scroll bar") << 40 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS");
+        QTest::addColumn<QString>("number");
+        const QString price = QStringLiteral("98000");
+        QTest::newRow("padding given back") << 2 << QStringLiteral("MATERIAL LARGO") << price;
+        QTest::newRow("widest narrowed") << 2 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS DE ESPESOR")
+                                         << price;
+        QTest::newRow("beside the scroll bar") << 40 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS")
+                                               << price;
+        // A column narrower than the header's least section.
+        QTest::newRow("one-letter column") << 2 << QStringLiteral("TABLERO MDF CRUDO DE QUINCE MILIMETROS DE ESPESOR")
+                                           << QStringLiteral("S");
     }
     void columnsKeptInTheFrame() {
         QFETCH(int, rows);
         QFETCH(QString, wide);
+        QFETCH(QString, number);
         FlexGrid g;
         g.resize(420, 200);
         g.setCols(4);
@@ -94,7 +102,7 @@ private slots:
         for (int r = 1; r <= rows; ++r) {
             g.setTextMatrix(r, 0, wide);
             g.setTextMatrix(r, 1, QStringLiteral("15 MM 1.83 X 2.44 M"));
-            g.setTextMatrix(r, 2, QStringLiteral("98000"));
+            g.setTextMatrix(r, 2, number);
             g.setTextMatrix(r, 3, QStringLiteral("ELIMINAR"));
         }
         GridProcedures::fitColumnsInFrame(&g);
