@@ -736,33 +736,18 @@ QList<QPair<QString, QStringList>> Schema::layout(int version) {
 
 QString Schema::layoutProblem(QSqlDatabase& db, int version, bool* readable) {
     if (readable) *readable = false;
+    // Every table's columns at once, a statement (on the server a round trip)
+    // less per table each time a program opens the database.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // The server gives every table's columns at once, a round trip less per
-    // table each time a terminal connects.
-    const QString everyColumn = SqlDialect::allColumnsQuery(SqlDialect::of(db));
+    if (!q.exec(SqlDialect::allColumnsQuery(SqlDialect::of(db)))) return QString();
     QHash<QString, QStringList> columnsOf;
-    if (!everyColumn.isEmpty()) {
-        if (!q.exec(everyColumn)) return QString();
-        while (q.next()) columnsOf[q.value(0).toString().toLower()] << q.value(1).toString();
-        const bool failed = q.lastError().isValid();
-        q.finish();
-        if (failed) return QString();
-    } else if (!q.prepare(SqlDialect::columnsQuery(SqlDialect::of(db)))) {
-        return QString();
-    }
+    while (q.next()) columnsOf[q.value(0).toString().toLower()] << q.value(1).toString();
+    const bool failed = q.lastError().isValid();
+    q.finish();
+    if (failed) return QString();
     for (const auto& table : layout(version)) {
-        QStringList found;
-        if (everyColumn.isEmpty()) {
-            q.bindValue(0, table.first);
-            if (!q.exec()) return QString();
-            while (q.next()) found << q.value(0).toString();
-            const bool failed = q.lastError().isValid();
-            q.finish();
-            if (failed) return QString();
-        } else {
-            found = columnsOf.value(table.first.toLower());
-        }
+        const QStringList found = columnsOf.value(table.first.toLower());
         if (readable) *readable = true;
         if (found.isEmpty()) return QStringLiteral("le falta la tabla %1").arg(table.first);
         QStringList missing;

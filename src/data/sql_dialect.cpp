@@ -66,8 +66,6 @@ QString SqlDialect::columnsQuery(Engine engine) {
 }
 
 QString SqlDialect::allColumnsQuery(Engine engine) {
-    // On the file too every table's columns in one statement: the check runs
-    // at every start, before the login window is painted.
     if (engine != DatabaseSettings::PostgreSQL)
         return QStringLiteral("SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE "
                               "m.type = 'table' ORDER BY m.name, p.cid");

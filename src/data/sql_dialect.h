@@ -40,8 +40,7 @@ public:
 
     // The names of a table's columns, one a row; bound with the table's name.
     static QString columnsQuery(Engine engine);
-    // Every table's columns at once (table, column a row), where the engine
-    // reads them so more cheaply than table by table; empty otherwise.
+    // Every table's columns at once (table, column a row).
     static QString allColumnsQuery(Engine engine);
     // Whether the open database holds a table of that name (any letter case).
     static QString tableExistsQuery(Engine engine);
